@@ -1,0 +1,93 @@
+#pragma once
+// The engine host at run time: one scene, the clock, step sequences, tweens, physics and input,
+// driven frame by frame by a platform back end (the SDL window or the headless one).
+#include <memory>
+
+#include "host/physics/PhysicsWorld.h"
+#include "host/platform/Input.h"
+#include "host/scene/Scene.h"
+#include "host/time/Clock.h"
+#include "host/time/SequenceScheduler.h"
+#include "host/tween/Tween.h"
+
+namespace host {
+
+class Runtime;
+
+// What a back end does for the frame loop.
+class Platform {
+public:
+    virtual ~Platform() = default;
+    // Feeds this frame's events into the input queue; may ask the runtime to pause, resume or quit.
+    virtual void PollEvents(Runtime& runtime) = 0;
+    // Real duration of the frame that starts now, in seconds.
+    virtual double NextFrameSeconds(Runtime& runtime) = 0;
+    // Draws the frame (frame step 7).
+    virtual void Render(Runtime& /*runtime*/) {}
+    // Paces the loop to the target frame rate (frame step 10).
+    virtual void EndFrame(Runtime& /*runtime*/) {}
+    // Screen size in pixels.
+    virtual Vector2 ScreenSize() const = 0;
+};
+
+class Runtime {
+public:
+    // Makes this runtime the current one; a headless back end when none is given.
+    explicit Runtime(std::unique_ptr<Platform> platform = nullptr);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    Scene& scene() { return *scene_; }
+    Clock& clock() { return clock_; }
+    SequenceScheduler& sequences() { return sequences_; }
+    TweenScheduler& tweens() { return tweens_; }
+    PhysicsWorld& physics() { return *physics_; }
+    Input& input() { return input_; }
+    Platform& platform() { return *platform_; }
+    Vector2 screenSize() const { return platform_->ScreenSize(); }
+
+    // One frame in the order of the frame loop.
+    void RunFrame();
+    // Runs frames until a quit is requested; then Quit().
+    void RunUntilQuit();
+
+    // The application pauses or resumes: every component hears OnPause.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
+    // Asks the loop to stop after this frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    // The application quits: every component hears OnQuit (once).
+    void Quit();
+
+    int targetFrameRate() const { return targetFrameRate_; }
+    void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+private:
+    std::unique_ptr<Platform> platform_;
+    Clock clock_;
+    SequenceScheduler sequences_{clock_};
+    TweenScheduler tweens_{clock_};
+    Input input_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<Scene> scene_;
+    Runtime* previous_ = nullptr;
+    int targetFrameRate_ = -1;
+    bool paused_ = false;
+    bool quitRequested_ = false;
+    bool quitDone_ = false;
+};
+
+// Short forms for game code.
+inline Scene& CurrentScene() { return Runtime::Current().scene(); }
+inline Clock& Time() { return Runtime::Current().clock(); }
+inline TweenScheduler& Tweens() { return Runtime::Current().tweens(); }
+inline Input& CurrentInput() { return Runtime::Current().input(); }
+inline void Destroy(GameObject& object) { object.scene().Destroy(object); }
+inline void DestroyImmediate(GameObject& object) { object.scene().DestroyImmediate(object); }
+
+} // namespace host

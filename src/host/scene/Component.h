@@ -1,0 +1,90 @@
+#pragma once
+// A component: behaviour attached to a GameObject. The host calls its hooks; game code never does.
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "host/scene/Object.h"
+#include "host/time/Sequence.h"
+
+namespace host {
+
+class GameObject;
+class Transform;
+
+// Maps every object of a copied template hierarchy to its copy, so components can point their
+// references at the copy instead of the template.
+class ReferenceMap {
+public:
+    void Add(const Object* original, Object* copy) { map_[original] = copy; }
+    Object* Find(const Object* original) const {
+        auto it = map_.find(original);
+        return it == map_.end() ? nullptr : it->second;
+    }
+    template <class T> void operator()(Ref<T>& ref) const {
+        if (Object* copy = Find(ref.raw())) ref = Ref<T>(dynamic_cast<T*>(copy));
+    }
+    template <class T> void operator()(std::vector<Ref<T>>& refs) const {
+        for (auto& r : refs) (*this)(r);
+    }
+
+private:
+    std::unordered_map<const Object*, Object*> map_;
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Own flag and the object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Step sequences owned by this component: they end when it is destroyed, its object is
+    // deactivated, or StopAllSequences is called.
+    void StartSequence(Sequence sequence);
+    void StopAllSequences();
+    // Calls fn after `seconds` of game time; never from inside this call, even for 0.
+    void InvokeAfter(float seconds, std::function<void()> fn);
+
+    // Lifecycle hooks, called by the host.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnPhysicsStep() {}
+    virtual void OnDestroy() {}
+    virtual void OnPause(bool /*paused*/) {}
+    virtual void OnQuit() {}
+    // The object's layer changed (physics components move their collision group).
+    virtual void OnLayerChanged() {}
+
+    // Called on a fresh copy of a template: point references into the template at the copy.
+    virtual void RemapReferences(const ReferenceMap& /*map*/) {}
+
+    // Host bookkeeping.
+    std::unique_ptr<Component> CloneComponent() const { return cloner_(*this); }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    Sequence InvokeAfterSequence(float seconds, std::function<void()> fn);
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;  // OnCreate has run
+    bool enabledHookCalled_ = false; // OnEnable ran more recently than OnDisable
+    bool started_ = false;
+    bool destroyed_ = false;
+    std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
+};
+
+} // namespace host

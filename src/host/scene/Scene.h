@@ -1,0 +1,105 @@
+#pragma once
+// The loaded scene: owns every GameObject, keeps templates out of play, runs the component hooks.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "host/scene/GameObject.h"
+
+namespace host {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // A new active object in play, at the origin, under `parent` (a root when null).
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // A new template root: kept out of play, its components get no hooks; copied by Instantiate.
+    GameObject& CreateTemplate(std::string name);
+    // Deep copy of `original` and its descendants into play; references between objects inside the
+    // copied hierarchy are remapped to the copy. The copy's root is placed at the world `position`
+    // and `rotation` under `parent`. Every new component gets OnCreate (and OnEnable when active)
+    // before this returns.
+    GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
+    // The same, keeping the original's local placement.
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+    // Copies the object that carries `component` and returns the matching component of the copy.
+    template <class T>
+    T& Instantiate(const T& component, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
+        const GameObject& original = component.gameObject();
+        int index = ComponentIndex(original, component);
+        GameObject& copy = Instantiate(original, position, rotation, parent);
+        return static_cast<T&>(*copy.components()[index]);
+    }
+
+    // Destruction at the end of the current frame (children first, OnDisable then OnDestroy).
+    void Destroy(GameObject& object);
+    void DestroyImmediate(GameObject& object);
+    // The root of `object` survives ChangeScene.
+    void DontDestroyOnLoad(GameObject& object);
+    // Unloads the scene (every object not marked to survive) and builds the next one.
+    void ChangeScene(const std::function<void(Scene&)>& build);
+
+    // Root objects of the loaded scene in creation order, then the surviving ones.
+    std::vector<GameObject*> roots() const;
+    // First active and enabled component of type T in the loaded scene (roots in order, depth-first).
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* root : roots())
+            if (T* found = root->GetComponentInChildren<T>(includeInactive))
+                if (includeInactive || found->enabled()) return found;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* root : roots())
+            for (T* c : root->GetComponentsInChildren<T>(includeInactive))
+                if (includeInactive || c->enabled()) out.push_back(c);
+        return out;
+    }
+    // Components in play, in creation order (destroyed ones are skipped).
+    template <class F> void ForEachComponent(F&& f) const {
+        for (std::size_t i = 0; i < registry_.size(); ++i)
+            if (Component* c = registry_[i]) f(*c);
+    }
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // Frame phases, called by the runtime.
+    void RunStarts();
+    void RunUpdates();
+    void RunPhysicsSteps();
+    void FlushDestroyed();
+    void BroadcastPause(bool paused);
+    void BroadcastQuit();
+    // Destroys everything, surviving objects and templates included.
+    void DestroyAll();
+
+    // Host internals, used by GameObject and Component.
+    void OnComponentAttached(Component& component);
+    void OnActiveChanged(GameObject& object, bool wasActive);
+    void OnEnabledChanged(Component& component);
+    void OnParentChanged(GameObject& object, Transform* oldParent);
+
+private:
+    static int ComponentIndex(const GameObject& object, const Component& component);
+    GameObject& NewObject(std::string name, bool isTemplate);
+    GameObject& CopyHierarchy(const GameObject& original, Transform* parent, ReferenceMap& map,
+                              std::vector<GameObject*>& created);
+    void CallCreateAndEnable(Component& c);
+    void DestroyNow(GameObject& object);
+    void RemoveFromRoots(GameObject& object);
+
+    std::unordered_map<const GameObject*, std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;      // loaded scene, in order
+    std::vector<GameObject*> persistent_; // survivors of scene changes
+    std::vector<Component*> registry_;    // components in play, creation order
+    std::vector<GameObject*> pendingDestroy_;
+    bool inDestroy_ = false;
+};
+
+} // namespace host

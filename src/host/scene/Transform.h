@@ -1,0 +1,80 @@
+#pragma once
+// Placement of a GameObject: parent, ordered children, local and world position, rotation and scale.
+#include <cstdint>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "host/scene/Component.h"
+
+namespace host {
+
+using Vector2 = glm::vec2;
+using Vector3 = glm::vec3;
+using Quaternion = glm::quat;
+using Matrix4 = glm::mat4;
+
+inline Quaternion IdentityRotation() { return Quaternion(1, 0, 0, 0); }
+// Rotation from Euler angles in degrees, applied z, then x, then y (the usual game-engine order).
+Quaternion EulerDegrees(Vector3 euler);
+// Euler angles in degrees of a rotation, each in [0, 360).
+Vector3 ToEulerDegrees(Quaternion q);
+// Rotation by `degrees` about `axis`.
+Quaternion AngleAxisDegrees(float degrees, Vector3 axis);
+
+class Transform final : public Component {
+public:
+    Transform() = default;
+    Transform(const Transform& other);
+
+    Transform* parent() const { return parent_; }
+    // Keeps the world placement unless worldPositionStays is false.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform& GetChild(int index) const { return *children_.at(index); }
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+
+    Vector3 localPosition() const { return localPosition_; }
+    Quaternion localRotation() const { return localRotation_; }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalPosition(Vector3 p);
+    void SetLocalRotation(Quaternion q);
+    void SetLocalScale(Vector3 s);
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    // World scale, ignoring rotation (product of the local scales up the chain).
+    Vector3 lossyScale() const;
+    void SetPosition(Vector3 world);
+    void SetRotation(Quaternion world);
+    void SetPositionAndRotation(Vector3 world, Quaternion rotation);
+
+    Matrix4 localToWorldMatrix() const;
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 forward() const { return rotation() * Vector3(0, 0, 1); }
+    Vector3 up() const { return rotation() * Vector3(0, 1, 0); }
+    Vector3 right() const { return rotation() * Vector3(1, 0, 0); }
+
+    // Grows each time this transform or an ancestor is moved by anything but the physics write-back;
+    // the physics host uses it to notice scripted moves of bodies.
+    std::uint64_t version() const;
+
+    // The physics write-back: moves without bumping the version.
+    void SetWorldPoseFromPhysics(Vector3 position, Quaternion rotation);
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    void Touch();
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{0};
+    Quaternion localRotation_ = IdentityRotation();
+    Vector3 localScale_{1};
+    std::uint64_t version_ = 1;
+};
+
+} // namespace host
