@@ -83,11 +83,23 @@ private:
 };
 
 // Short forms for game code.
-inline Scene& CurrentScene() { return Runtime::Current().scene(); }
-inline Clock& Time() { return Runtime::Current().clock(); }
-inline TweenScheduler& Tweens() { return Runtime::Current().tweens(); }
-inline Input& CurrentInput() { return Runtime::Current().input(); }
-inline void Destroy(GameObject& object) { object.scene().Destroy(object); }
-inline void DestroyImmediate(GameObject& object) { object.scene().DestroyImmediate(object); }
+inline Scene& CurrentScene() {
+    return Runtime::Current().scene();
+}
+inline Clock& Time() {
+    return Runtime::Current().clock();
+}
+inline TweenScheduler& Tweens() {
+    return Runtime::Current().tweens();
+}
+inline Input& CurrentInput() {
+    return Runtime::Current().input();
+}
+inline void Destroy(GameObject& object) {
+    object.scene().Destroy(object);
+}
+inline void DestroyImmediate(GameObject& object) {
+    object.scene().DestroyImmediate(object);
+}
 
 } // namespace host

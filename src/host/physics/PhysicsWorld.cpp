@@ -13,9 +13,12 @@ struct PhysicsWorld::Impl {
     Impl() { world.setGravity(btVector3(0, -9.81f, 0)); }
 };
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::PhysicsWorld()
+    : impl_(std::make_unique<Impl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Step(float seconds) { impl_->world.stepSimulation(seconds, 0, seconds); }
+void PhysicsWorld::Step(float seconds) {
+    impl_->world.stepSimulation(seconds, 0, seconds);
+}
 
 } // namespace host

@@ -27,8 +27,14 @@ void Log(std::string_view line) {
     }
 }
 
-std::vector<std::string> LogHistory() { return {History().begin(), History().end()}; }
-void ClearLogHistory() { History().clear(); }
-void SetLogEcho(bool echo) { Echo() = echo; }
+std::vector<std::string> LogHistory() {
+    return {History().begin(), History().end()};
+}
+void ClearLogHistory() {
+    History().clear();
+}
+void SetLogEcho(bool echo) {
+    Echo() = echo;
+}
 
 } // namespace host

@@ -24,7 +24,9 @@ float Unit(std::mt19937& e) {
 }
 } // namespace
 
-void Random::Seed(std::uint32_t seed) { Shared().engine.seed(seed); }
+void Random::Seed(std::uint32_t seed) {
+    Shared().engine.seed(seed);
+}
 
 int Random::Range(int min, int max) {
     auto& s = Shared();
@@ -58,12 +60,13 @@ Quaternion Random::Rotation() {
     double u1 = d(s.engine), u2 = d(s.engine), u3 = d(s.engine);
     double a = std::sqrt(1 - u1), b = std::sqrt(u1);
     constexpr double kTwoPi = 6.283185307179586;
-    return glm::normalize(Quaternion(static_cast<float>(b * std::cos(kTwoPi * u3)),
-                                     static_cast<float>(a * std::sin(kTwoPi * u2)),
-                                     static_cast<float>(a * std::cos(kTwoPi * u2)),
-                                     static_cast<float>(b * std::sin(kTwoPi * u3))));
+    return glm::normalize(Quaternion(
+        static_cast<float>(b * std::cos(kTwoPi * u3)), static_cast<float>(a * std::sin(kTwoPi * u2)),
+        static_cast<float>(a * std::cos(kTwoPi * u2)), static_cast<float>(b * std::sin(kTwoPi * u3))));
 }
 
-std::uint64_t Random::DrawCount() { return Shared().draws; }
+std::uint64_t Random::DrawCount() {
+    return Shared().draws;
+}
 
 } // namespace host

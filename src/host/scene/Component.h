@@ -26,7 +26,8 @@ public:
         if (Object* copy = Find(ref.raw())) ref = Ref<T>(dynamic_cast<T*>(copy));
     }
     template <class T> void operator()(std::vector<Ref<T>>& refs) const {
-        for (auto& r : refs) (*this)(r);
+        for (auto& r : refs)
+            (*this)(r);
     }
 
 private:
@@ -80,10 +81,11 @@ private:
 
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
-    bool created_ = false;  // OnCreate has run
+    bool created_ = false;           // OnCreate has run
     bool enabledHookCalled_ = false; // OnEnable ran more recently than OnDisable
     bool started_ = false;
     bool destroyed_ = false;
+    std::size_t registryIndex_ = 0;
     std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
 };
 

@@ -67,7 +67,8 @@ public:
     template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         VisitDepthFirst(includeInactive, [&](const GameObject& o) {
-            for (auto* t : o.GetComponents<T>()) out.push_back(t);
+            for (auto* t : o.GetComponents<T>())
+                out.push_back(t);
             return true;
         });
         return out;

@@ -14,9 +14,11 @@ struct Lifetime {
 
 class Object {
 public:
-    Object() : lifetime_(std::make_shared<Lifetime>()) {}
+    Object()
+        : lifetime_(std::make_shared<Lifetime>()) {}
     // A copy is a new object with a life of its own.
-    Object(const Object&) : lifetime_(std::make_shared<Lifetime>()) {}
+    Object(const Object&)
+        : lifetime_(std::make_shared<Lifetime>()) {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() { lifetime_->alive = false; }
 
@@ -32,18 +34,23 @@ private:
 
 // Thrown by an access through a Ref whose target is gone: always a bug in the caller.
 struct DeadReferenceError : std::logic_error {
-    DeadReferenceError() : std::logic_error("access through a Ref whose target has been destroyed") {}
+    DeadReferenceError()
+        : std::logic_error("access through a Ref whose target has been destroyed") {}
 };
 
 template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : lifetime_(target ? target->lifetime() : nullptr), target_(target) {}
-    Ref(T& target) : Ref(&target) {}
+    Ref(T* target)
+        : lifetime_(target ? target->lifetime() : nullptr)
+        , target_(target) {}
+    Ref(T& target)
+        : Ref(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : lifetime_(other.lifetime_), target_(other.target_) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : lifetime_(other.lifetime_)
+        , target_(other.target_) {}
 
     // The target, or nullptr once it has been destroyed.
     T* get() const { return lifetime_ && lifetime_->alive ? target_ : nullptr; }

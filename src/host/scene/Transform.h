@@ -15,7 +15,9 @@ using Vector3 = glm::vec3;
 using Quaternion = glm::quat;
 using Matrix4 = glm::mat4;
 
-inline Quaternion IdentityRotation() { return Quaternion(1, 0, 0, 0); }
+inline Quaternion IdentityRotation() {
+    return Quaternion(1, 0, 0, 0);
+}
 // Rotation from Euler angles in degrees, applied z, then x, then y (the usual game-engine order).
 Quaternion EulerDegrees(Vector3 euler);
 // Euler angles in degrees of a rotation, each in [0, 360).

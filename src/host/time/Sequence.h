@@ -22,12 +22,12 @@ enum class WaitKind { None, EndOfFrame, NextFrame, GameSeconds, RealSeconds };
 struct SequenceState {
     std::coroutine_handle<> handle;
     WaitKind wait = WaitKind::None;
-    double waitStart = 0;     // clock reading when the wait began
-    double waitSeconds = 0;   // for the two timed waits
+    double waitStart = 0;        // clock reading when the wait began
+    double waitSeconds = 0;      // for the two timed waits
     std::uint64_t waitFrame = 0; // frame in which the wait began
     const void* owner = nullptr; // the owning component
     std::shared_ptr<Lifetime> ownerLifetime;
-    bool running = true;   // inside the body (the eager part counts)
+    bool running = true; // inside the body (the eager part counts)
     bool cancelled = false;
     std::exception_ptr error;
 };
@@ -49,7 +49,8 @@ public:
         void unhandled_exception() { throw; }
     };
 
-    Sequence(Sequence&& other) noexcept : state_(std::move(other.state_)) {}
+    Sequence(Sequence&& other) noexcept
+        : state_(std::move(other.state_)) {}
     Sequence& operator=(Sequence&&) = delete;
     Sequence(const Sequence&) = delete;
     // A sequence that was never started is destroyed with its object.
@@ -58,7 +59,8 @@ public:
     std::shared_ptr<SequenceState> Release() { return std::move(state_); }
 
 private:
-    explicit Sequence(std::shared_ptr<SequenceState> state) : state_(std::move(state)) {}
+    explicit Sequence(std::shared_ptr<SequenceState> state)
+        : state_(std::move(state)) {}
     std::shared_ptr<SequenceState> state_;
 };
 
@@ -73,12 +75,20 @@ struct WaitAwaiter {
 
 // Resumes at the end of the current frame (after rendering); when already at an end of frame, at
 // the end of the next one.
-inline WaitAwaiter WaitEndOfFrame() { return {WaitKind::EndOfFrame}; }
+inline WaitAwaiter WaitEndOfFrame() {
+    return {WaitKind::EndOfFrame};
+}
 // Resumes in the next frame, after the components' updates.
-inline WaitAwaiter WaitNextFrame() { return {WaitKind::NextFrame}; }
+inline WaitAwaiter WaitNextFrame() {
+    return {WaitKind::NextFrame};
+}
 // Resumes in the first frame whose game time has advanced by at least `seconds` since the wait began.
-inline WaitAwaiter WaitSeconds(float seconds) { return {WaitKind::GameSeconds, seconds}; }
+inline WaitAwaiter WaitSeconds(float seconds) {
+    return {WaitKind::GameSeconds, seconds};
+}
 // The same on the real-time clock, which runs on while the time scale is 0.
-inline WaitAwaiter WaitRealSeconds(float seconds) { return {WaitKind::RealSeconds, seconds}; }
+inline WaitAwaiter WaitRealSeconds(float seconds) {
+    return {WaitKind::RealSeconds, seconds};
+}
 
 } // namespace host

@@ -10,7 +10,8 @@ namespace host {
 
 class SequenceScheduler {
 public:
-    explicit SequenceScheduler(const Clock& clock) : clock_(clock) {}
+    explicit SequenceScheduler(const Clock& clock)
+        : clock_(clock) {}
     ~SequenceScheduler();
 
     void Start(Sequence sequence, const void* owner, std::shared_ptr<Lifetime> ownerLifetime);

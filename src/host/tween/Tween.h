@@ -33,12 +33,27 @@ float Evaluate(Ease ease, float t);
 
 class Tween {
 public:
-    Tween& SetEase(Ease ease) { ease_ = ease; return *this; }
-    Tween& SetId(std::string id) { id_ = std::move(id); return *this; }
+    Tween& SetEase(Ease ease) {
+        ease_ = ease;
+        return *this;
+    }
+    Tween& SetId(std::string id) {
+        id_ = std::move(id);
+        return *this;
+    }
     // Runs on the real-time clock (on through time scale 0) instead of game time.
-    Tween& SetUpdate(bool realTime) { realTime_ = realTime; return *this; }
-    Tween& OnComplete(std::function<void()> fn) { onComplete_ = std::move(fn); return *this; }
-    Tween& SetDelay(float seconds) { delay_ = seconds; return *this; }
+    Tween& SetUpdate(bool realTime) {
+        realTime_ = realTime;
+        return *this;
+    }
+    Tween& OnComplete(std::function<void()> fn) {
+        onComplete_ = std::move(fn);
+        return *this;
+    }
+    Tween& SetDelay(float seconds) {
+        delay_ = seconds;
+        return *this;
+    }
 
     const std::string& id() const { return id_; }
     float duration() const { return duration_; }
@@ -51,7 +66,8 @@ private:
     std::function<void(float eased, float linear)> apply_;
     std::function<void()> onComplete_;
     std::string id_;
-    double start_ = 0;
+    double start_ = 0;     // game time when made
+    double startReal_ = 0; // real time when made
     float duration_ = 0;
     float delay_ = 0;
     Ease ease_ = Ease::OutQuad;
@@ -62,7 +78,8 @@ private:
 
 class TweenScheduler {
 public:
-    explicit TweenScheduler(const Clock& clock) : clock_(clock) {}
+    explicit TweenScheduler(const Clock& clock)
+        : clock_(clock) {}
 
     // World position of `target` to `to` over `duration` seconds.
     Tween& MovePosition(Transform& target, Vector3 to, float duration);

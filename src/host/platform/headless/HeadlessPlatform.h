@@ -17,7 +17,8 @@ struct ScriptedPointerEvent {
 class HeadlessPlatform : public Platform {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
-    explicit HeadlessPlatform(Vector2 screenSize = {720, 1280}) : screen_(screenSize) {}
+    explicit HeadlessPlatform(Vector2 screenSize = {720, 1280})
+        : screen_(screenSize) {}
 
     void PollEvents(Runtime& runtime) override;
     double NextFrameSeconds(Runtime&) override { return kFrameSeconds; }

@@ -1,0 +1,85 @@
+#include "host/Runtime.h"
+
+#include <stdexcept>
+
+#include "host/platform/headless/HeadlessPlatform.h"
+
+namespace host {
+namespace {
+Runtime* g_current = nullptr;
+}
+
+Runtime::Runtime(std::unique_ptr<Platform> platform)
+    : platform_(platform ? std::move(platform) : std::make_unique<HeadlessPlatform>())
+    , physics_(std::make_unique<PhysicsWorld>())
+    , scene_(std::make_unique<Scene>())
+    , previous_(g_current) {
+    g_current = this;
+}
+
+Runtime::~Runtime() {
+    // Objects go first (their hooks may still reach the runtime), then sequences and tweens.
+    scene_->DestroyAll();
+    sequences_.Clear();
+    tweens_.Clear();
+    scene_.reset();
+    physics_.reset();
+    g_current = previous_;
+}
+
+Runtime& Runtime::Current() {
+    if (!g_current) throw std::logic_error("no host runtime is running");
+    return *g_current;
+}
+
+bool Runtime::HasCurrent() {
+    return g_current != nullptr;
+}
+
+void Runtime::RunFrame() {
+    // 1. Platform events and this frame's input.
+    platform_->PollEvents(*this);
+    input_.BeginFrame();
+    const int physicsSteps = clock_.BeginFrame(platform_->NextFrameSeconds(*this));
+    // 2. Start hooks of the components made since the last frame.
+    scene_->RunStarts();
+    // 3. Physics, as many steps as the game time owes.
+    for (int i = 0; i < physicsSteps; ++i) {
+        scene_->RunPhysicsSteps();
+        physics_->Step(clock_.fixedDeltaTime());
+    }
+    // 4. Updates.
+    scene_->RunUpdates();
+    // 5. Sequences waiting for the next frame or for seconds.
+    sequences_.ResumeFrameWaits();
+    // 6. Tweens.
+    tweens_.Update();
+    // 7. Render.
+    platform_->Render(*this);
+    // 8. Sequences waiting for the end of the frame.
+    sequences_.ResumeEndOfFrameWaits();
+    // 9. Deferred destruction.
+    scene_->FlushDestroyed();
+    // 10. Pacing.
+    platform_->EndFrame(*this);
+}
+
+void Runtime::RunUntilQuit() {
+    while (!quitRequested_)
+        RunFrame();
+    Quit();
+}
+
+void Runtime::SetPaused(bool paused) {
+    paused_ = paused;
+    scene_->BroadcastPause(paused);
+}
+
+void Runtime::Quit() {
+    if (quitDone_) return;
+    quitDone_ = true;
+    quitRequested_ = true;
+    scene_->BroadcastQuit();
+}
+
+} // namespace host

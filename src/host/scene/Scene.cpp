@@ -1,0 +1,320 @@
+#include "host/scene/Scene.h"
+
+#include <algorithm>
+
+#include "host/Runtime.h"
+
+namespace host {
+
+Scene::Scene() = default;
+Scene::~Scene() {
+    DestroyAll();
+}
+
+GameObject& Scene::NewObject(std::string name, bool isTemplate) {
+    std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name), isTemplate));
+    GameObject& ref = *object;
+    objects_.emplace(&ref, std::move(object));
+    if (!isTemplate) roots_.push_back(&ref);
+    return ref;
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    bool isTemplate = parent && parent->gameObject().isTemplate();
+    GameObject& object = NewObject(std::move(name), isTemplate);
+    if (parent) object.transform().SetParent(parent, false);
+    return object;
+}
+
+GameObject& Scene::CreateTemplate(std::string name) {
+    return NewObject(std::move(name), true);
+}
+
+int Scene::ComponentIndex(const GameObject& object, const Component& component) {
+    const auto& list = object.components();
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == &component) return static_cast<int>(i);
+    throw std::logic_error("component does not belong to the object");
+}
+
+GameObject& Scene::CopyHierarchy(const GameObject& original, Transform* parent, ReferenceMap& map,
+                                 std::vector<GameObject*>& created) {
+    GameObject& copy = NewObject(original.name, false);
+    created.push_back(&copy);
+    copy.tag = original.tag;
+    copy.layer_ = original.layer_;
+    copy.activeSelf_ = original.activeSelf_;
+    map.Add(&original, &copy);
+    // The transform keeps its local placement; the other components are copied field by field.
+    const Transform& ot = original.transform();
+    copy.transform_->localPosition_ = ot.localPosition_;
+    copy.transform_->localRotation_ = ot.localRotation_;
+    copy.transform_->localScale_ = ot.localScale_;
+    map.Add(&ot, copy.transform_);
+    for (std::size_t i = 1; i < original.components_.size(); ++i) {
+        const Component& oc = *original.components_[i];
+        std::unique_ptr<Component> cc = oc.CloneComponent();
+        cc->owner_ = &copy;
+        cc->created_ = cc->enabledHookCalled_ = cc->started_ = cc->destroyed_ = false;
+        map.Add(&oc, cc.get());
+        copy.components_.push_back(std::move(cc));
+    }
+    if (parent) {
+        RemoveFromRoots(copy);
+        copy.transform_->parent_ = parent;
+        parent->children_.push_back(copy.transform_);
+    }
+    for (const Transform* child : ot.children())
+        CopyHierarchy(child->gameObject(), copy.transform_, map, created);
+    return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+    if (parent && parent->gameObject().isTemplate())
+        throw std::logic_error("copies are made into play, not into a template");
+    ReferenceMap map;
+    std::vector<GameObject*> created;
+    GameObject& root = CopyHierarchy(original, parent, map, created);
+    for (GameObject* o : created)
+        for (auto& c : o->components_)
+            c->RemapReferences(map);
+    for (GameObject* o : created)
+        for (std::size_t i = 1; i < o->components_.size(); ++i)
+            CallCreateAndEnable(*o->components_[i]);
+    return root;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                               Transform* parent) {
+    if (parent && parent->gameObject().isTemplate())
+        throw std::logic_error("copies are made into play, not into a template");
+    ReferenceMap map;
+    std::vector<GameObject*> created;
+    GameObject& root = CopyHierarchy(original, parent, map, created);
+    root.transform_->SetPositionAndRotation(position, rotation);
+    for (GameObject* o : created)
+        for (auto& c : o->components_)
+            c->RemapReferences(map);
+    for (GameObject* o : created)
+        for (std::size_t i = 1; i < o->components_.size(); ++i)
+            CallCreateAndEnable(*o->components_[i]);
+    return root;
+}
+
+void Scene::CallCreateAndEnable(Component& c) {
+    if (c.destroyed_ || c.created_) return;
+    c.registryIndex_ = registry_.size();
+    registry_.push_back(&c);
+    c.created_ = true;
+    c.OnCreate();
+    if (!c.destroyed_ && c.isActiveAndEnabled() && !c.enabledHookCalled_) {
+        c.enabledHookCalled_ = true;
+        c.OnEnable();
+    }
+}
+
+void Scene::OnComponentAttached(Component& component) {
+    if (component.gameObject().isTemplate()) return;
+    CallCreateAndEnable(component);
+}
+
+void Scene::OnActiveChanged(GameObject& object, bool wasActive) {
+    if (object.isTemplate()) return;
+    bool nowActive = object.activeInHierarchy();
+    if (nowActive == wasActive) return;
+    object.VisitDepthFirst(true, [&](const GameObject& o) {
+        if (nowActive && !o.activeInHierarchy()) return true;
+        for (std::size_t i = 0; i < o.components_.size(); ++i) {
+            Component& c = *o.components_[i];
+            if (!c.created_ || c.destroyed_) continue;
+            if (nowActive) {
+                if (c.enabled_ && !c.enabledHookCalled_) {
+                    c.enabledHookCalled_ = true;
+                    c.OnEnable();
+                }
+            } else {
+                c.StopAllSequences();
+                if (c.enabledHookCalled_) {
+                    c.enabledHookCalled_ = false;
+                    c.OnDisable();
+                }
+            }
+        }
+        return true;
+    });
+}
+
+void Scene::OnEnabledChanged(Component& c) {
+    if (!c.created_ || c.destroyed_) return;
+    if (c.isActiveAndEnabled() && !c.enabledHookCalled_) {
+        c.enabledHookCalled_ = true;
+        c.OnEnable();
+    } else if (!c.enabled_ && c.enabledHookCalled_) {
+        c.enabledHookCalled_ = false;
+        c.OnDisable();
+    }
+}
+
+void Scene::RemoveFromRoots(GameObject& object) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    persistent_.erase(std::remove(persistent_.begin(), persistent_.end(), &object), persistent_.end());
+}
+
+void Scene::OnParentChanged(GameObject& object, Transform* oldParent) {
+    Transform* parent = object.transform().parent();
+    if (parent && parent->gameObject().isTemplate() != object.isTemplate())
+        throw std::logic_error("templates and objects in play cannot be parented to each other");
+    if (object.isTemplate()) return;
+    if (!oldParent && parent) RemoveFromRoots(object);
+    if (oldParent && !parent) roots_.push_back(&object);
+}
+
+void Scene::Destroy(GameObject& object) {
+    if (object.pendingDestroy_) return;
+    object.pendingDestroy_ = true;
+    pendingDestroy_.push_back(&object);
+}
+
+void Scene::DestroyImmediate(GameObject& object) {
+    DestroyNow(object);
+}
+
+void Scene::DestroyNow(GameObject& object) {
+    if (!objects_.count(&object)) return;
+    // Children first.
+    std::vector<Transform*> children = object.transform().children();
+    for (Transform* child : children)
+        DestroyNow(child->gameObject());
+    if (!objects_.count(&object)) return;
+
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        c.StopAllSequences();
+        if (c.enabledHookCalled_) {
+            c.enabledHookCalled_ = false;
+            c.OnDisable();
+        }
+    }
+    for (std::size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.created_ && !c.destroyed_) {
+            c.destroyed_ = true;
+            c.OnDestroy();
+            c.StopAllSequences();
+        }
+        c.destroyed_ = true;
+        if (c.created_ && c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c)
+            registry_[c.registryIndex_] = nullptr;
+    }
+    if (Transform* parent = object.transform().parent()) {
+        auto& s = parent->children_;
+        s.erase(std::remove(s.begin(), s.end(), &object.transform()), s.end());
+        object.transform_->parent_ = nullptr;
+    }
+    for (Transform* child : object.transform().children())
+        child->parent_ = nullptr;
+    RemoveFromRoots(object);
+    pendingDestroy_.erase(std::remove(pendingDestroy_.begin(), pendingDestroy_.end(), &object),
+                          pendingDestroy_.end());
+    auto it = objects_.find(&object);
+    std::unique_ptr<GameObject> owned = std::move(it->second);
+    objects_.erase(it);
+    owned.reset();
+}
+
+void Scene::FlushDestroyed() {
+    while (!pendingDestroy_.empty()) {
+        GameObject* object = pendingDestroy_.front();
+        DestroyNow(*object);
+        pendingDestroy_.erase(std::remove(pendingDestroy_.begin(), pendingDestroy_.end(), object),
+                              pendingDestroy_.end());
+    }
+    // Compact the registry, keeping creation order.
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < registry_.size(); ++i) {
+        if (Component* c = registry_[i]) {
+            c->registryIndex_ = out;
+            registry_[out++] = c;
+        }
+    }
+    registry_.resize(out);
+}
+
+void Scene::DontDestroyOnLoad(GameObject& object) {
+    GameObject* root = &object;
+    while (root->transform().parent())
+        root = &root->transform().parent()->gameObject();
+    if (root->isTemplate() || root->persistent_) return;
+    root->persistent_ = true;
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
+    persistent_.push_back(root);
+}
+
+void Scene::ChangeScene(const std::function<void(Scene&)>& build) {
+    std::vector<GameObject*> unloaded = roots_;
+    for (GameObject* root : unloaded)
+        DestroyNow(*root);
+    build(*this);
+}
+
+std::vector<GameObject*> Scene::roots() const {
+    std::vector<GameObject*> out = roots_;
+    out.insert(out.end(), persistent_.begin(), persistent_.end());
+    return out;
+}
+
+void Scene::RunStarts() {
+    for (std::size_t i = 0; i < registry_.size(); ++i) {
+        Component* c = registry_[i];
+        if (c && !c->started_ && c->isActiveAndEnabled()) {
+            c->started_ = true;
+            c->OnStart();
+        }
+    }
+}
+
+void Scene::RunUpdates() {
+    std::size_t n = registry_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = registry_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
+    }
+}
+
+void Scene::RunPhysicsSteps() {
+    std::size_t n = registry_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = registry_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) c->OnPhysicsStep();
+    }
+}
+
+void Scene::BroadcastPause(bool paused) {
+    std::size_t n = registry_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = registry_[i]; c && c->isActiveAndEnabled()) c->OnPause(paused);
+}
+
+void Scene::BroadcastQuit() {
+    std::size_t n = registry_.size();
+    for (std::size_t i = 0; i < n; ++i)
+        if (Component* c = registry_[i]; c && c->isActiveAndEnabled()) c->OnQuit();
+}
+
+void Scene::DestroyAll() {
+    if (inDestroy_) return;
+    inDestroy_ = true;
+    std::vector<GameObject*> all = roots();
+    for (GameObject* root : all)
+        DestroyNow(*root);
+    std::vector<GameObject*> rest;
+    for (auto& [ptr, owned] : objects_)
+        if (!owned->transform().parent()) rest.push_back(owned.get());
+    for (GameObject* root : rest)
+        DestroyNow(*root);
+    pendingDestroy_.clear();
+    registry_.clear();
+    inDestroy_ = false;
+}
+
+} // namespace host

@@ -1,0 +1,248 @@
+// The scene model: hooks and their order, references, copies, destruction and lookups.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/Runtime.h"
+#include "host/platform/Log.h"
+
+using namespace host;
+
+namespace {
+
+std::vector<std::string>* g_events = nullptr;
+void Record(const std::string& e) {
+    if (g_events) g_events->push_back(e);
+}
+
+struct Probe : Component {
+    std::string label = "probe";
+    int updates = 0;
+    bool startedBeforeFirstUpdate = false;
+    void OnCreate() override { Record(label + ":create"); }
+    void OnEnable() override { Record(label + ":enable"); }
+    void OnDisable() override { Record(label + ":disable"); }
+    void OnStart() override {
+        Record(label + ":start");
+        startedBeforeFirstUpdate = updates == 0;
+    }
+    void OnUpdate() override { ++updates; }
+    void OnDestroy() override { Record(label + ":destroy"); }
+};
+
+// Points at another object of the same template.
+struct Pointer : Component {
+    Ref<Probe> target;
+    Ref<Transform> other;
+    std::vector<Ref<GameObject>> list;
+    void RemapReferences(const ReferenceMap& map) override {
+        map(target);
+        map(other);
+        map(list);
+    }
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    void SetUp() override { g_events = &events; }
+    void TearDown() override { g_events = nullptr; }
+    std::vector<std::string> events;
+    Runtime rt;
+    Scene& scene = rt.scene();
+};
+
+TEST_F(SceneTest, NewComponentGetsCreateAndEnableBeforeAddReturnsAndStartBeforeFirstUpdate) {
+    GameObject& o = scene.CreateObject("o");
+    Probe& p = o.AddComponent<Probe>();
+    EXPECT_EQ(events, (std::vector<std::string>{"probe:create", "probe:enable"}));
+    rt.RunFrame();
+    EXPECT_TRUE(p.startedBeforeFirstUpdate);
+    EXPECT_EQ(p.updates, 1);
+}
+
+TEST_F(SceneTest, InactiveObjectGetsCreateButEnableAndStartOnlyWhenActivated) {
+    GameObject& o = scene.CreateObject("o");
+    o.SetActive(false);
+    Probe& p = o.AddComponent<Probe>();
+    rt.RunFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"probe:create"}));
+    EXPECT_EQ(p.updates, 0);
+    o.SetActive(true);
+    rt.RunFrame();
+    EXPECT_EQ(events, (std::vector<std::string>{"probe:create", "probe:enable", "probe:start"}));
+    EXPECT_EQ(p.updates, 1);
+}
+
+TEST_F(SceneTest, ActiveInHierarchyFollowsAncestors) {
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& child = scene.CreateObject("child", &parent.transform());
+    child.AddComponent<Probe>().label = "child";
+    parent.SetActive(false);
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_EQ(events.back(), "child:disable");
+    parent.SetActive(true);
+    EXPECT_EQ(events.back(), "child:enable");
+}
+
+TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheFrameChildrenFirst) {
+    GameObject& parent = scene.CreateObject("parent");
+    parent.AddComponent<Probe>().label = "parent";
+    GameObject& child = scene.CreateObject("child", &parent.transform());
+    child.AddComponent<Probe>().label = "child";
+    Ref<GameObject> ref(parent);
+    Ref<GameObject> childRef(child);
+    events.clear();
+
+    rt.RunFrame();
+    events.clear();
+    Destroy(parent);
+    EXPECT_TRUE(ref);
+    rt.RunFrame();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(ref == nullptr);
+    EXPECT_EQ(events, (std::vector<std::string>{"child:disable", "child:destroy", "parent:disable",
+                                                "parent:destroy"}));
+    EXPECT_THROW(ref->name, DeadReferenceError);
+}
+
+TEST_F(SceneTest, DestroyImmediateIsAtOnceAndComponentRefsDieWithTheirObject) {
+    GameObject& o = scene.CreateObject("o");
+    Ref<Probe> probe(o.AddComponent<Probe>());
+    DestroyImmediate(o);
+    EXPECT_FALSE(probe);
+    EXPECT_EQ(probe.get(), nullptr);
+    EXPECT_EQ(scene.objectCount(), 0u);
+}
+
+TEST_F(SceneTest, InstantiateCopiesDeeplyAndRemapsReferencesInsideTheCopy) {
+    GameObject& tpl = scene.CreateTemplate("tpl");
+    GameObject& inner = scene.CreateObject("inner", &tpl.transform());
+    Probe& innerProbe = inner.AddComponent<Probe>();
+    innerProbe.label = "inner";
+    GameObject& outside = scene.CreateObject("outside");
+    Pointer& ptr = tpl.AddComponent<Pointer>();
+    ptr.target = Ref<Probe>(innerProbe);
+    ptr.other = Ref<Transform>(inner.transform());
+    ptr.list = {Ref<GameObject>(inner), Ref<GameObject>(outside)};
+    inner.transform().SetLocalPosition({0, 2, 0});
+    events.clear();
+    EXPECT_TRUE(events.empty()) << "template components get no hooks";
+
+    GameObject& copy = scene.Instantiate(tpl, Vector3(5, 0, 0), IdentityRotation());
+    ASSERT_EQ(copy.transform().childCount(), 1);
+    GameObject& copiedInner = copy.transform().GetChild(0).gameObject();
+    Pointer* copied = copy.GetComponent<Pointer>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->target.get(), copiedInner.GetComponent<Probe>());
+    EXPECT_EQ(copied->other.get(), &copiedInner.transform());
+    EXPECT_EQ(copied->list[0].get(), &copiedInner);
+    EXPECT_EQ(copied->list[1].get(), &outside) << "outside references stay";
+    EXPECT_EQ(copiedInner.GetComponent<Probe>()->label, "inner");
+    EXPECT_EQ(copiedInner.transform().position(), Vector3(5, 2, 0));
+    EXPECT_EQ(events, (std::vector<std::string>{"inner:create", "inner:enable"}));
+    EXPECT_EQ(ptr.target.get(), &innerProbe) << "the template is untouched";
+}
+
+TEST_F(SceneTest, InstantiateByComponentReturnsTheCopysComponent) {
+    GameObject& tpl = scene.CreateTemplate("coin");
+    Probe& p = tpl.AddComponent<Probe>();
+    p.label = "coin";
+    Probe& copy = scene.Instantiate(p, Vector3(1, 2, 3), IdentityRotation());
+    EXPECT_NE(&copy, &p);
+    EXPECT_EQ(copy.label, "coin");
+    EXPECT_EQ(copy.transform().position(), Vector3(1, 2, 3));
+    EXPECT_FALSE(copy.gameObject().isTemplate());
+}
+
+TEST_F(SceneTest, LookupsOnObjectDescendantsAncestorsAndScene) {
+    GameObject& root = scene.CreateObject("root");
+    GameObject& a = scene.CreateObject("a", &root.transform());
+    GameObject& b = scene.CreateObject("b", &a.transform());
+    Probe& pb = b.AddComponent<Probe>();
+    GameObject& c = scene.CreateObject("c", &root.transform());
+    Probe& pc = c.AddComponent<Probe>();
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(), &pb) << "depth first";
+    EXPECT_EQ(b.GetComponentInParent<Probe>(), &pb) << "own object first";
+    EXPECT_EQ(b.GetComponentInParent<Pointer>(), nullptr);
+    a.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(), &pc);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(true), &pb);
+    EXPECT_EQ(scene.FindObjectOfType<Probe>(), &pc);
+    EXPECT_EQ(root.GetComponentsInChildren<Probe>(true).size(), 2u);
+}
+
+TEST_F(SceneTest, WorldAndLocalPlacementThroughParents) {
+    GameObject& parent = scene.CreateObject("parent");
+    parent.transform().SetPosition({1, 0, 0});
+    parent.transform().SetRotation(AngleAxisDegrees(90, {0, 1, 0}));
+    parent.transform().SetLocalScale({2, 2, 2});
+    GameObject& child = scene.CreateObject("child", &parent.transform());
+    child.transform().SetLocalPosition({1, 0, 0});
+    Vector3 p = child.transform().position();
+    EXPECT_NEAR(p.x, 1, 1e-5);
+    EXPECT_NEAR(p.z, -2, 1e-5);
+    child.transform().SetPosition({0, 3, 0});
+    EXPECT_NEAR(glm::length(child.transform().position() - Vector3(0, 3, 0)), 0, 1e-5);
+    // Reparenting keeps the world placement.
+    child.transform().SetParent(nullptr);
+    EXPECT_NEAR(glm::length(child.transform().position() - Vector3(0, 3, 0)), 0, 1e-5);
+    EXPECT_NEAR(child.transform().localScale().x, 2, 1e-5);
+}
+
+TEST_F(SceneTest, EulerAnglesRoundTrip) {
+    for (Vector3 e : {Vector3(0, 0, 50), Vector3(10, 20, 30), Vector3(0, 270, 0), Vector3(350, 5, 180)}) {
+        Vector3 back = ToEulerDegrees(EulerDegrees(e));
+        Quaternion a = EulerDegrees(e), b = EulerDegrees(back);
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1, 1e-5) << e.x << " " << e.y << " " << e.z;
+    }
+    EXPECT_NEAR(ToEulerDegrees(EulerDegrees({0, 0, 50})).z, 50, 1e-3);
+    // Positive z turns +x toward +y.
+    Vector3 v = EulerDegrees({0, 0, 90}) * Vector3(1, 0, 0);
+    EXPECT_NEAR(v.y, 1, 1e-5);
+}
+
+TEST_F(SceneTest, SurvivorsOutliveSceneChangeOthersDoNot) {
+    GameObject& keep = scene.CreateObject("keep");
+    keep.AddComponent<Probe>().label = "keep";
+    scene.DontDestroyOnLoad(keep);
+    Ref<GameObject> gone(scene.CreateObject("gone"));
+    Ref<GameObject> kept(keep);
+    bool built = false;
+    scene.ChangeScene([&](Scene& s) {
+        built = true;
+        s.CreateObject("new");
+    });
+    EXPECT_TRUE(built);
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(scene.roots().size(), 2u);
+}
+
+TEST_F(SceneTest, LayerChangeIsImmediateAndRangeChecked) {
+    GameObject& o = scene.CreateObject("o");
+    o.SetLayer(3);
+    EXPECT_EQ(o.layer(), 3);
+    EXPECT_THROW(o.SetLayer(32), std::out_of_range);
+}
+
+TEST_F(SceneTest, PhysicsStepsFollowGameTime) {
+    // 0.02 s steps at 60 frames per second: 50 steps in 60 frames.
+    struct Counter : Component {
+        int steps = 0;
+        void OnPhysicsStep() override { ++steps; }
+    };
+    Counter& c = scene.CreateObject("c").AddComponent<Counter>();
+    for (int i = 0; i < 60; ++i)
+        rt.RunFrame();
+    EXPECT_EQ(c.steps, 50);
+    rt.clock().SetTimeScale(0);
+    for (int i = 0; i < 10; ++i)
+        rt.RunFrame();
+    EXPECT_EQ(c.steps, 50);
+    EXPECT_NEAR(rt.clock().realtimeSinceStartup(), 70.0 / 60.0, 1e-5);
+}
+
+} // namespace
