@@ -1,0 +1,28 @@
+#include "flow/GUIConfiguration.h"
+
+#include <utility>
+
+#include "flow/AssetReader.h"
+#include "host/platform/Log.h"
+
+void GUIConfiguration::OnGuiVisibleValueChanged() {
+    host::Log("OnGuiVisibleValueChanged");
+    if (ApplyGuiVisible) ApplyGuiVisible();
+}
+
+void GUIConfiguration::Read(AssetReader& reader) {
+    const std::pair<const char*, float*> times[] = {
+        {"CoinAnimTime", &CoinAnimTime},     {"winPanelDelay", &winPanelDelay},
+        {"losePanelDelay", &losePanelDelay}, {"showScreenTime", &showScreenTime},
+        {"hideScreenTime", &hideScreenTime}, {"showPopupTime", &showPopupTime},
+        {"hidePopusTime", &hidePopusTime},
+    };
+    for (auto [field, seconds] : times) {
+        reader.Optional(field, *seconds);
+        if (*seconds < 0) throw reader.Error(field, "a number of seconds, 0 or more");
+    }
+    reader.Optional("GuiVisible", GuiVisible);
+    reader.Optional("DebugGuiVisible", DebugGuiVisible);
+    reader.Optional("privacyPolicyURL", privacyPolicyURL);
+    reader.Optional("physicalBackButtonEnable", physicalBackButtonEnable);
+}

@@ -1,0 +1,73 @@
+#include "host/platform/Assets.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "host/platform/Storage.h"
+
+namespace host {
+namespace fs = std::filesystem;
+
+namespace {
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest reads well alone.
+std::string ParseErrorText(const nlohmann::json::parse_error& e) {
+    std::string text = e.what();
+    if (!text.empty() && text.front() == '[') {
+        auto end = text.find("] ");
+        if (end != std::string::npos) text.erase(0, end + 2);
+    }
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+} // namespace
+
+AssetFile Assets::ReadFile(const std::string& path) {
+    AssetFile asset;
+    asset.path = path;
+    asset.name = fs::path(path).stem().string();
+
+    std::string text, error;
+    if (!Storage::ReadFile(path, text, &error)) throw AssetError(path + ": " + error);
+    try {
+        asset.data = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        throw AssetError(path + ": not valid JSON: " + ParseErrorText(e));
+    }
+    if (!asset.data.is_object())
+        throw AssetError(path + ": expected a JSON object of the form {\"type\": \"<asset type>\", ...}");
+    auto type = asset.data.find("type");
+    if (type == asset.data.end() || !type->is_string() || type->get<std::string>().empty())
+        throw AssetError(path + ": field \"type\": expected the asset's type name as a string");
+    asset.type = type->get<std::string>();
+    return asset;
+}
+
+std::vector<AssetFile> Assets::ReadFolder(const std::string& folderPath) {
+    std::string folder = folderPath;
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    std::vector<std::string> paths;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) throw AssetError(folder + ": cannot list the asset folder: " + ec.message());
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) throw AssetError(folder + ": cannot list the asset folder: " + ec.message());
+        const fs::path& file = it->path();
+        if (file.extension() != ".json") continue;
+        std::error_code kindError;
+        if (it->is_directory(kindError)) continue;
+        paths.push_back(folder + "/" + file.filename().string());
+    }
+    std::sort(paths.begin(), paths.end());
+
+    std::vector<AssetFile> assets;
+    assets.reserve(paths.size());
+    for (const auto& path : paths)
+        assets.push_back(ReadFile(path));
+    return assets;
+}
+
+} // namespace host

@@ -1,0 +1,50 @@
+#pragma once
+// The application's private data folder, whole-file reads and crash-safe writes, and the key-value
+// preference store kept in that folder. Nothing here throws: failures come back as false plus a
+// one-line reason.
+#include <string>
+#include <string_view>
+
+namespace host {
+
+class Storage {
+public:
+    // Uses `path` as the data folder from now on (--data-dir, tests) and creates it if missing.
+    // The folder is used even when it cannot be created; the error tells why writes will fail.
+    static bool SetDataDir(const std::string& path, std::string* error = nullptr);
+    // The data folder without a trailing separator. Until SetDataDir is called it is the
+    // platform's per-user folder for this app, created on first use.
+    static std::string DataDir();
+
+    // Reads the whole file into `text` (left untouched on failure).
+    static bool ReadFile(const std::string& path, std::string& text, std::string* error = nullptr);
+    // Writes `text` to a temporary file beside `path`, flushes it to the disk and renames it over
+    // `path`: the file holds either its old content or the new one, never a part of either.
+    static bool WriteFileAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
+    static bool FileExists(const std::string& path);
+    // Deletes a file; a file that is not there counts as deleted.
+    static bool DeleteFile(const std::string& path, std::string* error = nullptr);
+};
+
+// Key-value preferences (ints, floats, strings) kept as "prefs.json" in the data folder. Changes
+// live in memory until Save(). A value read as another kind than it was stored as gives the
+// default (an int key does read as a float, since every int is a number).
+class Preferences {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Writes the store to the data folder; false (and a log line) when it cannot.
+    static bool Save();
+    // Drops unsaved changes and reads the file again.
+    static void Reload();
+    static std::string FilePath();
+};
+
+} // namespace host

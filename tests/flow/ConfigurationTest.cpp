@@ -1,0 +1,399 @@
+// Configuration assets: finding them by type, the shared instances, and the start-up check that
+// names the file and field of every kind of bad data. Most tests read a copy of the small folder
+// in tests/data/flow/config, whose file names deliberately differ from the asset types.
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "FlowTestSupport.h"
+#include "flow/AssetsConfiguration.h"
+#include "flow/AudioConfiguration.h"
+#include "flow/ColorThemeSO.h"
+#include "flow/Configuration.h"
+#include "flow/EditorConfiguration.h"
+#include "flow/GUIConfiguration.h"
+#include "flow/GameplayConfiguration.h"
+#include "flow/LevelSO.h"
+#include "flow/LevelsConfiguration.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using flowtest::ReadText;
+using flowtest::TempDir;
+using flowtest::WriteText;
+
+const std::string kFixture = BREAKBANK_TEST_DATA "/flow/config";
+
+class ConfigFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        host::SetLogEcho(false);
+        host::ClearLogHistory();
+        for (const auto& entry : fs::directory_iterator(kFixture))
+            fs::copy_file(entry.path(), folder_ / entry.path().filename().string());
+    }
+    void TearDown() override { Configuration::SetFolder(Configuration::DefaultFolder()); }
+
+    std::string File(const std::string& name) const { return folder_ / name; }
+    // Applies a JSON merge patch to one file of the copy (null removes a field).
+    void Patch(const std::string& name, const std::string& patch) {
+        auto json = nlohmann::ordered_json::parse(ReadText(File(name)));
+        json.merge_patch(nlohmann::ordered_json::parse(patch));
+        WriteText(File(name), json.dump());
+    }
+    // The message of the error LoadAll raises, or "" when it loads.
+    std::string LoadAllError() {
+        try {
+            Configuration::LoadAll(folder_.path());
+        } catch (const ConfigurationError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    TempDir folder_;
+};
+
+TEST_F(ConfigFolder, AssetsAreFoundByTheirTypeNeverByFileName) {
+    Configuration::SetFolder(folder_.path());
+    auto gameplay = Configuration::Load<GameplayConfiguration>();
+    ASSERT_TRUE(gameplay);
+    EXPECT_EQ(gameplay->name, "gameplay");
+    EXPECT_EQ(gameplay->file, File("gameplay.json"));
+    EXPECT_TRUE(gameplay->DEBUG_LEVEL);
+    EXPECT_EQ(gameplay->DEBUG_LevelNumber, 1);
+
+    EXPECT_TRUE(std::dynamic_pointer_cast<GUIConfiguration>(Configuration::Load("GUIConfiguration")));
+    EXPECT_EQ(Configuration::Load("LevelSO"), nullptr) << "a level is not a configuration";
+    EXPECT_EQ(Configuration::Load("NoSuchConfiguration"), nullptr);
+}
+
+TEST_F(ConfigFolder, AFolderWithoutTheTypeHasNoInstance) {
+    fs::remove(File("gui.json"));
+    Configuration::SetFolder(folder_.path());
+    EXPECT_EQ(GUIConfiguration::instance(), nullptr);
+    EXPECT_NE(LevelsConfiguration::instance(), nullptr);
+}
+
+TEST_F(ConfigFolder, TheInstanceIsLoadedOnceAndCanBeReplaced) {
+    Configuration::SetFolder(folder_.path());
+    auto first = GameplayConfiguration::instance();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(GameplayConfiguration::instance(), first);
+
+    auto replacement = std::make_shared<GameplayConfiguration>();
+    GameplayConfiguration::SetInstance(replacement);
+    EXPECT_EQ(GameplayConfiguration::instance(), replacement);
+}
+
+TEST_F(ConfigFolder, LoadAllServesEveryInstanceFromWhatItLoaded) {
+    ASSERT_EQ(LoadAllError(), "");
+    EXPECT_EQ(Configuration::Folder(), folder_.path());
+
+    auto levels = LevelsConfiguration::instance();
+    ASSERT_TRUE(levels);
+    ASSERT_EQ(levels->AllLevels.size(), 2u);
+    EXPECT_EQ(levels->AllLevels[0]->name, "level-one");
+    EXPECT_EQ(levels->AllLevels[1]->Type, LevelType::Timed);
+    EXPECT_EQ(levels->AllLevels[1]->TimeInSeconds, 30.0f);
+    EXPECT_EQ(levels->LevelRepeatStartIndex, 1);
+    // A level named by a configuration is the same object as the asset itself.
+    EXPECT_EQ(levels->AllLevels[0], Configuration::FindAsset("level-one"));
+
+    auto assets = AssetsConfiguration::instance();
+    ASSERT_TRUE(assets);
+    EXPECT_EQ(assets->PiggyBankTemplateName, "PiggyBank");
+    EXPECT_EQ(assets->MergeParticleName, "MergeBurst");
+    EXPECT_FALSE(assets->PiggyBankTemplate) << "built by the content code, not read";
+    EXPECT_EQ(assets->PiggyBankPos, host::Vector3(0, 0.5f, 2));
+    EXPECT_EQ(assets->PiggyBankRot, host::Vector3(0, 90, 0));
+    ASSERT_EQ(assets->ColorThemes.size(), 2u);
+
+    const auto& cool = *assets->ColorThemes[1];
+    EXPECT_EQ(cool.BackgroundMaterial->name, "Cool");
+    EXPECT_EQ(cool.BackgroundMaterial->color, host::Color(0.2f, 0.4f, 0.8f, 1));
+    EXPECT_EQ(cool.BackgroundMaterial->metallic, 0.5f);
+    EXPECT_EQ(cool.PigColor, host::Color(0.6f, 0.7f, 1, 1));
+    EXPECT_TRUE(cool.CoinsTemplates.empty()) << "filled by the content code";
+    ASSERT_EQ(cool.CoinDescriptions.size(), 5u);
+    EXPECT_EQ(cool.CoinDescriptions[3].DisplayName, "1¢");
+    EXPECT_EQ(cool.CoinDescriptions[3].Index, 3) << "Index defaults to the position in the list";
+    // The first coin of a value is the one used for it.
+    EXPECT_EQ(cool.FindCoinDescription(5)->DisplayName, "5¢");
+    EXPECT_EQ(cool.FindCoinDescription(3), nullptr);
+
+    auto gui = GUIConfiguration::instance();
+    ASSERT_TRUE(gui);
+    EXPECT_FALSE(gui->GuiVisible);
+    EXPECT_EQ(gui->showPopupTime, 0.25f);
+    EXPECT_EQ(gui->hidePopusTime, 0.7f) << "a field left out keeps its default";
+    EXPECT_TRUE(EditorConfiguration::instance());
+    EXPECT_TRUE(AudioConfiguration::instance());
+    EXPECT_TRUE(GameplayConfiguration::instance());
+}
+
+TEST_F(ConfigFolder, AFailedLoadAllKeepsWhatWasLoadedBefore) {
+    ASSERT_EQ(LoadAllError(), "");
+    auto levels = LevelsConfiguration::instance();
+    Patch("levels.json", R"({"LevelRepeatStartIndex": 9})");
+    EXPECT_NE(LoadAllError(), "");
+    EXPECT_EQ(LevelsConfiguration::instance(), levels);
+    EXPECT_EQ(Configuration::Folder(), folder_.path());
+}
+
+TEST_F(ConfigFolder, SoundArraysAreAddressedBySoundNumber) {
+    ASSERT_EQ(LoadAllError(), "");
+    auto audio = AudioConfiguration::instance();
+    ASSERT_TRUE(audio);
+    ASSERT_TRUE(audio->GetSoundArray(0));
+    EXPECT_EQ(*audio->GetSoundArray(0), std::vector<std::string>{"zero"});
+    EXPECT_EQ(audio->GetSoundArray(Sound::Move), &audio->_clipsArray_1);
+    EXPECT_EQ(audio->GetSoundArray(19), &audio->_clipsArray_19);
+    EXPECT_EQ(*audio->GetSoundArray(19), std::vector<std::string>{"last"});
+    ASSERT_TRUE(audio->GetSoundArray(Sound::Watering));
+    EXPECT_TRUE(audio->GetSoundArray(Sound::Watering)->empty());
+    EXPECT_EQ(audio->GetSoundArray(20), nullptr);
+    EXPECT_EQ(audio->GetSoundArray(-1), nullptr);
+}
+
+TEST_F(ConfigFolder, FieldErrorNamesTheAssetsFile) {
+    ASSERT_EQ(LoadAllError(), "");
+    // As the content code reports a template name it has no builder for.
+    auto error =
+        AssetsConfiguration::instance()->FieldError("PiggyBankTemplate", "a template the game builds");
+    EXPECT_STREQ(
+        error.what(),
+        (File("assets.json") + ": field \"PiggyBankTemplate\": expected a template the game builds").c_str());
+}
+
+// One broken copy of the fixture per row: what was changed, and what the one-line error must name.
+struct BrokenAsset {
+    const char* label;
+    const char* file;
+    // A JSON merge patch, or the whole new text of the file when `replace` is set.
+    const char* change;
+    bool replace;
+    // The file the error names ("" for the folder itself) and parts of the rest of the line.
+    const char* errorFile;
+    const char* field;
+    const char* expected;
+};
+
+const BrokenAsset kBrokenAssets[] = {
+    {"LevelValuesAsText", "level-one.json", R"({"CoinValuesOnLvl": "2, 2, 1"})", false, "level-one.json",
+     "CoinValuesOnLvl", "expected an array of integers, found a string \"2, 2, 1\""},
+    {"LevelValueNotAnInteger", "level-one.json", R"({"CoinValuesOnLvl": [2, 2.5]})", false, "level-one.json",
+     "CoinValuesOnLvl[1]", "expected an integer, found 2.5"},
+    {"LevelValuesMissing", "level-one.json", R"({"CoinValuesOnLvl": null})", false, "level-one.json",
+     "CoinValuesOnLvl", "the field is missing"},
+    {"LevelWithoutCoins", "level-one.json", R"({"CoinValuesOnLvl": []})", false, "level-one.json",
+     "CoinValuesOnLvl", "at least one coin"},
+    {"LevelValueZero", "level-one.json", R"({"CoinValuesOnLvl": [2, 0]})", false, "level-one.json",
+     "CoinValuesOnLvl[1]", "above 0"},
+    {"LevelUnknownKind", "level-one.json", R"({"Type": "Collect"})", false, "level-one.json", "Type",
+     "expected \"GetCoins\" or \"Timed\", found a string \"Collect\""},
+    {"LevelKindAsNumber", "level-one.json", R"({"Type": 0})", false, "level-one.json", "Type",
+     "expected \"GetCoins\" or \"Timed\", found 0"},
+    {"CollectLevelWithoutGoal", "level-one.json", R"({"CoinValuesToGet": null})", false, "level-one.json",
+     "CoinValuesToGet", "the field is missing"},
+    {"TimedLevelWithoutTime", "level-two.json", R"({"TimeInSeconds": null})", false, "level-two.json",
+     "TimeInSeconds", "expected a number"},
+    {"TimedLevelWithNoTime", "level-two.json", R"({"TimeInSeconds": 0})", false, "level-two.json",
+     "TimeInSeconds", "above 0"},
+    {"LevelValueNoThemeHas", "level-two.json", R"({"CoinValuesOnLvl": [1, 3]})", false, "level-two.json",
+     "CoinValuesOnLvl[1]", "found 3, but theme \"theme-warm\""},
+    {"GoalValueNoThemeHas", "level-one.json", R"({"CoinValuesToGet": [5, 20]})", false, "level-one.json",
+     "CoinValuesToGet[1]", "the value of a coin of every colour theme"},
+    {"MisspeltField", "level-one.json", R"({"CoinValueOnLvl": [1]})", false, "level-one.json",
+     "CoinValueOnLvl", "expected no such field; LevelSO has Type, CoinValuesToGet"},
+    {"LevelNameThatIsNoAsset", "levels.json", R"({"AllLevels": ["level-one", "level-three"]})", false,
+     "levels.json", "AllLevels[1]", "found \"level-three\", which is no asset of the folder"},
+    {"LevelNameOfATheme", "levels.json", R"({"AllLevels": ["theme-warm"]})", false, "levels.json",
+     "AllLevels[0]", "expected the name of a LevelSO asset, found \"theme-warm\", which is a ColorThemeSO"},
+    {"NoLevels", "levels.json", R"({"AllLevels": [], "LevelRepeatStartIndex": 0})", false, "levels.json",
+     "AllLevels", "one or more LevelSO"},
+    {"RepeatIndexPastTheEnd", "levels.json", R"({"LevelRepeatStartIndex": 2})", false, "levels.json",
+     "LevelRepeatStartIndex", "from 0 to 1, found 2"},
+    {"RepeatIndexNegative", "levels.json", R"({"LevelRepeatStartIndex": -1})", false, "levels.json",
+     "LevelRepeatStartIndex", "from 0 to 1, found -1"},
+    {"ThemeEveryLevel0", "assets.json", R"({"ChangeColorThemeAfterLevels": 0})", false, "assets.json",
+     "ChangeColorThemeAfterLevels", "at least 1, found 0"},
+    {"NoThemes", "assets.json", R"({"ColorThemes": []})", false, "assets.json", "ColorThemes",
+     "one or more ColorThemeSO"},
+    {"ThemeNameThatIsNoAsset", "assets.json", R"({"ColorThemes": ["theme-warm", "theme-hot"]})", false,
+     "assets.json", "ColorThemes[1]", "\"theme-hot\", which is no asset"},
+    {"OneObjective", "assets.json", R"({"LevelObjectives": ["Make {0}"]})", false, "assets.json",
+     "LevelObjectives", "two or more objective texts"},
+    {"BankPositionOfTwo", "assets.json", R"({"PiggyBankPos": [0, 1]})", false, "assets.json", "PiggyBankPos",
+     "expected an array of three numbers [x, y, z], found [0,1]"},
+    {"NoMergeEffect", "assets.json", R"({"MergeParticle": null})", false, "assets.json", "MergeParticle",
+     "the field is missing"},
+    {"CoinRadiusAsText", "theme-cool.json",
+     R"({"CoinsTemplates": [{"Value": 1, "DisplayName": "1¢", "Radius": "big", "Thickness": 0.1,
+         "FaceColor": [1, 1, 1, 1], "RimColor": [1, 1, 1, 1]}]})",
+     false, "theme-cool.json", "CoinsTemplates[0].Radius", "expected a number, found a string \"big\""},
+    {"CoinWithoutValue", "theme-cool.json",
+     R"({"CoinsTemplates": [{"DisplayName": "1¢", "Radius": 0.3, "Thickness": 0.1,
+         "FaceColor": [1, 1, 1, 1], "RimColor": [1, 1, 1, 1]}]})",
+     false, "theme-cool.json", "CoinsTemplates[0].Value", "the field is missing"},
+    {"CoinColourAbove1", "theme-cool.json",
+     R"({"CoinsTemplates": [{"Value": 1, "DisplayName": "1¢", "Radius": 0.3, "Thickness": 0.1,
+         "FaceColor": [255, 128, 0, 255], "RimColor": [1, 1, 1, 1]}]})",
+     false, "theme-cool.json", "CoinsTemplates[0].FaceColor", "four numbers from 0 to 1"},
+    {"ThemeWithoutCoins", "theme-cool.json", R"({"CoinsTemplates": []})", false, "theme-cool.json",
+     "CoinsTemplates", "at least one coin template"},
+    {"PigColourOfThree", "theme-warm.json", R"({"PigColor": [1, 0.5, 0.5]})", false, "theme-warm.json",
+     "PigColor", "four numbers from 0 to 1"},
+    {"FloorWithoutColour", "theme-warm.json", R"({"BackgroundMaterial": {"color": null}})", false,
+     "theme-warm.json", "BackgroundMaterial.color", "the field is missing"},
+    {"CurveGoingBack", "gameplay.json",
+     R"({"FakeProgressCurve": [{"time": 0, "value": 0}, {"time": 0, "value": 1}]})", false, "gameplay.json",
+     "FakeProgressCurve[1].time", "later than the key before"},
+    {"CurveEmpty", "gameplay.json", R"({"FakeProgressCurve": []})", false, "gameplay.json",
+     "FakeProgressCurve", "at least one key"},
+    {"DebugLevelOutOfRange", "gameplay.json", R"({"DEBUG_LevelNumber": 2})", false, "gameplay.json",
+     "DEBUG_LevelNumber", "from 0 to 1 while DEBUG_LEVEL is on, found 2"},
+    {"DebugSwitchAsNumber", "gameplay.json", R"({"DEBUG_LEVEL": 1})", false, "gameplay.json", "DEBUG_LEVEL",
+     "expected true or false, found 1"},
+    {"PopupTimeAsText", "gui.json", R"({"showPopupTime": "fast"})", false, "gui.json", "showPopupTime",
+     "expected a number"},
+    {"GuiFieldMisspelt", "gui.json", R"({"winPanelDelayy": 2})", false, "gui.json", "winPanelDelayy",
+     "no such field; GUIConfiguration has"},
+    {"ClipsAsText", "audio.json", R"({"_clipsArray_3": "boom"})", false, "audio.json", "_clipsArray_3",
+     "expected an array of strings"},
+    {"NotJson", "level-two.json", "{\"type\": \"LevelSO\",\n \"Type\": Timed}", true, "level-two.json", "",
+     "not valid JSON: parse error at line 2"},
+    {"NotAnObject", "level-two.json", "[1, 2]", true, "level-two.json", "", "expected a JSON object"},
+    {"NoType", "level-two.json", R"({"Type": "Timed", "TimeInSeconds": 3, "CoinValuesOnLvl": [1]})", true,
+     "level-two.json", "type", "expected the asset's type name as a string"},
+    {"UnknownType", "level-two.json", R"({"type": "LevelSo"})", true, "level-two.json", "type",
+     "expected one of AssetsConfiguration, "},
+    {"SecondGuiAsset", "gui-copy.json", R"({"type": "GUIConfiguration"})", true, "gui.json", "type",
+     "expected one GUIConfiguration asset in the folder, but "},
+};
+
+class BrokenAssetTest : public ConfigFolder, public ::testing::WithParamInterface<BrokenAsset> {};
+
+TEST_P(BrokenAssetTest, StopsTheLoadWithOneLineNamingFileAndField) {
+    const BrokenAsset& row = GetParam();
+    if (row.replace) {
+        WriteText(File(row.file), row.change);
+    } else {
+        Patch(row.file, row.change);
+    }
+    const std::string error = LoadAllError();
+    ASSERT_NE(error, "") << "loaded without an error";
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    const std::string file = File(row.errorFile);
+    EXPECT_EQ(error.rfind(file + ": ", 0), 0u) << error;
+    if (*row.field) {
+        EXPECT_NE(error.find(std::string("field \"") + row.field + "\": "), std::string::npos) << error;
+    }
+    EXPECT_NE(error.find(row.expected), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BrokenAssetTest, ::testing::ValuesIn(kBrokenAssets),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(ConfigFolder, AMissingConfigurationTypeNamesTheFolder) {
+    fs::remove(File("audio.json"));
+    EXPECT_EQ(LoadAllError(),
+              folder_.path() +
+                  ": field \"type\": expected an asset of type AudioConfiguration in the folder, "
+                  "found none");
+}
+
+TEST_F(ConfigFolder, AFileThatCannotBeReadIsNamed) {
+    fs::create_symlink(folder_ / "nowhere.json", File("dangling.json"));
+    const std::string error = LoadAllError();
+    EXPECT_EQ(error.rfind(File("dangling.json") + ": cannot open", 0), 0u) << error;
+}
+
+TEST_F(ConfigFolder, AMissingFolderIsNamed) {
+    const std::string missing = folder_ / "absent";
+    try {
+        Configuration::LoadAll(missing);
+        FAIL() << "loaded a folder that is not there";
+    } catch (const ConfigurationError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(missing + ": cannot list", 0), 0u) << e.what();
+    }
+}
+
+TEST(ShippedConfiguration, LoadsCleanly) {
+    host::SetLogEcho(false);
+    ASSERT_NO_THROW(Configuration::LoadAll(Configuration::DefaultFolder()));
+    auto levels = LevelsConfiguration::instance();
+    auto assets = AssetsConfiguration::instance();
+    auto gameplay = GameplayConfiguration::instance();
+    ASSERT_TRUE(levels && assets && gameplay && GUIConfiguration::instance() &&
+                AudioConfiguration::instance() && EditorConfiguration::instance());
+
+    EXPECT_FALSE(gameplay->DEBUG_LEVEL) << "a debug level must not ship";
+    ASSERT_FALSE(levels->AllLevels.empty());
+    const auto& first = *levels->AllLevels[0];
+    EXPECT_TRUE(first._isGetCoins());
+    EXPECT_EQ(assets->LevelObjectives[0].find("{0}") != std::string::npos, true);
+    EXPECT_EQ(assets->LevelObjectives[1].find("{0}") != std::string::npos, true);
+    EXPECT_EQ(assets->PiggyBankTemplateName, "PiggyBank");
+    EXPECT_EQ(assets->MergeParticleName, "MergeBurst");
+
+    // The prize bar: empty for an empty wallet, full from 20000 on, never falling in between.
+    const Curve& curve = gameplay->FakeProgressCurve;
+    EXPECT_EQ(curve.Evaluate(0), 0.0f);
+    EXPECT_EQ(curve.Evaluate(1), 1.0f);
+    float previous = 0;
+    for (int i = 0; i <= 100; ++i) {
+        float value = curve.Evaluate(i / 100.0f);
+        EXPECT_GE(value, previous);
+        previous = value;
+    }
+}
+
+TEST(ShippedConfiguration, EveryThemeCarriesTheCoinLadder) {
+    host::SetLogEcho(false);
+    Configuration::LoadAll(Configuration::DefaultFolder());
+    const std::vector<std::pair<int, std::string>> ladder = {
+        {1, "1¢"},   {2, "2¢"},   {5, "5¢"},   {10, "10¢"}, {20, "20¢"},
+        {25, "25¢"}, {50, "50¢"}, {100, "$1"}, {200, "$2"}, {500, "$5"}};
+    for (const auto& theme : AssetsConfiguration::instance()->ColorThemes) {
+        SCOPED_TRACE(theme->name);
+        const auto& coins = theme->CoinDescriptions;
+        ASSERT_EQ(coins.size(), ladder.size());
+        std::set<std::vector<float>> copper, silver, gold;
+        for (std::size_t i = 0; i < coins.size(); ++i) {
+            EXPECT_EQ(coins[i].Value, ladder[i].first);
+            EXPECT_EQ(coins[i].DisplayName, ladder[i].second);
+            if (i > 0) {
+                EXPECT_GT(coins[i].Radius, coins[i - 1].Radius) << "coins grow with their value";
+            }
+            std::vector<float> face = {coins[i].FaceColor.x, coins[i].FaceColor.y, coins[i].FaceColor.z};
+            (coins[i].Value < 5 ? copper : coins[i].Value <= 50 ? silver : gold).insert(face);
+        }
+        EXPECT_NEAR(coins.front().Radius, 0.35f, 0.03f);
+        EXPECT_NEAR(coins.back().Radius, 0.6f, 0.03f);
+        // One metal per group, and three different metals.
+        ASSERT_EQ(copper.size(), 1u);
+        ASSERT_EQ(silver.size(), 1u);
+        ASSERT_EQ(gold.size(), 1u);
+        EXPECT_NE(*copper.begin(), *silver.begin());
+        EXPECT_NE(*silver.begin(), *gold.begin());
+        EXPECT_NE(*copper.begin(), *gold.begin());
+    }
+    Configuration::SetFolder(Configuration::DefaultFolder());
+}
+
+TEST(Configuration, LoadAsyncPathDropsTheWordConfiguration) {
+    EXPECT_EQ(Configuration::LoadAsync<LevelsConfiguration>(), "_Configuration/Levels");
+    EXPECT_EQ(Configuration::LoadAsync<GUIConfiguration>(), "_Configuration/GUI");
+    EXPECT_EQ(Configuration::LoadAsync<AudioConfiguration>(), "_Configuration/Audio");
+    EXPECT_EQ(Configuration::LoadAsyncPath("ConfigurationOfConfiguration"), "_Configuration/Of");
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "FlowTestSupport.h"
+#include "host/platform/Storage.h"
+
+namespace {
+
+using flowtest::DataDirTest;
+using flowtest::FileNames;
+using flowtest::ReadText;
+using flowtest::TempDir;
+using flowtest::WriteText;
+using host::Preferences;
+using host::Storage;
+
+TEST(Storage, SetDataDirCreatesTheFolder) {
+    TempDir root;
+    const std::string folder = root / "a/b/c/";
+    ASSERT_TRUE(Storage::SetDataDir(folder));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(Storage::DataDir(), root / "a/b/c");
+}
+
+TEST(Storage, SetDataDirReportsAFolderItCannotCreate) {
+    TempDir root;
+    WriteText(root / "file", "x");
+    std::string error;
+    EXPECT_FALSE(Storage::SetDataDir(root / "file/data", &error));
+    EXPECT_NE(error.find(root / "file/data"), std::string::npos) << error;
+}
+
+TEST(Storage, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporaryFile) {
+    TempDir dir;
+    const std::string path = dir / "save";
+    ASSERT_TRUE(Storage::WriteFileAtomic(path, "a long first content"));
+    ASSERT_TRUE(Storage::WriteFileAtomic(path, "short"));
+    EXPECT_EQ(ReadText(path), "short");
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"save"});
+
+    std::string text;
+    ASSERT_TRUE(Storage::ReadFile(path, text));
+    EXPECT_EQ(text, "short");
+}
+
+TEST(Storage, FailuresComeBackAsFalseWithTheReasonAndLeaveNoTemporaryFile) {
+    TempDir dir;
+    std::string error, text = "unchanged";
+
+    EXPECT_FALSE(Storage::WriteFileAtomic(dir / "missing/save", "x", &error));
+    EXPECT_NE(error.find(dir / "missing/save"), std::string::npos) << error;
+
+    std::filesystem::create_directory(dir / "folder");
+    error.clear();
+    EXPECT_FALSE(Storage::WriteFileAtomic(dir / "folder", "x", &error));
+    EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
+    EXPECT_EQ(FileNames(dir.path()), std::vector<std::string>{"folder"});
+
+    error.clear();
+    EXPECT_FALSE(Storage::ReadFile(dir / "absent", text, &error));
+    EXPECT_NE(error.find(dir / "absent"), std::string::npos) << error;
+    EXPECT_EQ(text, "unchanged");
+}
+
+TEST(Storage, DeletingAFileThatIsNotThereSucceeds) {
+    TempDir dir;
+    WriteText(dir / "f", "x");
+    EXPECT_TRUE(Storage::DeleteFile(dir / "f"));
+    EXPECT_FALSE(Storage::FileExists(dir / "f"));
+    EXPECT_TRUE(Storage::DeleteFile(dir / "f"));
+}
+
+using PreferencesTest = DataDirTest;
+
+TEST_F(PreferencesTest, ValuesSurviveSaveAndReload) {
+    Preferences::SetInt("level", -12);
+    Preferences::SetFloat("volume", 0.1f);
+    Preferences::SetString("name", "Penny 5\xC2\xA2");
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::SetInt("unsaved", 1);
+    Preferences::Reload();
+
+    EXPECT_EQ(Preferences::GetInt("level"), -12);
+    EXPECT_EQ(Preferences::GetFloat("volume"), 0.1f);
+    EXPECT_EQ(Preferences::GetString("name"), "Penny 5\xC2\xA2");
+    EXPECT_FALSE(Preferences::HasKey("unsaved"));
+    EXPECT_EQ(Preferences::GetInt("unsaved", 99), 99);
+    EXPECT_TRUE(nlohmann::json::parse(ReadText(DataFile("prefs.json"))).is_object());
+}
+
+TEST_F(PreferencesTest, AValueOfAnotherKindReadsAsTheDefault) {
+    Preferences::SetString("s", "7");
+    Preferences::SetFloat("f", 2.5f);
+    Preferences::SetInt("i", 3);
+    EXPECT_EQ(Preferences::GetInt("s", -1), -1);
+    EXPECT_EQ(Preferences::GetInt("f", -1), -1);
+    EXPECT_EQ(Preferences::GetString("i", "none"), "none");
+    EXPECT_EQ(Preferences::GetFloat("i"), 3.0f);
+}
+
+TEST_F(PreferencesTest, DeleteKeyAndDeleteAll) {
+    Preferences::SetInt("a", 1);
+    Preferences::SetInt("b", 2);
+    Preferences::DeleteKey("a");
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    EXPECT_TRUE(Preferences::HasKey("b"));
+
+    Preferences::DeleteAll();
+    ASSERT_TRUE(Preferences::Save());
+    Preferences::Reload();
+    EXPECT_FALSE(Preferences::HasKey("b"));
+    EXPECT_EQ(nlohmann::json::parse(ReadText(DataFile("prefs.json"))), nlohmann::json::object());
+}
+
+TEST_F(PreferencesTest, EachDataFolderHasItsOwnStore) {
+    Preferences::SetInt("here", 1);
+    ASSERT_TRUE(Preferences::Save());
+    TempDir other;
+    ASSERT_TRUE(Storage::SetDataDir(other.path()));
+    EXPECT_FALSE(Preferences::HasKey("here"));
+    ASSERT_TRUE(Storage::SetDataDir(data_.path()));
+    EXPECT_EQ(Preferences::GetInt("here"), 1);
+}
+
+TEST_F(PreferencesTest, ABrokenFileIsLoggedAndReadsAsEmpty) {
+    WriteText(DataFile("prefs.json"), "{\"a\": 1,");
+    Preferences::Reload();
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    EXPECT_TRUE(flowtest::LogHas("prefs.json is not a JSON object"));
+}
+
+} // namespace
