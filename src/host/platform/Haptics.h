@@ -1,0 +1,49 @@
+#pragma once
+// Vibration feedback: four fixed patterns, an own on/off switch (on at start), and a record of what
+// was played. On a device with an SDL haptic device (a phone's vibrator, a rumble pad) each pattern
+// is one rumble of its strength and length; without one, and in the headless build, patterns are
+// only recorded.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+enum class HapticPattern { MediumImpact, LightImpact, Success, Failure };
+
+std::string_view ToString(HapticPattern pattern);
+
+struct PlayedHaptic {
+    HapticPattern pattern;
+    // Game time and real time of the runtime at that moment (0 without a runtime).
+    float time = 0;
+    float realTime = 0;
+};
+
+class Haptics {
+public:
+    static constexpr std::size_t kHistoryLength = 256;
+
+    // The rumble a pattern becomes: strength 0..1 for a number of milliseconds.
+    struct Rumble {
+        float strength;
+        std::uint32_t milliseconds;
+    };
+    static Rumble RumbleOf(HapticPattern pattern);
+
+    // Plays the pattern and returns at once; does nothing while switched off.
+    static void Play(HapticPattern pattern);
+    static bool enabled();
+    static void SetEnabled(bool on);
+
+    // Opens the first SDL haptic device that can rumble; false when there is none (patterns are then
+    // recorded only). Opening twice keeps the first device.
+    static bool OpenDevice();
+    static void CloseDevice();
+    static bool deviceOpen();
+
+    static std::vector<PlayedHaptic> History();
+    static void ClearHistory();
+};
+
+} // namespace host

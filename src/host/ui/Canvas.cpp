@@ -1,0 +1,118 @@
+#include "host/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "host/Runtime.h"
+
+namespace host {
+namespace {
+
+Vector2 CurrentScreenSize() {
+    return Runtime::HasCurrent() ? Runtime::Current().screenSize() : Vector2(1080, 1920);
+}
+
+} // namespace
+
+float Canvas::ScaleFor(Vector2 screenSize) const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0)
+        return 1;
+    float byWidth = std::log2(screenSize.x / referenceResolution.x);
+    float byHeight = std::log2(screenSize.y / referenceResolution.y);
+    return std::exp2(byWidth + (byHeight - byWidth) * matchWidthOrHeight);
+}
+
+float Canvas::scaleFactor() const {
+    return ScaleFor(CurrentScreenSize());
+}
+
+ScreenRect Canvas::screenRect() const {
+    return {Vector2(0), CurrentScreenSize()};
+}
+
+RectTransform& RectTransform::Place(Vector2 anchor, Vector2 position, Vector2 size, Vector2 pivotPoint) {
+    anchorMin = anchorMax = anchor;
+    anchoredPosition = position;
+    sizeDelta = size;
+    pivot = pivotPoint;
+    return *this;
+}
+
+RectTransform& RectTransform::Stretch() {
+    anchorMin = Vector2(0);
+    anchorMax = Vector2(1);
+    anchoredPosition = Vector2(0);
+    sizeDelta = Vector2(0);
+    return *this;
+}
+
+const RectTransform* RectTransform::parentRect() const {
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (auto* rect = t->gameObject().GetComponent<RectTransform>()) return rect;
+    return nullptr;
+}
+
+Canvas* RectTransform::canvas() const {
+    return gameObject().GetComponentInParent<Canvas>();
+}
+
+float RectTransform::scaleFactor() const {
+    const Canvas* c = canvas();
+    return c ? c->scaleFactor() : 1.0f;
+}
+
+ScreenRect RectTransform::GetScreenRect() const {
+    if (const Canvas* own = gameObject().GetComponent<Canvas>()) return own->screenRect();
+    const RectTransform* parent = parentRect();
+    ScreenRect outer = parent ? parent->GetScreenRect() : ScreenRect{Vector2(0), CurrentScreenSize()};
+    const float scale = scaleFactor();
+    const Vector2 lowAnchor = outer.min + anchorMin * outer.size;
+    const Vector2 highAnchor = outer.min + anchorMax * outer.size;
+    const Vector2 size = (highAnchor - lowAnchor) + sizeDelta * scale;
+    const Vector2 pivotAt = lowAnchor + (highAnchor - lowAnchor) * pivot + anchoredPosition * scale;
+    return {pivotAt - pivot * size, size};
+}
+
+Vector2 RectTransform::LayoutToDrawn(Vector2 layoutPoint) const {
+    Vector2 p = layoutPoint;
+    for (const Transform* t = &transform(); t; t = t->parent()) {
+        const auto* rect = t->gameObject().GetComponent<RectTransform>();
+        if (!rect) continue;
+        const ScreenRect r = rect->GetScreenRect();
+        const Vector2 pivotAt = r.min + rect->pivot * r.size;
+        const Vector3 s = t->localScale();
+        p = pivotAt + (p - pivotAt) * Vector2(s.x, s.y);
+    }
+    return p;
+}
+
+ScreenRect RectTransform::GetDrawnRect() const {
+    const ScreenRect r = GetScreenRect();
+    const Vector2 a = LayoutToDrawn(r.min);
+    const Vector2 b = LayoutToDrawn(r.max());
+    const Vector2 low = glm::min(a, b);
+    return {low, glm::max(a, b) - low};
+}
+
+Vector2 RectTransform::ScreenPosition() const {
+    const ScreenRect r = GetScreenRect();
+    return LayoutToDrawn(r.min + pivot * r.size);
+}
+
+void ForEachInterfaceObject(const Scene& scene, const std::function<void(GameObject&)>& visit) {
+    std::vector<Canvas*> roots;
+    for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
+        const Transform* parent = c->transform().parent();
+        if (!parent || !parent->gameObject().GetComponentInParent<Canvas>()) roots.push_back(c);
+    }
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* c : roots)
+        c->gameObject().VisitDepthFirst(false, [&](const GameObject& o) {
+            visit(const_cast<GameObject&>(o));
+            return true;
+        });
+}
+
+} // namespace host

@@ -1,0 +1,60 @@
+#include "host/ui/EventSystem.h"
+
+#include "host/Runtime.h"
+#include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
+#include "host/ui/Graphic.h"
+
+namespace host {
+namespace {
+
+bool TakesHits(const GameObject& o) {
+    bool hasGraphic = false;
+    for (const Graphic* g : o.GetComponents<Graphic>()) {
+        hasGraphic = true;
+        if (g->enabled() && g->raycastTarget) return true;
+    }
+    const Button* b = o.GetComponent<Button>();
+    return !hasGraphic && b && b->enabled();
+}
+
+} // namespace
+
+EventSystem* EventSystem::current() {
+    return Runtime::HasCurrent() ? CurrentScene().FindObjectOfType<EventSystem>() : nullptr;
+}
+
+GameObject* EventSystem::RaycastTopmost(const Scene& scene, Vector2 screenPoint) {
+    GameObject* top = nullptr;
+    ForEachInterfaceObject(scene, [&](GameObject& o) {
+        const RectTransform* rect = o.GetComponent<RectTransform>();
+        if (!rect || !TakesHits(o) || !CanvasGroup::BlocksRaycastsAt(o)) return;
+        if (rect->GetDrawnRect().Contains(screenPoint)) top = &o;
+    });
+    return top;
+}
+
+Button* EventSystem::ButtonAt(const Scene& scene, Vector2 screenPoint) {
+    GameObject* hit = RaycastTopmost(scene, screenPoint);
+    return hit ? hit->GetComponentInParent<Button>() : nullptr;
+}
+
+void EventSystem::OnUpdate() {
+    if (current() != this) return;
+    const Input& input = CurrentInput();
+    if (!input.pointerPressed() && !input.pointerReleased()) return;
+    Button* under = ButtonAt(gameObject().scene(), input.pointerPosition());
+    if (input.pointerPressed()) pressed_ = under && under->IsInteractable() ? Ref<Button>(under) : nullptr;
+    if (input.pointerReleased()) {
+        Button* pressed = pressed_.get();
+        pressed_ = nullptr;
+        if (pressed && pressed == under) pressed->Click();
+    }
+}
+
+void EventSystem::OnDisable() {
+    pressed_ = nullptr;
+}
+
+} // namespace host

@@ -1,0 +1,31 @@
+#pragma once
+// Delivers the primary pointer to interface buttons: a press on a button followed by a release on the
+// same button is a click. The topmost element under the pointer that takes hits (a graphic with
+// raycastTarget, or a button without a graphic) receives the press, and passes it up to the nearest
+// button above it. Disabling the component stops all delivery, and forgets a press in progress.
+#include "host/scene/Component.h"
+#include "host/scene/Transform.h"
+
+namespace host {
+
+class Button;
+class Scene;
+
+class EventSystem final : public Component {
+public:
+    // The active, enabled event system of the scene (the first one, when there are several).
+    static EventSystem* current();
+
+    // The topmost element taking hits at `screenPoint` (pixels, origin bottom left), or null.
+    static GameObject* RaycastTopmost(const Scene& scene, Vector2 screenPoint);
+    // The button that a press at `screenPoint` would reach (interactable or not), or null.
+    static Button* ButtonAt(const Scene& scene, Vector2 screenPoint);
+
+    void OnUpdate() override;
+    void OnDisable() override;
+
+private:
+    Ref<Button> pressed_;
+};
+
+} // namespace host
