@@ -1,0 +1,32 @@
+#pragma once
+// Draws a mesh with a shared material at its object's placement. Switching the component off
+// (SetEnabled(false)) or deactivating its object stops the drawing; the mesh and the material stay.
+// A copy of a template shares the template's mesh and material: changing the material's colour
+// changes every renderer that uses it.
+#include <memory>
+
+#include "host/physics/Bounds.h"
+#include "host/render/Material.h"
+#include "host/render/Mesh.h"
+#include "host/scene/Component.h"
+
+namespace host {
+
+class MeshRenderer final : public Component {
+public:
+    MeshRenderer() = default;
+    MeshRenderer(std::shared_ptr<Mesh> mesh, MaterialRef sharedMaterial);
+
+    std::shared_ptr<Mesh> mesh;
+    MaterialRef sharedMaterial;
+    bool castShadows = true;
+
+    // Drawn in this frame: enabled, its object active in the scene (not a template), with a mesh
+    // and a material.
+    bool isVisible() const;
+    // The mesh's bounds at the object's world placement; an empty box at the object's position when
+    // there is no mesh.
+    Bounds worldBounds() const;
+};
+
+} // namespace host

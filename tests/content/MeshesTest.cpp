@@ -1,0 +1,152 @@
+// Coin, floor, wall and tray meshes, and the convex hull the bank's pieces are cut by.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "content/MeshTestSupport.h"
+#include "content/Meshes.h"
+
+using namespace content;
+using host::Vector3;
+using meshtest::ClosedSurfaceFault;
+using meshtest::Inside;
+using meshtest::SignedVolume;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+struct CoinCase {
+    float radius, thickness;
+    int segments;
+};
+
+class CoinMeshTest : public ::testing::TestWithParam<CoinCase> {};
+
+TEST_P(CoinMeshTest, IsAClosedFlatCylinderOfTheGivenSize) {
+    const auto [radius, thickness, segments] = GetParam();
+    const host::Color face(0.9f, 0.7f, 0.2f, 1), rim(0.5f, 0.4f, 0.1f, 1);
+    const auto mesh = MakeCoinMesh(radius, thickness, segments, face, rim);
+    ASSERT_EQ(mesh->Validate(), "");
+    EXPECT_EQ(ClosedSurfaceFault(*mesh), "");
+    EXPECT_TRUE(meshtest::WindingFollowsNormals(*mesh));
+
+    // Centred, with the collider's cylinder as its bounds.
+    EXPECT_NEAR(mesh->bounds.center.y, 0, 1e-6);
+    EXPECT_NEAR(mesh->bounds.extents.y, thickness / 2, 1e-6);
+    EXPECT_NEAR(mesh->bounds.max().x, radius, 1e-6);
+    EXPECT_GE(mesh->bounds.min().x, -radius - 1e-6);
+    EXPECT_LE(mesh->bounds.extents.z, radius + 1e-6);
+
+    // Between the bevelled inscribed prism and the round cylinder.
+    const double prism = 0.5 * segments * radius * radius * std::sin(2 * kPi / segments) * thickness;
+    EXPECT_LT(SignedVolume(*mesh), kPi * radius * radius * thickness);
+    EXPECT_GT(SignedVolume(*mesh), 0.85 * prism);
+
+    // The faces are flat and carry the face colour and a map of the disc; the rest is rim.
+    for (std::size_t i = 0; i < mesh->vertexCount(); ++i) {
+        const Vector3 p = mesh->positions[i];
+        if (mesh->colors[i] == face) {
+            EXPECT_NEAR(std::abs(p.y), thickness / 2, 1e-6);
+            EXPECT_NEAR(std::abs(mesh->normals[i].y), 1, 1e-6);
+            EXPECT_GE(mesh->uvs[i].x, 0);
+            EXPECT_LE(mesh->uvs[i].x, 1);
+            EXPECT_GE(mesh->uvs[i].y, 0);
+            EXPECT_LE(mesh->uvs[i].y, 1);
+        } else {
+            EXPECT_EQ(mesh->colors[i], rim);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CoinMeshTest,
+                         ::testing::Values(CoinCase{0.35f, 0.06f, 32}, CoinCase{0.6f, 0.09f, 48},
+                                           CoinCase{1, 0.5f, 3}, CoinCase{0.4f, 0.001f, 16}));
+
+TEST(CoinMesh, LowerFacePrintIsMirroredSoItReadsFromBelow) {
+    const auto mesh = MakeCoinMesh(0.5f, 0.1f, 16, host::Colors::Red, host::Colors::Green);
+    for (std::size_t i = 0; i < mesh->vertexCount(); ++i) {
+        if (mesh->colors[i] != host::Colors::Red || std::abs(mesh->positions[i].x) < 0.1f) continue;
+        const bool right = mesh->positions[i].x > 0;
+        const bool top = mesh->positions[i].y > 0;
+        // Seen from its own side, +x is to the right on the top face and to the left underneath.
+        EXPECT_EQ(mesh->uvs[i].x > 0.5f, right == top) << i;
+    }
+}
+
+TEST(BoxMeshes, AreClosedAndWhereAsked) {
+    const auto box = MakeBoxMesh(Vector3(2, 1, 4), host::Colors::White, Vector3(1, 2, 3));
+    EXPECT_EQ(box->Validate(), "");
+    EXPECT_EQ(ClosedSurfaceFault(*box), "");
+    EXPECT_NEAR(SignedVolume(*box), 8, 1e-5);
+    EXPECT_EQ(box->bounds.min(), Vector3(0, 1.5f, 1));
+    EXPECT_EQ(box->bounds.max(), Vector3(2, 2.5f, 5));
+
+    const auto floor = MakeFloorMesh(10, 20, 0.5f);
+    EXPECT_EQ(ClosedSurfaceFault(*floor), "");
+    EXPECT_NEAR(floor->bounds.max().y, 0, 1e-6);
+    EXPECT_NEAR(floor->bounds.min().y, -0.5f, 1e-6);
+    EXPECT_NEAR(floor->bounds.size().x, 10, 1e-5);
+    EXPECT_NEAR(floor->bounds.size().z, 20, 1e-5);
+}
+
+TEST(TrayMesh, IsOneSolidWithAPocketOpenAtTheTop) {
+    const Vector3 size(3, 0.6f, 2);
+    const float wall = 0.15f, bottom = 0.1f;
+    const auto tray = MakeTrayMesh(size, wall, bottom);
+    ASSERT_EQ(tray->Validate(), "");
+    EXPECT_EQ(ClosedSurfaceFault(*tray), "");
+    EXPECT_TRUE(meshtest::WindingFollowsNormals(*tray));
+    const double solid =
+        size.x * size.y * size.z - (size.x - 2 * wall) * (size.y - bottom) * (size.z - 2 * wall);
+    EXPECT_NEAR(SignedVolume(*tray), solid, 1e-4);
+    EXPECT_NEAR(tray->bounds.min().y, 0, 1e-6);
+    EXPECT_NEAR(tray->bounds.max().y, size.y, 1e-6);
+
+    EXPECT_TRUE(Inside(*tray, Vector3(0, bottom / 2, 0)));               // the floor
+    EXPECT_TRUE(Inside(*tray, Vector3(size.x / 2 - wall / 2, 0.4f, 0))); // a wall
+    EXPECT_FALSE(Inside(*tray, Vector3(0, 0.3f, 0)));                    // the pocket
+    EXPECT_FALSE(Inside(*tray, Vector3(0.3f, 0.59f, -0.2f)));
+}
+
+TEST(ConvexHull, KeepsOnlyTheCorners) {
+    std::vector<Vector3> points;
+    for (int i = 0; i < 8; ++i)
+        points.emplace_back(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+    // Points inside, on faces and edges, and a corner twice.
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> in(-0.9f, 0.9f);
+    for (int i = 0; i < 50; ++i)
+        points.emplace_back(in(rng), in(rng), in(rng));
+    points.emplace_back(0, 0, 1);
+    points.emplace_back(1, 0.3f, 0.2f);
+    points.emplace_back(1, 1, 0);
+    points.emplace_back(1, 1, 1);
+
+    const ConvexHull hull = ComputeConvexHull(points);
+    ASSERT_EQ(hull.points.size(), 8u);
+    for (const Vector3& p : hull.points)
+        EXPECT_EQ(glm::abs(p), Vector3(1));
+    EXPECT_EQ(hull.triangles.size(), 12u);
+
+    // The triangles face outward: the hull as a mesh has the cube's volume.
+    host::Mesh mesh;
+    for (const Vector3& p : hull.points)
+        mesh.AddVertex(p, Vector3(0, 1, 0));
+    for (const auto& t : hull.triangles)
+        mesh.AddTriangle(t[0], t[1], t[2]);
+    EXPECT_EQ(ClosedSurfaceFault(mesh), "");
+    EXPECT_NEAR(SignedVolume(mesh), 8, 1e-5);
+}
+
+TEST(ConvexHull, FlatOrTinySetsComeBackWithoutTriangles) {
+    const std::vector<Vector3> square = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {0.5f, 0, 0.5f}};
+    EXPECT_TRUE(ComputeConvexHull(square).triangles.empty());
+    EXPECT_EQ(ComputeConvexHull(square).points.size(), 5u);
+    EXPECT_EQ(ComputeConvexHull({{1, 2, 3}, {1, 2, 3}}).points.size(), 1u);
+    EXPECT_TRUE(ComputeConvexHull({}).points.empty());
+}
+
+} // namespace
