@@ -1,24 +1,864 @@
 #include "host/physics/PhysicsWorld.h"
 
-#include <btBulletDynamicsCommon.h>
+#include <algorithm>
+#include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include "host/physics/PhysicsInternal.h"
+#include "host/scene/GameObject.h"
 
 namespace host {
 
-struct PhysicsWorld::Impl {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    Impl() { world.setGravity(btVector3(0, -9.81f, 0)); }
-};
+using bullet::FromBt;
+using bullet::ToBt;
 
-PhysicsWorld::PhysicsWorld()
-    : impl_(std::make_unique<Impl>()) {}
+namespace {
+
+constexpr float kMinMass = 1e-4f;
+constexpr int kAllGroups = -1;
+
+int GroupOf(const GameObject& object) {
+    return static_cast<int>(std::uint32_t{1} << object.layer());
+}
+
+// The pose of a collider's shape: its object's placement, moved by the (scaled) centre offset.
+btTransform ShapePose(const Collider& c) {
+    const Transform& t = c.transform();
+    Vector3 p = t.position();
+    Quaternion q = t.rotation();
+    if (c.center() != Vector3(0)) p += q * (c.center() * t.lossyScale());
+    return ToBt(p, q);
+}
+
+btTransform ObjectPose(const Transform& t) {
+    return ToBt(t.position(), t.rotation());
+}
+
+// The object or one of its ancestors is waiting for its deferred destruction.
+bool GoingAway(const GameObject& object) {
+    for (const Transform* t = &object.transform(); t; t = t->parent())
+        if (t->gameObject().isPendingDestroy()) return true;
+    return false;
+}
+
+// The body a collider belongs to: the first Rigidbody on its object or its nearest ancestor that is
+// active and enabled.
+Rigidbody* NearestBody(const Collider& c) {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        if (Rigidbody* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->isActiveAndEnabled())
+            return rb;
+    return nullptr;
+}
+
+bool SamePose(Vector3 p0, Quaternion q0, Vector3 p1, Quaternion q1, float eps = 1e-6f) {
+    return glm::all(glm::lessThanEqual(glm::abs(p0 - p1), Vector3(eps))) &&
+           std::abs(glm::dot(q0, q1)) >= 1.0f - eps;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The world
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& o, const PhysicsSettings& s)
+    : owner(o)
+    , settings(s) {
+    bullet::ApplyWorldSettings(world, settings);
+    bodies.reserve(256);
+    statics.reserve(64);
+    candidates.reserve(256);
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Components may outlive the world (they are destroyed with their scene): leave them detached.
+    for (Rigidbody* rb : bodies) {
+        BodyInternals& bi = *rb->internals_;
+        if (bi.added) world.removeRigidBody(bi.body.get());
+        bi.added = false;
+        bi.world = nullptr;
+        bi.index = -1;
+        for (Collider* c : bi.colliders) {
+            RemoveOwnObject(*c);
+            c->internals_->body = nullptr;
+            c->internals_->world = nullptr;
+        }
+        bi.colliders.clear();
+    }
+    for (Collider* c : statics) {
+        RemoveOwnObject(*c);
+        c->internals_->staticIndex = -1;
+        c->internals_->world = nullptr;
+    }
+}
+
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
+    : impl_(std::make_unique<Impl>(*this, settings)) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+const PhysicsSettings& PhysicsWorld::settings() const {
+    return impl_->settings;
+}
+
+void PhysicsWorld::Configure(const PhysicsSettings& settings) {
+    impl_->settings = settings;
+    bullet::ApplyWorldSettings(impl_->world, settings);
+}
+
+int PhysicsWorld::bodyCount() const {
+    return static_cast<int>(impl_->bodies.size());
+}
+
+int PhysicsWorld::awakeBodyCount() const {
+    int n = 0;
+    for (Rigidbody* rb : impl_->bodies)
+        if (rb->internals_->body->isActive()) ++n;
+    return n;
+}
+
+int PhysicsWorld::staticColliderCount() const {
+    return static_cast<int>(impl_->statics.size());
+}
+
+std::uint64_t PhysicsWorld::stepCount() const {
+    return impl_->steps;
+}
+
 void PhysicsWorld::Step(float seconds) {
-    impl_->world.stepSimulation(seconds, 0, seconds);
+    Impl& m = *impl_;
+    for (Collider* c : m.statics)
+        m.SyncStatic(*c);
+    for (Rigidbody* rb : m.bodies)
+        m.PreStep(*rb);
+    m.world.stepSimulation(seconds, 0, seconds);
+    for (Rigidbody* rb : m.bodies)
+        m.PostStep(*rb);
+    ++m.steps;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shapes and collision objects of colliders
+
+bool PhysicsWorld::Impl::ShapeCurrent(const Collider& c, Vector3 clampedScale) const {
+    const ColliderInternals& ci = *c.internals_;
+    return ci.shape && !ci.shapeDirty && ci.shapeScale == clampedScale;
+}
+
+void PhysicsWorld::Impl::BuildShape(Collider& c, Vector3 clampedScale) {
+    ColliderInternals& ci = *c.internals_;
+    ci.shape = c.CreateShape(clampedScale);
+    ci.shape->setUserPointer(&c);
+    ci.shapeScale = clampedScale;
+    ci.shapeDirty = false;
+}
+
+void PhysicsWorld::Impl::AddOwnObject(Collider& c, const btTransform& pose) {
+    ColliderInternals& ci = *c.internals_;
+    if (!ci.object) {
+        ci.object = std::make_unique<btCollisionObject>();
+        ci.object->setUserPointer(&c);
+    }
+    btCollisionObject& o = *ci.object;
+    o.setCollisionShape(ci.shape.get());
+    o.setWorldTransform(pose);
+    o.setInterpolationWorldTransform(pose);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o.setCollisionFlags(flags);
+    bullet::ApplyMaterial(o, settings);
+    // A trigger pairs with nothing (no contacts are computed for it); queries still meet it, since
+    // they look at collision groups only.
+    world.addCollisionObject(&o, GroupOf(c.gameObject()), c.isTrigger() ? 0 : kAllGroups);
+    // Static objects keep their broadphase bounds until moved.
+    o.forceActivationState(ISLAND_SLEEPING);
+    ci.objectAdded = true;
+    WakeAround(o);
+}
+
+void PhysicsWorld::Impl::RemoveOwnObject(Collider& c) {
+    ColliderInternals& ci = *c.internals_;
+    if (!ci.objectAdded) return;
+    WakeAround(*ci.object);
+    world.removeCollisionObject(ci.object.get());
+    ci.objectAdded = false;
+}
+
+void PhysicsWorld::Impl::AddStatic(Collider& c) {
+    ColliderInternals& ci = *c.internals_;
+    Vector3 scale = ClampedScale(c.transform());
+    if (!ShapeCurrent(c, scale)) BuildShape(c, scale);
+    AddOwnObject(c, ShapePose(c));
+    ci.version = c.transform().version();
+    ci.staticIndex = static_cast<int>(statics.size());
+    statics.push_back(&c);
+}
+
+void PhysicsWorld::Impl::RemoveStatic(Collider& c) {
+    ColliderInternals& ci = *c.internals_;
+    if (ci.staticIndex < 0) return;
+    RemoveOwnObject(c);
+    Collider* last = statics.back();
+    statics[ci.staticIndex] = last;
+    last->internals_->staticIndex = ci.staticIndex;
+    statics.pop_back();
+    ci.staticIndex = -1;
+}
+
+void PhysicsWorld::Impl::SyncStatic(Collider& c) {
+    ColliderInternals& ci = *c.internals_;
+    std::uint64_t v = c.transform().version();
+    if (v == ci.version) return;
+    ci.version = v;
+    Vector3 scale = ClampedScale(c.transform());
+    if (!ShapeCurrent(c, scale)) {
+        RemoveOwnObject(c);
+        BuildShape(c, scale);
+        AddOwnObject(c, ShapePose(c));
+        return;
+    }
+    WakeAround(*ci.object);
+    ci.object->setWorldTransform(ShapePose(c));
+    world.updateSingleAabb(ci.object.get());
+    WakeAround(*ci.object);
+}
+
+void PhysicsWorld::Impl::WakeBodiesIn(const btVector3& min, const btVector3& max) {
+    struct Waker : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* proxy) override {
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            if (object->getActivationState() == ISLAND_SLEEPING && !object->isStaticOrKinematicObject())
+                object->activate(true);
+            return true;
+        }
+    } waker;
+    broadphase.aabbTest(min, max, waker);
+}
+
+void PhysicsWorld::Impl::WakeAround(const btCollisionObject& object) {
+    if (!object.getBroadphaseHandle()) return;
+    const btBroadphaseProxy& proxy = *object.getBroadphaseHandle();
+    WakeBodiesIn(proxy.m_aabbMin, proxy.m_aabbMax);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Colliders entering and leaving
+
+void PhysicsWorld::Impl::AddCollider(Collider& c) {
+    ColliderInternals& ci = *c.internals_;
+    // A body that entered the world just before may have taken the collider already.
+    if (ci.world == &owner && (ci.body || ci.staticIndex >= 0)) return;
+    ci.world = &owner;
+    Place(c);
+}
+
+void PhysicsWorld::Impl::Place(Collider& c) {
+    if (Rigidbody* rb = NearestBody(c)) {
+        // A body that is not in the world yet is about to enter it (its OnEnable comes next) and
+        // takes its colliders then.
+        if (rb->internals_->world == &owner) {
+            Attach(*rb, c);
+            RebuildBody(*rb);
+        }
+        return;
+    }
+    AddStatic(c);
+}
+
+void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
+    ColliderInternals& ci = *c.internals_;
+    if (ci.world != &owner) return;
+    if (Rigidbody* rb = ci.body) {
+        Detach(c);
+        if (!GoingAway(rb->gameObject())) RebuildBody(*rb);
+    } else {
+        RemoveStatic(c);
+    }
+    ci.world = nullptr;
+}
+
+void PhysicsWorld::Impl::ColliderChanged(Collider& c, bool shape) {
+    ColliderInternals& ci = *c.internals_;
+    if (shape) ci.shapeDirty = true;
+    if (ci.world != &owner) return;
+    if (Rigidbody* rb = ci.body) {
+        RebuildBody(*rb);
+    } else if (ci.staticIndex >= 0) {
+        RemoveOwnObject(c);
+        Vector3 scale = ClampedScale(c.transform());
+        if (!ShapeCurrent(c, scale)) BuildShape(c, scale);
+        AddOwnObject(c, ShapePose(c));
+        ci.version = c.transform().version();
+    }
+}
+
+void PhysicsWorld::Impl::Attach(Rigidbody& rb, Collider& c) {
+    ColliderInternals& ci = *c.internals_;
+    if (ci.body == &rb) return;
+    if (ci.body) {
+        Rigidbody* previous = ci.body;
+        Detach(c);
+        RebuildBody(*previous);
+    } else {
+        RemoveStatic(c);
+    }
+    ci.body = &rb;
+    rb.internals_->colliders.push_back(&c);
+}
+
+void PhysicsWorld::Impl::Detach(Collider& c) {
+    ColliderInternals& ci = *c.internals_;
+    if (!ci.body) return;
+    RemoveOwnObject(c);
+    auto& list = ci.body->internals_->colliders;
+    list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+    ci.body = nullptr;
+}
+
+// Takes the colliders of the object and its descendants (down to objects with a body of their own):
+// those in the world already and those whose OnEnable is still to come (a copy of a template gets
+// its hooks one component after the other), so that a new body enters Bullet once, with its shape.
+void PhysicsWorld::Impl::CollectColliders(Rigidbody& rb, GameObject& object) {
+    for (const auto& component : object.components()) {
+        auto* c = dynamic_cast<Collider*>(component.get());
+        if (!c) continue;
+        ColliderInternals& ci = *c->internals_;
+        if (ci.world == &owner || (!ci.world && c->isActiveAndEnabled())) {
+            ci.world = &owner;
+            Attach(rb, *c);
+        }
+    }
+    for (Transform* child : object.transform().children()) {
+        GameObject& o = child->gameObject();
+        if (Rigidbody* own = o.GetComponent<Rigidbody>(); own && own != &rb && own->isActiveAndEnabled())
+            continue;
+        CollectColliders(rb, o);
+    }
+}
+
+// A collider destroyed while still in the world (its OnDisable never ran): out of Bullet without
+// touching any scene object, which may be half destroyed already.
+void PhysicsWorld::Impl::Forget(Collider& c) {
+    ColliderInternals& ci = *c.internals_;
+    if (Rigidbody* rb = ci.body) {
+        RemoveOwnObject(c);
+        auto& list = rb->internals_->colliders;
+        list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+        ci.body = nullptr;
+        BodyInternals& bi = *rb->internals_;
+        if (bi.added) world.removeRigidBody(bi.body.get());
+        bi.body->setCollisionShape(&placeholder);
+        bi.compound.reset();
+        world.addRigidBody(bi.body.get(), 0, 0);
+        bi.added = true;
+    } else {
+        RemoveStatic(c);
+    }
+    ci.world = nullptr;
+}
+
+void PhysicsWorld::Impl::Forget(Rigidbody& rb) {
+    BodyInternals& bi = *rb.internals_;
+    if (bi.added) world.removeRigidBody(bi.body.get());
+    bi.added = false;
+    for (Collider* c : bi.colliders) {
+        RemoveOwnObject(*c);
+        c->internals_->body = nullptr;
+    }
+    bi.colliders.clear();
+    Rigidbody* last = bodies.back();
+    bodies[bi.index] = last;
+    last->internals_->index = bi.index;
+    bodies.pop_back();
+    bi.index = -1;
+    bi.world = nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bodies entering and leaving
+
+void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
+    BodyInternals& bi = *rb.internals_;
+    if (bi.world) return;
+    if (!bi.body) {
+        btRigidBody::btRigidBodyConstructionInfo info(std::max(rb.mass_, kMinMass), nullptr, &placeholder);
+        bi.body = std::make_unique<btRigidBody>(info);
+        bi.body->setUserPointer(&rb);
+    }
+    btRigidBody& b = *bi.body;
+    const Transform& t = rb.transform();
+    bi.position = t.position();
+    bi.rotation = t.rotation();
+    bi.version = t.version();
+    btTransform pose = ToBt(bi.position, bi.rotation);
+    b.setWorldTransform(pose);
+    b.setInterpolationWorldTransform(pose);
+    b.setLinearVelocity(ToBt(rb.velocity_));
+    b.setAngularVelocity(ToBt(rb.angularVelocity_));
+    b.setInterpolationLinearVelocity(ToBt(rb.velocity_));
+    b.setInterpolationAngularVelocity(ToBt(rb.angularVelocity_));
+    b.clearForces();
+    bullet::ApplyBodySettings(b, settings);
+    ApplyBodyOptions(rb);
+    bi.movePosition = bi.moveRotation = bi.moved = bi.hasForce = false;
+    bi.force = Vector3(0);
+    bi.wasActive = true;
+    bi.world = &owner;
+    bi.index = static_cast<int>(bodies.size());
+    bodies.push_back(&rb);
+    CollectColliders(rb, rb.gameObject());
+    RebuildBody(rb);
+}
+
+void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
+    BodyInternals& bi = *rb.internals_;
+    if (bi.world != &owner) return;
+    btRigidBody& b = *bi.body;
+    rb.velocity_ = Vector3(0);
+    rb.angularVelocity_ = Vector3(0);
+    if (bi.added) {
+        WakeAround(b);
+        world.removeRigidBody(&b);
+        bi.added = false;
+    }
+    Rigidbody* last = bodies.back();
+    bodies[bi.index] = last;
+    last->internals_->index = bi.index;
+    bodies.pop_back();
+    bi.index = -1;
+    bi.world = nullptr;
+    // The colliders stay in the world as static ones (or parts of a body further up) when they
+    // remain active: the body alone was switched off.
+    std::vector<Collider*> colliders;
+    colliders.swap(bi.colliders);
+    bool goingAway = GoingAway(rb.gameObject());
+    for (Collider* c : colliders) {
+        RemoveOwnObject(*c);
+        c->internals_->body = nullptr;
+        if (!goingAway && c->internals_->world == &owner && c->isActiveAndEnabled()) Place(*c);
+    }
+    b.setCollisionShape(&placeholder);
+    bi.compound.reset();
+}
+
+void PhysicsWorld::Impl::ApplyBodyOptions(Rigidbody& rb) {
+    btRigidBody& b = *rb.internals_->body;
+    b.setDamping(bullet::DampingFromDrag(rb.drag_), bullet::DampingFromDrag(rb.angularDrag_));
+    b.setCcdMotionThreshold(rb.ccdThreshold_);
+    b.setCcdSweptSphereRadius(rb.ccdRadius_);
+}
+
+void PhysicsWorld::Impl::ConfigureMass(Rigidbody& rb) {
+    btRigidBody& b = *rb.internals_->body;
+    if (rb.kinematic_) {
+        b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.setMassProps(0, btVector3(0, 0, 0));
+        b.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        float mass = std::max(rb.mass_, kMinMass);
+        btVector3 inertia(0, 0, 0);
+        b.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        b.setMassProps(mass, inertia);
+        b.forceActivationState(ACTIVE_TAG);
+        b.setDeactivationTime(0);
+    }
+    b.updateInertiaTensor();
+}
+
+// Builds the body's shape from its attached colliders, and puts it back into the world: after a
+// change of colliders, shapes, scale or layers. Bullet wants the body out of the world while its
+// shape, collision group or kind changes.
+void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
+    BodyInternals& bi = *rb.internals_;
+    btRigidBody& b = *bi.body;
+    if (bi.added) {
+        world.removeRigidBody(&b);
+        bi.added = false;
+    }
+    b.setCollisionShape(&placeholder);
+    std::unique_ptr<btCompoundShape> oldCompound = std::move(bi.compound);
+
+    const Transform& bodyTransform = rb.transform();
+    const btTransform bodyPose = b.getWorldTransform();
+    const btTransform bodyFrameInverse = ObjectPose(bodyTransform).inverse();
+    int solids = 0;
+    Collider* single = nullptr;
+    int group = 0;
+    bi.foreignColliders = false;
+    for (Collider* c : bi.colliders) {
+        ColliderInternals& ci = *c->internals_;
+        RemoveOwnObject(*c);
+        Vector3 scale = ClampedScale(c->transform());
+        if (!ShapeCurrent(*c, scale)) BuildShape(*c, scale);
+        ci.version = c->transform().version();
+        bool sameObject = &c->gameObject() == &rb.gameObject();
+        if (sameObject) {
+            ci.local = btTransform::getIdentity();
+            if (c->center() != Vector3(0)) ci.local.setOrigin(ToBt(c->center() * bodyTransform.lossyScale()));
+        } else {
+            ci.local = bodyFrameInverse * ShapePose(*c);
+            bi.foreignColliders = true;
+        }
+        if (c->isTrigger()) {
+            AddOwnObject(*c, bodyPose * ci.local);
+            continue;
+        }
+        ++solids;
+        single = sameObject && c->center() == Vector3(0) ? c : nullptr;
+        group |= GroupOf(c->gameObject());
+    }
+    if (solids == 0) {
+        bi.group = 0;
+        bi.mask = 0;
+    } else if (solids == 1 && single) {
+        b.setCollisionShape(single->internals_->shape.get());
+        bi.group = group;
+        bi.mask = kAllGroups;
+    } else {
+        bi.compound = std::make_unique<btCompoundShape>(false, solids);
+        for (Collider* c : bi.colliders)
+            if (!c->isTrigger()) bi.compound->addChildShape(c->internals_->local, c->internals_->shape.get());
+        b.setCollisionShape(bi.compound.get());
+        bi.group = group;
+        bi.mask = kAllGroups;
+    }
+    oldCompound.reset();
+    ConfigureMass(rb);
+    world.addRigidBody(&b, bi.group, bi.mask);
+    bi.added = true;
+    WakeAround(b);
+}
+
+void PhysicsWorld::Impl::SwitchKinematic(Rigidbody& rb) {
+    BodyInternals& bi = *rb.internals_;
+    btRigidBody& b = *bi.body;
+    btVector3 v = b.getLinearVelocity();
+    btVector3 w = b.getAngularVelocity();
+    if (bi.added) world.removeRigidBody(&b);
+    ConfigureMass(rb);
+    if (rb.kinematic_) {
+        // Velocity comes from the moves from now on.
+        b.setInterpolationWorldTransform(b.getWorldTransform());
+        bi.moved = false;
+    } else {
+        b.setLinearVelocity(v);
+        b.setAngularVelocity(w);
+        b.setInterpolationLinearVelocity(v);
+        b.setInterpolationAngularVelocity(w);
+        bi.wasActive = true;
+    }
+    world.addRigidBody(&b, bi.group, bi.mask);
+    bi.added = true;
+}
+
+void PhysicsWorld::Impl::ReconfigureMass(Rigidbody& rb) {
+    BodyInternals& bi = *rb.internals_;
+    btRigidBody& b = *bi.body;
+    btVector3 v = b.getLinearVelocity();
+    btVector3 w = b.getAngularVelocity();
+    if (bi.added) world.removeRigidBody(&b);
+    ConfigureMass(rb);
+    if (!rb.kinematic_) {
+        b.setLinearVelocity(v);
+        b.setAngularVelocity(w);
+    }
+    world.addRigidBody(&b, bi.group, bi.mask);
+    bi.added = true;
+}
+
+void PhysicsWorld::Impl::Teleport(Rigidbody& rb, Vector3 position, Quaternion rotation) {
+    BodyInternals& bi = *rb.internals_;
+    btRigidBody& b = *bi.body;
+    WakeAround(b);
+    btTransform pose = ToBt(position, rotation);
+    b.setWorldTransform(pose);
+    b.setInterpolationWorldTransform(pose);
+    if (rb.kinematic_) {
+        bi.moved = true;
+    } else {
+        b.activate(true);
+    }
+    if (bi.added) world.updateSingleAabb(&b);
+    bi.position = position;
+    bi.rotation = rotation;
+    UpdateFollowers(rb);
+}
+
+void PhysicsWorld::Impl::UpdateFollowers(Rigidbody& rb) {
+    BodyInternals& bi = *rb.internals_;
+    for (Collider* c : bi.colliders) {
+        ColliderInternals& ci = *c->internals_;
+        if (!ci.objectAdded) continue;
+        ci.object->setWorldTransform(bi.body->getWorldTransform() * ci.local);
+        world.updateSingleAabb(ci.object.get());
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The step
+
+void PhysicsWorld::Impl::PreStep(Rigidbody& rb) {
+    BodyInternals& bi = *rb.internals_;
+    btRigidBody& b = *bi.body;
+    const Transform& t = rb.transform();
+
+    // Scripted moves of the transform since the last write-back: a teleport, and maybe a new scale.
+    std::uint64_t version = t.version();
+    if (version != bi.version) {
+        bi.version = version;
+        Vector3 p = t.position();
+        Quaternion q = t.rotation();
+        if (!SamePose(p, q, bi.position, bi.rotation)) Teleport(rb, p, q);
+        if (!CollidersCurrent(rb)) RebuildBody(rb);
+    } else if (bi.foreignColliders) {
+        if (!CollidersCurrent(rb)) RebuildBody(rb);
+    }
+
+    if (bi.movePosition || bi.moveRotation) {
+        btTransform pose = b.getWorldTransform();
+        if (bi.movePosition) pose.setOrigin(ToBt(bi.targetPosition));
+        if (bi.moveRotation) pose.setRotation(ToBt(bi.targetRotation));
+        bi.movePosition = bi.moveRotation = false;
+        if (rb.kinematic_) {
+            // Bullet gives the body the velocity of the move (from its last pose) in this step.
+            b.setWorldTransform(pose);
+            bi.moved = true;
+        } else {
+            Teleport(rb, FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        }
+    }
+
+    if (bi.hasForce) {
+        if (!rb.kinematic_) {
+            b.applyCentralForce(ToBt(bi.force));
+            b.activate(true);
+        }
+        bi.hasForce = false;
+        bi.force = Vector3(0);
+    }
+}
+
+// The attached colliders' shapes still fit their scales, and those on descendant objects still sit
+// where the body's shape has them.
+bool PhysicsWorld::Impl::CollidersCurrent(Rigidbody& rb) {
+    BodyInternals& bi = *rb.internals_;
+    for (Collider* c : bi.colliders) {
+        ColliderInternals& ci = *c->internals_;
+        const Transform& ct = c->transform();
+        if (!ShapeCurrent(*c, ClampedScale(ct))) return false;
+        if (&c->gameObject() == &rb.gameObject()) continue;
+        std::uint64_t v = ct.version();
+        if (v == ci.version) continue;
+        btTransform local = ObjectPose(rb.transform()).inverse() * ShapePose(*c);
+        if (!SamePose(FromBt(local.getOrigin()), FromBt(local.getRotation()), FromBt(ci.local.getOrigin()),
+                      FromBt(ci.local.getRotation()), 1e-4f))
+            return false;
+        ci.version = v;
+    }
+    return true;
+}
+
+void PhysicsWorld::Impl::PostStep(Rigidbody& rb) {
+    BodyInternals& bi = *rb.internals_;
+    btRigidBody& b = *bi.body;
+    if (rb.kinematic_) {
+        if (!bi.moved) return;
+        bi.moved = false;
+    } else {
+        bool active = b.isActive();
+        if (!active && !bi.wasActive) return;
+        bi.wasActive = active;
+    }
+    const btTransform& pose = b.getWorldTransform();
+    Vector3 p = FromBt(pose.getOrigin());
+    Quaternion q = FromBt(pose.getRotation());
+    if (p == bi.position && q == bi.rotation) return;
+    rb.transform().SetWorldPoseFromPhysics(p, q);
+    bi.position = p;
+    bi.rotation = q;
+    UpdateFollowers(rb);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+namespace {
+
+// The collider whose shape was hit: the object's own shape, or the child of a compound.
+Collider* HitCollider(const btCollisionObject* object, int childIndex) {
+    const btCollisionShape* shape = object->getCollisionShape();
+    if (shape->isCompound()) {
+        auto* compound = static_cast<const btCompoundShape*>(shape);
+        if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
+        shape = compound->getChildShape(childIndex);
+    }
+    return static_cast<Collider*>(shape->getUserPointer());
+}
+
+int ChildIndex(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
+
+bool InMask(const Collider* c, LayerMask mask) {
+    return c && mask.Contains(c->gameObject().layer());
+}
+
+bool Inside(const btVector3& min, const btVector3& max, const btVector3& boxMin, const btVector3& boxMax) {
+    return min.x() >= boxMin.x() && min.y() >= boxMin.y() && min.z() >= boxMin.z() && max.x() <= boxMax.x() &&
+           max.y() <= boxMax.y() && max.z() <= boxMax.z();
+}
+
+// Whether a convex shape and a box overlap, margins included: GJK on their cores tells whether they
+// are apart and by how much.
+bool ShapeOverlapsBox(const btCollisionShape& shape, const btTransform& pose, const btBoxShape& box,
+                      const btTransform& boxPose) {
+    if (!shape.isConvex()) return true; // no other kind of shape is made; bounds decide
+    auto& convex = static_cast<const btConvexShape&>(shape);
+    btGjkEpaSolver2::sResults result;
+    if (!btGjkEpaSolver2::Distance(&convex, pose, &box, boxPose, boxPose.getOrigin() - pose.getOrigin(),
+                                   result))
+        return true; // the cores overlap (or GJK gave up, which happens only for touching shapes)
+    return result.distance <= convex.getMargin() + box.getMargin();
+}
+
+bool GroupInMask(const btBroadphaseProxy* proxy, LayerMask mask) {
+    return (static_cast<std::uint32_t>(proxy->m_collisionFilterGroup) & mask.value()) != 0;
+}
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+    LayerMask mask;
+    Collider* collider = nullptr;
+    RayCallback(const btVector3& from, const btVector3& to, LayerMask m)
+        : ClosestRayResultCallback(from, to)
+        , mask(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return GroupInMask(proxy, mask); }
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        Collider* c = HitCollider(result.m_collisionObject, ChildIndex(result.m_localShapeInfo));
+        if (!InMask(c, mask)) return m_closestHitFraction;
+        collider = c;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+};
+
+struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
+    LayerMask mask;
+    Collider* collider = nullptr;
+    SweepCallback(const btVector3& from, const btVector3& to, LayerMask m)
+        : ClosestConvexResultCallback(from, to)
+        , mask(m) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return GroupInMask(proxy, mask); }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        Collider* c = HitCollider(result.m_hitCollisionObject, ChildIndex(result.m_localShapeInfo));
+        if (!InMask(c, mask)) return m_closestHitFraction;
+        collider = c;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+};
+
+constexpr float kMaxQueryDistance = 1e5f;
+
+bool RayTarget(Vector3 origin, Vector3 direction, float maxDistance, Vector3& unit, float& distance) {
+    float length = glm::length(direction);
+    if (!(length > 1e-12f) || !(maxDistance > 0)) return false;
+    unit = direction / length;
+    distance = std::min(maxDistance, kMaxQueryDistance);
+    (void)origin;
+    return true;
+}
+
+} // namespace
+
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+
+bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, LayerMask mask,
+                           RaycastHit& hit) const {
+    Vector3 dir;
+    float distance;
+    if (!RayTarget(origin, direction, maxDistance, dir, distance)) return false;
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * distance);
+    RayCallback callback(from, to, mask);
+    impl_->world.rayTest(from, to, callback);
+    if (!callback.hasHit() || !callback.collider) return false;
+    hit.collider = callback.collider;
+    hit.point = FromBt(callback.m_hitPointWorld);
+    hit.normal = FromBt(callback.m_hitNormalWorld);
+    hit.distance = callback.m_closestHitFraction * distance;
+    return true;
+}
+
+bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                              LayerMask mask, RaycastHit& hit) const {
+    Vector3 dir;
+    float distance;
+    if (!RayTarget(origin, direction, maxDistance, dir, distance)) return false;
+    if (!(radius > 0)) return Raycast(origin, dir, distance, mask, hit);
+    btSphereShape sphere(radius);
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * distance);
+    SweepCallback callback(from, to, mask);
+    btTransform start(btQuaternion::getIdentity(), from), end(btQuaternion::getIdentity(), to);
+    impl_->world.convexSweepTest(&sphere, start, end, callback);
+    if (!callback.hasHit() || !callback.collider) return false;
+    hit.collider = callback.collider;
+    hit.point = FromBt(callback.m_hitPointWorld);
+    hit.normal = FromBt(callback.m_hitNormalWorld);
+    hit.distance = callback.m_closestHitFraction * distance;
+    return true;
+}
+
+int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask, Collider** buffer,
+                             int capacity) const {
+    if (!buffer || capacity <= 0) return 0;
+    Impl& m = *impl_;
+    Vector3 half = glm::max(glm::abs(halfExtents), Vector3(1e-4f));
+
+    // Broadphase: the objects whose bounds meet the box, in a layer of the mask.
+    struct Gather : btBroadphaseAabbCallback {
+        std::vector<btCollisionObject*>& out;
+        LayerMask mask;
+        Gather(std::vector<btCollisionObject*>& o, LayerMask m)
+            : out(o)
+            , mask(m) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (GroupInMask(proxy, mask))
+                out.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } gather(m.candidates, mask);
+    m.candidates.clear();
+    m.broadphase.aabbTest(ToBt(center - half), ToBt(center + half), gather);
+    if (m.candidates.empty()) return 0;
+
+    // Exact test of the candidates only: GJK on the convex shapes (no penetration depth needed).
+    btBoxShape box(ToBt(half));
+    const btTransform boxPose(btQuaternion::getIdentity(), ToBt(center));
+    const btVector3 boxMin = ToBt(center - half), boxMax = ToBt(center + half);
+    int count = 0;
+    auto add = [&](const btCollisionShape* shape) {
+        auto* c = static_cast<Collider*>(shape->getUserPointer());
+        if (!InMask(c, mask) || std::find(buffer, buffer + count, c) != buffer + count) return;
+        buffer[count++] = c;
+    };
+    for (btCollisionObject* candidate : m.candidates) {
+        if (count >= capacity) break;
+        const btCollisionShape* shape = candidate->getCollisionShape();
+        const btTransform& pose = candidate->getWorldTransform();
+        if (shape->isCompound()) {
+            auto* compound = static_cast<const btCompoundShape*>(shape);
+            for (int i = 0; i < compound->getNumChildShapes() && count < capacity; ++i) {
+                const btCollisionShape* child = compound->getChildShape(i);
+                if (ShapeOverlapsBox(*child, pose * compound->getChildTransform(i), box, boxPose)) add(child);
+            }
+            continue;
+        }
+        // A shape whose bounds lie inside the box overlaps it.
+        const btBroadphaseProxy* proxy = candidate->getBroadphaseHandle();
+        if (Inside(proxy->m_aabbMin, proxy->m_aabbMax, boxMin, boxMax) ||
+            ShapeOverlapsBox(*shape, pose, box, boxPose))
+            add(shape);
+    }
+    return count;
 }
 
 } // namespace host

@@ -1,0 +1,84 @@
+#include "host/physics/BulletSupport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host::bullet {
+
+void ApplyWorldSettings(btDiscreteDynamicsWorld& world, const PhysicsSettings& settings) {
+    world.setGravity(ToBt(settings.gravity));
+    btContactSolverInfo& solver = world.getSolverInfo();
+    solver.m_numIterations = std::max(1, settings.solverIterations);
+    // Two friction directions per contact: without the second, coins lying on coins creep sideways
+    // and a pile never comes to rest.
+    solver.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
+    // Sleeping bodies and static colliders keep their broadphase bounds; whoever moves one of them
+    // refreshes its bounds (updateSingleAabb).
+    world.setForceUpdateAllAabbs(false);
+}
+
+void ApplyMaterial(btCollisionObject& object, const PhysicsSettings& settings) {
+    object.setFriction(settings.friction);
+    object.setRollingFriction(settings.rollingFriction);
+    object.setRestitution(settings.restitution);
+    object.setSpinningFriction(settings.spinningFriction);
+}
+
+void ApplyBodySettings(btRigidBody& body, const PhysicsSettings& settings) {
+    ApplyMaterial(body, settings);
+    body.setSleepingThresholds(settings.sleepLinearSpeed, settings.sleepAngularSpeed);
+}
+
+float DampingFromDrag(float drag) {
+    if (!(drag > 0)) return 0;
+    return 1.0f - std::exp(-drag);
+}
+
+Vector3 ClampScale(Vector3 scale, float minScale) {
+    Vector3 s = glm::abs(scale);
+    return glm::max(s, Vector3(minScale));
+}
+
+namespace {
+constexpr float kMinDimension = 1e-4f;
+// Bullet keeps the surface of boxes and cylinders where it is asked to and rounds their edges by the
+// margin; a small margin keeps thin shapes sharp.
+void SmallMargin(btConvexInternalShape& shape, Vector3 halfExtents) {
+    float smallest = std::min({halfExtents.x, halfExtents.y, halfExtents.z});
+    shape.setMargin(std::min(0.01f, 0.1f * smallest));
+}
+} // namespace
+
+std::unique_ptr<btCollisionShape> MakeBoxShape(Vector3 size, Vector3 scale) {
+    Vector3 half = glm::max(glm::abs(size) * scale * 0.5f, Vector3(kMinDimension));
+    auto shape = std::make_unique<btBoxShape>(ToBt(half));
+    // btBoxShape's own margin (0.04, or a tenth of a thin side) is fine for boxes: floors, walls, trays.
+    return shape;
+}
+
+std::unique_ptr<btCollisionShape> MakeCylinderShape(float radius, float height, Vector3 scale) {
+    float r = std::max(std::abs(radius) * std::max(scale.x, scale.z), kMinDimension);
+    float h = std::max(std::abs(height) * 0.5f * scale.y, kMinDimension);
+    auto shape = std::make_unique<btCylinderShape>(btVector3(r, h, r));
+    SmallMargin(*shape, Vector3(r, h, r));
+    return shape;
+}
+
+std::unique_ptr<btCollisionShape> MakeConvexHullShape(const Vector3* points, int count, Vector3 scale) {
+    if (count <= 0) return std::make_unique<btSphereShape>(kMinDimension);
+    auto shape = std::make_unique<btConvexHullShape>();
+    Vector3 lo(points[0] * scale), hi(lo);
+    for (int i = 0; i < count; ++i) {
+        Vector3 p = points[i] * scale;
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+        shape->addPoint(ToBt(p), false);
+    }
+    shape->recalcLocalAabb();
+    // Bullet grows a hull by its margin: keep that well below the hull's size.
+    Vector3 half = glm::max((hi - lo) * 0.5f, Vector3(kMinDimension));
+    SmallMargin(*shape, half);
+    return shape;
+}
+
+} // namespace host::bullet

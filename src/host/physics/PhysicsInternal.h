@@ -1,0 +1,118 @@
+#pragma once
+// Inside the physics host: the Bullet world and what the components keep of their Bullet objects.
+// Included by the physics sources only.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "host/physics/BulletSupport.h"
+#include "host/physics/Collider.h"
+#include "host/physics/PhysicsWorld.h"
+#include "host/physics/Rigidbody.h"
+
+namespace host {
+
+struct ColliderInternals {
+    // Set from OnEnable to OnDisable: the collider belongs in this world (it may still be waiting for
+    // the body on its object, which enters the world right after it).
+    PhysicsWorld* world = nullptr;
+    // The body it is part of (a solid part of the body's shape, or a trigger that follows the body).
+    Rigidbody* body = nullptr;
+    std::unique_ptr<btCollisionShape> shape; // user pointer: the Collider
+    bool shapeDirty = true;                  // dimensions changed since the shape was built
+    Vector3 shapeScale{0};                   // the clamped world scale the shape was built at
+    // Own collision object: a static collider, or a trigger that follows its body.
+    std::unique_ptr<btCollisionObject> object;
+    bool objectAdded = false;
+    int staticIndex = -1;                           // in Impl::statics while static
+    std::uint64_t version = 0;                      // transform version at the last sync
+    btTransform local = btTransform::getIdentity(); // attached: the shape's pose in the body's frame
+};
+
+struct BodyInternals {
+    PhysicsWorld* world = nullptr;             // in this world
+    std::unique_ptr<btRigidBody> body;         // user pointer: the Rigidbody
+    std::unique_ptr<btCompoundShape> compound; // when the shape is made of several colliders or offset
+    std::vector<Collider*> colliders;          // attached colliders, solid and triggers
+    bool added = false;                        // in the Bullet world
+    bool foreignColliders = false;             // some attached collider sits on a descendant object
+    int group = 0;
+    int mask = 0;
+    int index = -1;            // in Impl::bodies
+    std::uint64_t version = 0; // transform version at the last sync
+    Vector3 position{0};       // pose last applied or written back
+    Quaternion rotation = IdentityRotation();
+    bool movePosition = false;
+    bool moveRotation = false;
+    Vector3 targetPosition{0};
+    Quaternion targetRotation = IdentityRotation();
+    bool moved = false;     // kinematic: moved in this step
+    bool wasActive = false; // dynamic: awake after the last step
+    bool hasForce = false;
+    Vector3 force{0};
+};
+
+struct PhysicsWorld::Impl {
+    explicit Impl(PhysicsWorld& owner, const PhysicsSettings& settings);
+    ~Impl();
+
+    PhysicsWorld& owner;
+    PhysicsSettings settings;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    // The shape of a body that has no solid collider (in no collision group, hit by nothing).
+    btSphereShape placeholder{0.05f};
+
+    std::vector<Rigidbody*> bodies;
+    std::vector<Collider*> statics;
+    mutable std::vector<btCollisionObject*> candidates; // OverlapBox scratch
+    std::uint64_t steps = 0;
+
+    // Component hooks.
+    void AddBody(Rigidbody& rb);
+    void RemoveBody(Rigidbody& rb);
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    // Destroyed while in the world.
+    void Forget(Collider& c);
+    void Forget(Rigidbody& rb);
+    // The collider's shape, trigger flag or layer changed.
+    void ColliderChanged(Collider& c, bool shape);
+
+    // Body state.
+    void RebuildBody(Rigidbody& rb);
+    void SwitchKinematic(Rigidbody& rb);
+    void ReconfigureMass(Rigidbody& rb);
+    void ApplyBodyOptions(Rigidbody& rb);
+    void Teleport(Rigidbody& rb, Vector3 position, Quaternion rotation);
+
+    // The step.
+    void PreStep(Rigidbody& rb);
+    void PostStep(Rigidbody& rb);
+    void SyncStatic(Collider& c);
+    bool CollidersCurrent(Rigidbody& rb);
+
+private:
+    void Place(Collider& c);
+    void Attach(Rigidbody& rb, Collider& c);
+    void Detach(Collider& c);
+    void CollectColliders(Rigidbody& rb, GameObject& object);
+    void ConfigureMass(Rigidbody& rb);
+    void UpdateFollowers(Rigidbody& rb);
+    void BuildShape(Collider& c, Vector3 clampedScale);
+    bool ShapeCurrent(const Collider& c, Vector3 clampedScale) const;
+    void AddStatic(Collider& c);
+    void RemoveStatic(Collider& c);
+    void AddOwnObject(Collider& c, const btTransform& pose);
+    void RemoveOwnObject(Collider& c);
+    void WakeBodiesIn(const btVector3& min, const btVector3& max);
+    void WakeAround(const btCollisionObject& object);
+    Vector3 ClampedScale(const Transform& t) const {
+        return bullet::ClampScale(t.lossyScale(), settings.minScale);
+    }
+};
+
+} // namespace host
