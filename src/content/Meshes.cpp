@@ -593,6 +593,13 @@ float PiggyBankShape::InnerLevel(Vector3 p) const {
     return Level(Surface(*this, true), p);
 }
 
+std::vector<Vector3> PiggyBankShard::LocalHullPoints() const {
+    std::vector<Vector3> points = hullPoints;
+    for (Vector3& p : points)
+        p -= centroid;
+    return points;
+}
+
 PiggyBankModel MakePiggyBank(const PiggyBankShape& shape) {
     PiggyBankModel model;
     const Parts parts = MakeParts(shape);

@@ -79,6 +79,9 @@ struct PiggyBankShard {
     // Centre of mass of the piece's solid, in the bank's space.
     host::Vector3 centroid{0};
     float volume = 0;
+
+    // hullPoints around centroid: the points of a collider on the piece's object.
+    std::vector<host::Vector3> LocalHullPoints() const;
 };
 
 struct PiggyBankModel {

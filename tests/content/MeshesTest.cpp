@@ -5,6 +5,8 @@
 #include <numbers>
 #include <random>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "content/MeshTestSupport.h"
 #include "content/Meshes.h"
 
@@ -109,6 +111,33 @@ TEST(TrayMesh, IsOneSolidWithAPocketOpenAtTheTop) {
     EXPECT_TRUE(Inside(*tray, Vector3(size.x / 2 - wall / 2, 0.4f, 0))); // a wall
     EXPECT_FALSE(Inside(*tray, Vector3(0, 0.3f, 0)));                    // the pocket
     EXPECT_FALSE(Inside(*tray, Vector3(0.3f, 0.59f, -0.2f)));
+}
+
+TEST(Mesh, AppendKeepsSurfacesFacingOutEvenThroughAMirror) {
+    const auto box = MakeBoxMesh(Vector3(1, 2, 3));
+    host::Mesh both;
+    both.Append(*box, glm::translate(host::Matrix4(1), Vector3(5, 0, 0)));
+    // Mirrored and doubled along x: the copy would turn inside out without flipping its triangles.
+    both.Append(*box, glm::scale(glm::translate(host::Matrix4(1), Vector3(-5, 0, 0)), Vector3(-2, 1, 1)));
+    EXPECT_EQ(both.Validate(), "");
+    EXPECT_EQ(ClosedSurfaceFault(both), "");
+    EXPECT_TRUE(meshtest::WindingFollowsNormals(both));
+    EXPECT_NEAR(SignedVolume(both), 6 + 12, 1e-4);
+    EXPECT_EQ(both.bounds.min(), Vector3(-6, -1, -1.5f));
+    EXPECT_EQ(both.bounds.max(), Vector3(5.5f, 1, 1.5f));
+    const auto revision = both.revision();
+    both.SetColor(host::Colors::Red);
+    EXPECT_GT(both.revision(), revision);
+
+    host::Mesh broken = *box;
+    broken.indices.push_back(99);
+    EXPECT_EQ(broken.Validate(), "index count 37 is not a multiple of 3");
+    broken.indices.resize(36);
+    broken.indices[4] = 24;
+    EXPECT_EQ(broken.Validate(), "index 4 is 24, beyond 24 vertices");
+    broken.indices[4] = 0;
+    broken.normals.pop_back();
+    EXPECT_EQ(broken.Validate(), "normals: 23 for 24 vertices");
 }
 
 TEST(ConvexHull, KeepsOnlyTheCorners) {

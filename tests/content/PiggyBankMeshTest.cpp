@@ -107,6 +107,10 @@ TEST(PiggyBankMesh, PiecesAreClosedConvexHullsWithTheirCentreOfMass) {
             });
             EXPECT_TRUE(isVertex);
         }
+        // The collider's points on the piece's object are the same hull, moved with the mesh.
+        const auto local = shard.LocalHullPoints();
+        ASSERT_EQ(local.size(), shard.hullPoints.size());
+        EXPECT_LT(glm::length(local[0] + shard.centroid - shard.hullPoints[0]), 1e-5f);
         for (const Vector3& d : directions) {
             float hullReach = -1e9f, meshReach = -1e9f;
             for (const Vector3& h : shard.hullPoints)
