@@ -382,6 +382,60 @@ TEST_F(PhysicsTest, ShrinkingABodyToNothingIsSafe) {
     DestroyImmediate(shard);
 }
 
+TEST_F(PhysicsTest, ABankBreaksIntoPiecesThatShrinkAwayAndLetTheCoinOut) {
+    Floor();
+    // The template: a shell the tap hits (a trigger, so that the coins can leave it) and pieces that
+    // are kinematic bodies with their colliders switched off.
+    GameObject& tpl = scene.CreateTemplate("bank");
+    tpl.SetLayer(7);
+    tpl.AddComponent<BoxCollider>(Vector3(2, 1.5f, 1.2f), Vector3(0, 0.75f, 0)).SetTrigger(true);
+    const std::vector<Vector3> tetra{
+        {-0.25f, -0.2f, -0.2f}, {0.25f, -0.2f, -0.2f}, {0, 0.25f, -0.2f}, {0, 0, 0.25f}};
+    for (int i = 0; i < 8; ++i) {
+        GameObject& piece = scene.CreateObject("piece", &tpl.transform());
+        float a = glm::two_pi<float>() * static_cast<float>(i) / 8;
+        piece.transform().SetLocalPosition(
+            {std::cos(a) * 0.8f, 0.4f + 0.5f * static_cast<float>(i % 2), std::sin(a) * 0.5f});
+        piece.AddComponent<Rigidbody>(0.3f).SetKinematic(true);
+        piece.AddComponent<ConvexHullCollider>(tetra).SetEnabled(false);
+    }
+    GameObject& bank = scene.Instantiate(tpl, {0, 0, 0}, IdentityRotation());
+    Rigidbody& coin = Coin({0, 0.5f, 0});
+    coin.gameObject().SetActive(false);
+    Seconds(0.5f);
+    std::vector<Rigidbody*> pieces = bank.GetComponentsInChildren<Rigidbody>();
+    ASSERT_EQ(pieces.size(), 8u);
+    std::vector<Vector3> before;
+    for (Rigidbody* p : pieces)
+        before.push_back(p->position());
+
+    RaycastHit hit;
+    ASSERT_TRUE(
+        world.SphereCast({0, 6, -6}, 0.3f, glm::normalize(Vector3(0, -1, 1)), 200, LayerMask::Of(7), hit));
+    EXPECT_EQ(&hit.collider->gameObject(), &bank);
+    for (Rigidbody* p : pieces) {
+        p->SetKinematic(false);
+        p->AddExplosionForce(500, hit.point, 1.5f);
+        p->gameObject().GetComponent<Collider>()->SetEnabled(true);
+    }
+    coin.gameObject().SetActive(true);
+    Seconds(1.3f);
+    int moved = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        moved += glm::length(pieces[i]->position() - before[i]) > 0.3f ? 1 : 0;
+    EXPECT_EQ(moved, 8) << "pushed or fallen";
+    for (int frame = 18; frame >= 0; --frame) {
+        for (Rigidbody* p : pieces)
+            p->transform().SetLocalScale(Vector3(static_cast<float>(frame) / 18));
+        rt.RunFrame();
+    }
+    for (Rigidbody* p : pieces)
+        Destroy(p->gameObject());
+    Seconds(2);
+    EXPECT_EQ(world.bodyCount(), 1);
+    EXPECT_NEAR(coin.position().y, 0.04f, 0.01f);
+}
+
 TEST_F(PhysicsTest, AWorldWithoutItsComponentsLeavesThemDetached) {
     auto runtime = std::make_unique<Runtime>();
     GameObject& o = runtime->scene().CreateObject("o");

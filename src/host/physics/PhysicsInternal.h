@@ -84,7 +84,6 @@ struct PhysicsWorld::Impl {
 
     // Body state.
     void RebuildBody(Rigidbody& rb);
-    void SwitchKinematic(Rigidbody& rb);
     void ReconfigureMass(Rigidbody& rb);
     void ApplyBodyOptions(Rigidbody& rb);
     void Teleport(Rigidbody& rb, Vector3 position, Quaternion rotation);

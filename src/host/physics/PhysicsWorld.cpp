@@ -529,7 +529,11 @@ void PhysicsWorld::Impl::RebuildBody(Rigidbody& rb) {
     WakeAround(b);
 }
 
-void PhysicsWorld::Impl::SwitchKinematic(Rigidbody& rb) {
+// After a change of mass or kind: out of the world and back (Bullet files bodies as static,
+// kinematic or dynamic when they are added), keeping the velocity. A body that turns dynamic moves on
+// with the velocity of its last kinematic move; a body that turns kinematic gets its velocity from
+// its moves from now on.
+void PhysicsWorld::Impl::ReconfigureMass(Rigidbody& rb) {
     BodyInternals& bi = *rb.internals_;
     btRigidBody& b = *bi.body;
     btVector3 v = b.getLinearVelocity();
@@ -537,7 +541,6 @@ void PhysicsWorld::Impl::SwitchKinematic(Rigidbody& rb) {
     if (bi.added) world.removeRigidBody(&b);
     ConfigureMass(rb);
     if (rb.kinematic_) {
-        // Velocity comes from the moves from now on.
         b.setInterpolationWorldTransform(b.getWorldTransform());
         bi.moved = false;
     } else {
@@ -546,21 +549,6 @@ void PhysicsWorld::Impl::SwitchKinematic(Rigidbody& rb) {
         b.setInterpolationLinearVelocity(v);
         b.setInterpolationAngularVelocity(w);
         bi.wasActive = true;
-    }
-    world.addRigidBody(&b, bi.group, bi.mask);
-    bi.added = true;
-}
-
-void PhysicsWorld::Impl::ReconfigureMass(Rigidbody& rb) {
-    BodyInternals& bi = *rb.internals_;
-    btRigidBody& b = *bi.body;
-    btVector3 v = b.getLinearVelocity();
-    btVector3 w = b.getAngularVelocity();
-    if (bi.added) world.removeRigidBody(&b);
-    ConfigureMass(rb);
-    if (!rb.kinematic_) {
-        b.setLinearVelocity(v);
-        b.setAngularVelocity(w);
     }
     world.addRigidBody(&b, bi.group, bi.mask);
     bi.added = true;
@@ -757,12 +745,12 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 constexpr float kMaxQueryDistance = 1e5f;
 
-bool RayTarget(Vector3 origin, Vector3 direction, float maxDistance, Vector3& unit, float& distance) {
+// The unit direction and the reach of a query; false when it has neither.
+bool RayTarget(Vector3 direction, float maxDistance, Vector3& unit, float& distance) {
     float length = glm::length(direction);
     if (!(length > 1e-12f) || !(maxDistance > 0)) return false;
     unit = direction / length;
     distance = std::min(maxDistance, kMaxQueryDistance);
-    (void)origin;
     return true;
 }
 
@@ -776,7 +764,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                            RaycastHit& hit) const {
     Vector3 dir;
     float distance;
-    if (!RayTarget(origin, direction, maxDistance, dir, distance)) return false;
+    if (!RayTarget(direction, maxDistance, dir, distance)) return false;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * distance);
     RayCallback callback(from, to, mask);
     impl_->world.rayTest(from, to, callback);
@@ -792,7 +780,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
                               LayerMask mask, RaycastHit& hit) const {
     Vector3 dir;
     float distance;
-    if (!RayTarget(origin, direction, maxDistance, dir, distance)) return false;
+    if (!RayTarget(direction, maxDistance, dir, distance)) return false;
     if (!(radius > 0)) return Raycast(origin, dir, distance, mask, hit);
     btSphereShape sphere(radius);
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * distance);

@@ -51,7 +51,7 @@ void Rigidbody::SetMass(float mass) {
 void Rigidbody::SetKinematic(bool kinematic) {
     if (kinematic == kinematic_) return;
     kinematic_ = kinematic;
-    if (PhysicsWorld* world = internals_->world) world->impl().SwitchKinematic(*this);
+    if (PhysicsWorld* world = internals_->world) world->impl().ReconfigureMass(*this);
 }
 
 Vector3 Rigidbody::velocity() const {
