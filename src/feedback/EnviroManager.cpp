@@ -1,0 +1,5 @@
+#include "feedback/EnviroManager.h"
+
+void EnviroManager::OnDestroy() {
+    if (PigMaterial) PigMaterial->color = host::Colors::White;
+}
