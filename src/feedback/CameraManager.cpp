@@ -15,7 +15,7 @@ void CameraManager::OnStart() {
 
 void CameraManager::TakeDefaults() {
     if (!GameplayCamera) return;
-    const host::Vector3 p = GameplayCamera->position();
+    const host::Vector3 p = GameplayCamera->transform().position();
     _defaultCameraPos = p;
     _defaultCameraDistance = glm::length(p);
     _cameraDir = _defaultCameraDistance > 0.00001f ? p / _defaultCameraDistance : host::Vector3(0);
@@ -31,7 +31,7 @@ void CameraManager::OnDisable() {
 }
 
 void CameraManager::SetCameraSize(float size, host::Vector3 cameraPos) {
-    GameplayCamera->SetPosition(cameraPos + (_defaultCameraDistance + size) * _cameraDir);
+    GameplayCamera->transform().SetPosition(cameraPos + (_defaultCameraDistance + size) * _cameraDir);
 }
 
 void CameraManager::OnGameStateChange(GameState, GameState) {}

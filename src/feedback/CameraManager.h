@@ -4,11 +4,14 @@
 // the point at its creation distance plus an extra distance.
 #include "core/GameState.h"
 #include "core/SingletonBehaviour.h"
+#include "host/render/Camera.h"
 
 class CameraManager : public SingletonBehaviour<CameraManager> {
 public:
-    // Placement of the gameplay camera: read on creation, written by SetCameraSize.
-    host::Ref<host::Transform> GameplayCamera;
+    // Authored; no operation uses it.
+    host::Ref<host::Camera> Camera;
+    // The gameplay camera: its placement is read on creation and written by SetCameraSize.
+    host::Ref<host::Camera> GameplayCamera;
     // Authored; nothing applies it.
     float MaxCameraZoomOut = 0;
 
@@ -23,7 +26,10 @@ public:
     void OnStart() override;
     void OnEnable() override;
     void OnDisable() override;
-    void RemapReferences(const host::ReferenceMap& map) override { map(GameplayCamera); }
+    void RemapReferences(const host::ReferenceMap& map) override {
+        map(Camera);
+        map(GameplayCamera);
+    }
 
 private:
     void TakeDefaults();

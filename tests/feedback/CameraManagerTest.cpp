@@ -12,11 +12,12 @@ class CameraManagerTest : public ::testing::Test {
 protected:
     host::Runtime rt;
     host::GameObject& camera = rt.scene().CreateObject("GameplayCamera");
+    host::Camera& lens = camera.AddComponent<host::Camera>();
 
     CameraManager& MakeManager(host::Vector3 cameraAt) {
         camera.transform().SetPosition(cameraAt);
         host::GameObject& authored = rt.scene().CreateTemplate("CameraManager");
-        authored.AddComponent<CameraManager>().GameplayCamera = camera.transform();
+        authored.AddComponent<CameraManager>().GameplayCamera = lens;
         return *rt.scene().Instantiate(authored).GetComponent<CameraManager>();
     }
 };
