@@ -1,0 +1,45 @@
+#include "interface/WorldToUIPanel.h"
+
+#include "host/Runtime.h"
+#include "host/render/Camera.h"
+
+void WorldToUIPanel::OnStart() {
+    _cam = host::Camera::main();
+    const host::Vector2 screen = host::Runtime::Current().screenSize();
+    halfWidth = screen.x * 0.5f;
+    halfHeight = screen.y * 0.5f;
+}
+
+void WorldToUIPanel::Show(bool show, host::Ref<host::Transform> target) {
+    _worldObject = target;
+    if (UiPanel) UiPanel->gameObject().SetActive(show);
+    updatePos = show;
+}
+
+void WorldToUIPanel::ShowOnPos(bool show, host::Vector3 pos) {
+    if (!_cam) _cam = host::Camera::main();
+    if (UiPanel) UiPanel->gameObject().SetActive(show);
+    PlaceAt(pos);
+}
+
+void WorldToUIPanel::Hide() {
+    if (UiPanel) UiPanel->gameObject().SetActive(false);
+}
+
+void WorldToUIPanel::OnUpdate() {
+    if (updatePos && _worldObject) PlaceAt(_worldObject->position());
+}
+
+void WorldToUIPanel::PlaceAt(host::Vector3 worldPosition) {
+    if (!_cam || !UiPanel) return;
+    currentScreenPos = _cam->WorldToScreenPoint(worldPosition);
+    UiPanel->anchoredPosition = {Offset.x + currentScreenPos.x - halfWidth,
+                                 Offset.y + currentScreenPos.y - halfHeight};
+}
+
+void WorldToUIPanel::RemapReferences(const host::ReferenceMap& map) {
+    map(UiPanel);
+    map(Content);
+    map(_worldObject);
+    map(_cam);
+}

@@ -1,0 +1,46 @@
+#pragma once
+// An interface element that follows a point of the 3D world: the point's screen position, relative
+// to the screen centre, plus an offset becomes the element's anchored position.
+#include "host/scene/Component.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/Graphic.h"
+
+namespace host {
+class Camera;
+}
+
+class WorldToUIPanel : public host::Component {
+public:
+    // The element that is moved.
+    host::Ref<host::RectTransform> UiPanel;
+    // Pixels added to the computed position.
+    host::Vector2 Offset{0};
+    // Part of the authored element; no behaviour touches it.
+    host::Ref<host::TextLabel> Content;
+
+private:
+    host::Ref<host::Transform> _worldObject;
+    host::Ref<host::Camera> _cam;
+
+public:
+    // Whether the element follows _worldObject every frame.
+    bool updatePos = false;
+    // The last projected point: x, y in pixels, z the depth.
+    host::Vector3 currentScreenPos{0};
+    // Half the screen size in pixels, taken on start (0 before).
+    float halfWidth = 0;
+    float halfHeight = 0;
+
+    // Shows (and follows) or hides the element for `target`.
+    void Show(bool show, host::Ref<host::Transform> target);
+    // Shows or hides the element and places it once at the world point `pos`.
+    void ShowOnPos(bool show, host::Vector3 pos);
+    void Hide();
+
+    void OnStart() override;
+    void OnUpdate() override;
+    void RemapReferences(const host::ReferenceMap& map) override;
+
+private:
+    void PlaceAt(host::Vector3 worldPosition);
+};
