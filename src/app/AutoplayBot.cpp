@@ -1,0 +1,342 @@
+#include "app/AutoplayBot.h"
+
+#include "app/LevelChecker.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/Layers.h"
+#include "flow/ColorThemeSO.h"
+#include "flow/GameManager.h"
+#include "flow/LevelSO.h"
+#include "gameplay/Coin.h"
+#include "gameplay/CoinMerger.h"
+#include "gameplay/LevelManager.h"
+#include "host/platform/Log.h"
+#include "host/render/Camera.h"
+
+namespace breakbank {
+namespace {
+using Kind = host::PointerEvent::Kind;
+constexpr float kPointerSpeed = 45;    // pixels per frame: a brisk finger
+constexpr float kSettleSeconds = 1.6f; // after the bank breaks
+constexpr float kDragTimeout = 4.0f;
+constexpr float kLevelTimeout = 240.0f;
+
+std::string Money(int32_t cents) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(cents) / 100.0);
+    return text;
+}
+} // namespace
+
+void AddAutoplayBot(host::Scene& scene, int levelsToPlay) {
+    scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>().levelsToPlay = levelsToPlay;
+}
+
+void AutoplayBot::Press(host::Vector2 p) {
+    pointer_ = p;
+    pointerDown_ = true;
+    host::CurrentInput().Queue({Kind::Down, p});
+}
+void AutoplayBot::Move(host::Vector2 p) {
+    pointer_ = p;
+    host::CurrentInput().Queue({Kind::Move, p});
+}
+void AutoplayBot::Release(host::Vector2 p) {
+    pointer_ = p;
+    pointerDown_ = false;
+    host::CurrentInput().Queue({Kind::Up, p});
+}
+
+void AutoplayBot::Enter(Phase phase) {
+    phase_ = phase;
+    phaseStart_ = host::Time().gameTimeExact();
+}
+
+float AutoplayBot::InPhase() const {
+    return static_cast<float>(host::Time().gameTimeExact() - phaseStart_);
+}
+
+std::optional<host::Vector2> AutoplayBot::ScreenPoint(host::Vector3 world) const {
+    host::Camera* camera = host::Camera::main();
+    if (!camera) return std::nullopt;
+    host::Vector3 s = camera->WorldToScreenPoint(world);
+    if (s.z <= 0) return std::nullopt;
+    return host::Vector2(s.x, s.y);
+}
+
+bool AutoplayBot::InTray(const Coin& coin) const {
+    CoinMerger& tray = CoinMerger::instance();
+    return tray.TrayTrigger && tray.TrayTrigger->bounds().Contains(coin.transform().position());
+}
+
+std::vector<Coin*> AutoplayBot::FreeCoins() const {
+    std::vector<Coin*> coins;
+    for (Coin* coin : host::CurrentScene().FindObjectsOfType<Coin>()) {
+        if (coin->gameObject().layer() != Layers::COIN_INT || !coin->Rigidbody) continue;
+        if (coin->Rigidbody->isKinematic()) continue; // held, merging or flying
+        coins.push_back(coin);
+    }
+    return coins;
+}
+
+host::Vector3 AutoplayBot::DropPoint() const {
+    CoinMerger& tray = CoinMerger::instance();
+    host::Bounds b = tray.TrayTrigger->bounds();
+    // A few spots across the tray so coins do not land on each other.
+    static const float kSpots[][2] = {{0, 0}, {-0.45f, 0.2f}, {0.45f, -0.2f}, {-0.3f, -0.3f}, {0.3f, 0.3f}};
+    const auto& s = kSpots[dropIndex_ % 5];
+    return {b.center.x + s[0] * b.extents.x, 0, b.center.z + s[1] * b.extents.z};
+}
+
+host::Vector3 AutoplayBot::AsideSpot() const {
+    // The spot of the back half of the field with the most room around it.
+    const std::vector<Coin*> coins = FreeCoins();
+    host::Vector3 best(0);
+    float bestRoom = -1;
+    for (float x = -3.5f; x <= 3.5f; x += 1.0f) {
+        for (float z = 1.0f; z <= 4.5f; z += 0.875f) {
+            float room = 1e9f;
+            for (Coin* c : coins) {
+                host::Vector3 p = c->transform().position();
+                room = std::min(room, glm::distance(host::Vector2(p.x, p.z), host::Vector2(x, z)));
+            }
+            if (room > bestRoom) {
+                bestRoom = room;
+                best = host::Vector3(x, 0, z);
+            }
+        }
+    }
+    return best;
+}
+
+void AutoplayBot::FinishLevel() {
+    LevelManager& level = LevelManager::instance();
+    GameManager& game = GameManager::instance();
+    const bool timed = level._currentLevel && level._currentLevel->Type == LevelType::Timed;
+    const double seconds = host::Time().gameTimeExact() - levelStart_;
+    char line[200];
+    std::snprintf(line, sizeof line, "autoplay: level %d %s %s in %.2f s, %d merges, wallet %s",
+                  game.Progress.Level, timed ? "Timed" : "GetCoins", ToString(game.GameState()).c_str(),
+                  seconds, merges_, Money(game.Progress.coins).c_str());
+    host::Log(line);
+    ++levelsFinished_;
+}
+
+void AutoplayBot::PlanNextMerge() {
+    // Plans from what lies on the field now, so a coin that went astray only changes the plan.
+    LevelManager& level = LevelManager::instance();
+    pendingOrder_.clear();
+    LevelData now;
+    now.type = level._currentLevel->Type;
+    now.timeInSeconds = 1;
+    for (Coin* coin : FreeCoins())
+        now.coinValuesOnLvl.push_back(coin->Value);
+    for (const auto& tpl : level._coinsNeeded)
+        now.coinValuesToGet.push_back(tpl->Value);
+    if (now.type == LevelType::GetCoins && now.coinValuesToGet.empty()) return;
+    std::vector<int32_t> ladder;
+    for (const auto& tpl : level.CurrentTheme->CoinsTemplates)
+        if (tpl) ladder.push_back(tpl->Value);
+    if (auto plan = PlanLevel(now, ladder); plan && !plan->merges.empty())
+        pendingOrder_ = plan->merges.front().coins;
+}
+
+void AutoplayBot::PickNextCoin() {
+    // A free coin of the next value that is not in the tray yet, nearest to the tray first.
+    const int32_t value = pendingOrder_.front();
+    const host::Vector3 tray = CoinMerger::instance().transform().position();
+    Coin* best = nullptr;
+    for (Coin* coin : FreeCoins()) {
+        if (coin->Value != value || InTray(*coin)) continue;
+        if (std::find(skip_.begin(), skip_.end(), host::Ref<Coin>(coin)) != skip_.end()) continue;
+        if (!best || glm::distance(coin->transform().position(), tray) <
+                         glm::distance(best->transform().position(), tray))
+            best = coin;
+    }
+    dragged_ = host::Ref<Coin>(best);
+}
+
+void AutoplayBot::OnUpdate() {
+    GameManager& game = GameManager::instance();
+    LevelManager& level = LevelManager::instance();
+    const GameState state = game.GameState();
+
+    const bool merging = CoinMerger::instance()._isMerging;
+    if (merging && !wasMerging_) ++merges_;
+    wasMerging_ = merging;
+
+    if (state == GameState::GameOverWin && phase_ != Phase::WaitNext) {
+        if (pointerDown_) Release(pointer_);
+        FinishLevel();
+        if (levelsToPlay >= 0 && levelsFinished_ >= levelsToPlay) {
+            host::Runtime::Current().RequestQuit();
+            Enter(Phase::Idle);
+            return;
+        }
+        Enter(Phase::WaitNext);
+        return;
+    }
+    if (phase_ != Phase::WaitLevel && phase_ != Phase::WaitNext && phase_ != Phase::Idle &&
+        host::Time().gameTimeExact() - levelStart_ > kLevelTimeout) {
+        host::Log("autoplay: level " + std::to_string(game.Progress.Level) + " not finished after " +
+                  std::to_string(static_cast<int>(kLevelTimeout)) + " s");
+        host::Runtime::Current().RequestQuit();
+        Enter(Phase::Idle);
+        return;
+    }
+
+    switch (phase_) {
+    case Phase::Idle:
+        return;
+    case Phase::WaitNext:
+        // The win screen would be shown here; then the next level.
+        if (InPhase() >= 1.0f) {
+            game.StartLevel();
+            Enter(Phase::WaitLevel);
+        }
+        return;
+    case Phase::WaitLevel:
+        if (game.levelLoading() || !level._currentLevel || level.IsPiggyBankDestroyed) return;
+        if (state != GameState::Menu && state != GameState::Gameplay) return;
+        if (InPhase() < 0.3f) return;
+        if (auto p = ScreenPoint(level.transform().position() + host::Vector3(0, 1.2f, 0))) {
+            Press(*p);
+            merges_ = 0;
+            skip_.clear();
+            levelStart_ = host::Time().gameTimeExact();
+            Enter(Phase::TapBank);
+        }
+        return;
+    case Phase::TapBank:
+        if (pointerDown_) Release(pointer_);
+        if (level.IsPiggyBankDestroyed)
+            Enter(Phase::Settle);
+        else if (InPhase() > 0.5f)
+            Enter(Phase::WaitLevel);
+        return;
+    case Phase::Settle:
+        if (state == GameState::Gameplay && InPhase() >= kSettleSeconds) Enter(Phase::Plan);
+        return;
+    case Phase::Plan:
+        if (level._levelEnded) return;
+        // Coins left in the tray by a failed drop come out first.
+        for (Coin* coin : FreeCoins()) {
+            if (InTray(*coin)) {
+                pendingOrder_ = {};
+                dragged_ = host::Ref<Coin>(coin);
+                dropPoint_ = host::Vector3(0, 0, 0);
+                if (auto p = ScreenPoint(coin->transform().position())) {
+                    Press(*p);
+                    Enter(Phase::Pick);
+                }
+                return;
+            }
+        }
+        PlanNextMerge();
+        if (pendingOrder_.empty()) {
+            // Nothing to merge now (a timed level that is done): wait for the clock.
+            if (InPhase() > 0.5f) Enter(Phase::Plan);
+            return;
+        }
+        PickNextCoin();
+        if (!dragged_) {
+            skip_.clear();
+            Enter(Phase::Plan);
+            return;
+        }
+        dropPoint_ = DropPoint();
+        if (auto p = ScreenPoint(dragged_->transform().position())) {
+            Press(*p);
+            Enter(Phase::Pick);
+        }
+        return;
+    case Phase::Pick: {
+        // The press has been handled: is the coin under the finger one that is wanted?
+        Coin* held = level._selectedCoin.get();
+        const bool clearing = pendingOrder_.empty();
+        if (!held) {
+            Release(pointer_);
+            if (dragged_) skip_.push_back(dragged_);
+            if (++failures_ > 20) {
+                failures_ = 0;
+                skip_.clear();
+            }
+            Enter(Phase::Plan);
+            return;
+        }
+        if (clearing ? held != dragged_.get() : held->Value != pendingOrder_.front()) {
+            // Another coin lies on top: carry it out of the way first.
+            movingAside_ = true;
+            dropPoint_ = AsideSpot();
+        }
+        dragged_ = host::Ref<Coin>(held);
+        Enter(Phase::Drag);
+        return;
+    }
+    case Phase::Drag: {
+        if (!dragged_ || level._selectedCoin.get() != dragged_.get()) {
+            if (pointerDown_) Release(pointer_);
+            Enter(Phase::Plan);
+            return;
+        }
+        auto target = ScreenPoint(dropPoint_);
+        if (!target) return;
+        host::Vector2 delta = *target - pointer_;
+        float length = glm::length(delta);
+        Move(length <= kPointerSpeed ? *target : pointer_ + delta / length * kPointerSpeed);
+        host::Vector3 at = dragged_->transform().position();
+        const bool arrived =
+            glm::distance(host::Vector2(at.x, at.z), host::Vector2(dropPoint_.x, dropPoint_.z)) < 0.15f;
+        if ((arrived && length < 1.0f) || InPhase() > kDragTimeout) {
+            Release(pointer_);
+            Enter(Phase::Drop);
+        }
+        return;
+    }
+    case Phase::Drop:
+        if (InPhase() < 0.35f) return;
+        if (movingAside_) {
+            movingAside_ = false;
+            Enter(Phase::Plan);
+            return;
+        }
+        if (pendingOrder_.empty()) {
+            Enter(Phase::Plan);
+            return;
+        }
+        if (dragged_ && InTray(*dragged_)) {
+            failures_ = 0;
+            skip_.clear();
+            pendingOrder_.erase(pendingOrder_.begin());
+            ++dropIndex_;
+        }
+        if (pendingOrder_.empty()) {
+            Enter(Phase::WaitMerge);
+            return;
+        }
+        PickNextCoin();
+        if (!dragged_ && !skip_.empty()) {
+            skip_.clear();
+            PickNextCoin();
+        }
+        if (!dragged_) {
+            Enter(Phase::Plan);
+            return;
+        }
+        if (auto p = ScreenPoint(dragged_->transform().position())) {
+            dropPoint_ = DropPoint();
+            Press(*p);
+            Enter(Phase::Pick);
+        }
+        return;
+    case Phase::WaitMerge:
+        // The merge, then the merged coin's flight (to the stack, or back onto the field).
+        if (CoinMerger::instance()._isMerging) return;
+        if (InPhase() >= 1.4f) Enter(Phase::Plan);
+        return;
+    }
+}
+
+} // namespace breakbank

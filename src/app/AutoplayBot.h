@@ -1,0 +1,64 @@
+#pragma once
+// A bot that plays levels through the real pointer path: it finds screen points with the camera and
+// queues the same pointer events a player's finger makes. It taps the bank, drags coins into the
+// tray in the order of a merge plan, waits for merges and flights, and starts the next level after
+// each win. One log line per finished level.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/Runtime.h"
+
+class Coin;
+
+namespace breakbank {
+
+class AutoplayBot : public host::Component {
+public:
+    // Quit after this many finished levels (-1: never).
+    int levelsToPlay = -1;
+    int levelsFinished() const { return levelsFinished_; }
+    int mergesThisLevel() const { return merges_; }
+
+    void OnUpdate() override;
+
+private:
+    enum class Phase { WaitLevel, TapBank, Settle, Plan, Pick, Drag, Drop, WaitMerge, WaitNext, Idle };
+
+    void Press(host::Vector2 p);
+    void Move(host::Vector2 p);
+    void Release(host::Vector2 p);
+    void Enter(Phase phase);
+    float InPhase() const;
+
+    std::vector<Coin*> FreeCoins() const;
+    bool InTray(const Coin& coin) const;
+    std::optional<host::Vector2> ScreenPoint(host::Vector3 world) const;
+    host::Vector3 DropPoint() const;
+    host::Vector3 AsideSpot() const;
+    void PlanNextMerge();
+    void PickNextCoin();
+    void FinishLevel();
+
+    Phase phase_ = Phase::WaitLevel;
+    double phaseStart_ = 0;
+    double levelStart_ = 0;
+    int levelsFinished_ = 0;
+    int merges_ = 0;
+    bool wasMerging_ = false;
+    bool pointerDown_ = false;
+    host::Vector2 pointer_{0};
+    std::vector<int32_t> pendingOrder_; // values still to drop for the current merge
+    host::Ref<Coin> dragged_;
+    host::Vector3 dropPoint_{0};
+    int dropIndex_ = 0;
+    int failures_ = 0;
+    bool movingAside_ = false;
+    std::vector<host::Ref<Coin>> skip_;
+};
+
+// Adds the bot to the scene.
+void AddAutoplayBot(host::Scene& scene, int levelsToPlay);
+
+} // namespace breakbank

@@ -1,0 +1,23 @@
+#pragma once
+// Scripted pointer input for the headless build: one event a line,
+//
+//   <when> <down|move|up> <x> <y>
+//
+// where <when> is a frame number (120) or a game time in seconds with an "s" (2.5s), and x, y are
+// pixels from the bottom left of the screen. Blank lines and lines starting with # are skipped.
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "host/platform/headless/HeadlessPlatform.h"
+
+namespace breakbank {
+
+struct InputScriptError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws InputScriptError naming the line that cannot be read.
+std::vector<host::ScriptedPointerEvent> ParseInputScript(std::istream& in, const std::string& name);
+
+} // namespace breakbank

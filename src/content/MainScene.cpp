@@ -1,0 +1,231 @@
+#include "content/MainScene.h"
+
+#include <algorithm>
+
+#include "content/Interface.h"
+#include "content/MergeBurst.h"
+#include "content/Meshes.h"
+#include "core/Layers.h"
+#include "core/Tags.h"
+#include "feedback/AudioManager.h"
+#include "feedback/CameraManager.h"
+#include "feedback/EnviroManager.h"
+#include "feedback/HapticsManager.h"
+#include "flow/AssetsConfiguration.h"
+#include "flow/ColorThemeSO.h"
+#include "flow/GameManager.h"
+#include "flow/ZqAnalyticsManager.h"
+#include "gameplay/Coin.h"
+#include "gameplay/CoinMerger.h"
+#include "gameplay/DestroyableObstacle.h"
+#include "gameplay/LevelManager.h"
+#include "host/physics/Collider.h"
+#include "host/physics/Rigidbody.h"
+#include "host/platform/Audio.h"
+#include "host/render/Camera.h"
+#include "host/render/MeshRenderer.h"
+
+using host::Vector3;
+
+namespace content {
+namespace {
+
+host::MaterialRef MakeMaterial(std::string name, host::Color color, float metallic = 0,
+                               float smoothness = 0.3f) {
+    auto m = std::make_shared<host::Material>();
+    m->name = std::move(name);
+    m->color = color;
+    m->metallic = metallic;
+    m->smoothness = smoothness;
+    return m;
+}
+
+// The shared material that every piggy bank is drawn with; the colour theme tints it.
+host::MaterialRef PigMaterial() {
+    static host::MaterialRef pig = MakeMaterial("Pig", host::Colors::White, 0, 0.6f);
+    return pig;
+}
+
+host::GameObject& StaticBox(host::Scene& scene, std::string name, Vector3 center, Vector3 size, int layer,
+                            host::Transform* parent, host::MaterialRef material = nullptr) {
+    host::GameObject& o = scene.CreateObject(std::move(name), parent);
+    o.SetLayer(layer);
+    o.transform().SetPosition(center);
+    o.AddComponent<host::BoxCollider>(size);
+    if (material) o.AddComponent<host::MeshRenderer>(MakeBoxMesh(size), std::move(material));
+    return o;
+}
+
+// A coin template: a thin cylinder body on the layer "Coin" with its value on the face.
+Coin& BuildCoinTemplate(host::Scene& scene, const CoinDescription& d, const std::string& themeName) {
+    host::GameObject& root = scene.CreateTemplate("Coin " + d.DisplayName + " (" + themeName + ")");
+    root.SetLayer(Layers::COIN_INT);
+    // Heavier coins for bigger values, so they push small ones aside.
+    const float mass = 0.04f + 0.25f * d.Radius * d.Radius;
+    auto& body = root.AddComponent<host::Rigidbody>(mass);
+    body.SetContinuousCollision(d.Thickness * 0.5f, std::min(d.Thickness, d.Radius) * 0.45f);
+    body.SetDrag(0.2f);
+    body.SetAngularDrag(0.8f);
+    root.AddComponent<host::CylinderCollider>(d.Radius, d.Thickness);
+    auto& visual = root.AddComponent<host::MeshRenderer>();
+    visual.mesh = MakeCoinMesh(d.Radius, d.Thickness, 40, d.FaceColor, d.RimColor);
+    visual.sharedMaterial = MakeMaterial("Coin " + d.DisplayName, host::Colors::White, 0.9f, 0.7f);
+    host::GameObject& face = scene.CreateObject("Face", &root.transform());
+    face.transform().SetLocalPosition({0, d.Thickness * 0.5f + 0.001f, 0});
+    face.AddComponent<host::TextLabel>().text = d.DisplayName;
+    Coin& coin = root.AddComponent<Coin>();
+    coin.Value = d.Value;
+    coin.DisplayName = d.DisplayName;
+    coin.Index = d.Index;
+    return coin;
+}
+
+// The piggy bank: the intact mesh, a trigger on the layer "Pig" for the tap, and the shards, each a
+// kinematic body with its hull collider switched off until the break.
+host::GameObject& BuildPiggyBankTemplate(host::Scene& scene) {
+    PiggyBankModel model = MakePiggyBank();
+    host::GameObject& root = scene.CreateTemplate("PiggyBank");
+    auto& bank = root.AddComponent<DestroyableObstacle>();
+
+    host::GameObject& whole = scene.CreateObject("Whole", &root.transform());
+    auto& renderer = whole.AddComponent<host::MeshRenderer>();
+    renderer.mesh = model.intact;
+    renderer.sharedMaterial = PigMaterial();
+    bank.WholeMesh = host::Ref<host::MeshRenderer>(renderer);
+
+    host::GameObject& tap = scene.CreateObject("TapArea", &root.transform());
+    tap.SetLayer(Layers::PIG_INT);
+    const PiggyBankShape& shape = kPiggyBankShape;
+    const Vector3 tapSize(2 * shape.halfWidth, shape.center.y + shape.heightUp, 2 * shape.halfLength);
+    auto& tapBox = tap.AddComponent<host::BoxCollider>(tapSize, Vector3(0, tapSize.y * 0.5f, 0));
+    tapBox.SetTrigger(true);
+
+    host::GameObject& pieces = scene.CreateObject("Pieces", &root.transform());
+    int i = 0;
+    for (const auto& shard : model.shards) {
+        host::GameObject& piece = scene.CreateObject("Piece " + std::to_string(i++), &pieces.transform());
+        piece.transform().SetLocalPosition(shard.centroid);
+        std::vector<Vector3> points;
+        points.reserve(shard.hullPoints.size());
+        for (Vector3 p : shard.hullPoints)
+            points.push_back(p - shard.centroid);
+        // Heavy enough that the blast sends the nearest piece off at about 12 units/s.
+        auto& body = piece.AddComponent<host::Rigidbody>(0.8f);
+        body.SetKinematic(true);
+        body.SetContinuousCollision(0.05f, 0.05f);
+        auto& hull = piece.AddComponent<host::ConvexHullCollider>(std::move(points));
+        hull.SetEnabled(false);
+        auto& r = piece.AddComponent<host::MeshRenderer>();
+        r.mesh = shard.mesh; // built around the centroid, so a shrinking piece shrinks in place
+        r.sharedMaterial = PigMaterial();
+    }
+    bank.GetRigidbodies();
+    return root;
+}
+
+} // namespace
+
+void BuildTemplates(host::Scene& scene) {
+    AssetsConfiguration& assets = *AssetsConfiguration::instance();
+    for (const auto& theme : assets.ColorThemes) {
+        // A theme listed twice is built once; templates of an earlier scene are built anew.
+        if (!theme->CoinsTemplates.empty() && theme->CoinsTemplates.front()) continue;
+        theme->CoinsTemplates.clear();
+        for (const CoinDescription& d : theme->CoinDescriptions)
+            theme->CoinsTemplates.emplace_back(BuildCoinTemplate(scene, d, theme->name));
+    }
+    if (!assets.PiggyBankTemplate) {
+        if (assets.PiggyBankTemplateName != "PiggyBank")
+            throw assets.FieldError("PiggyBankTemplate", "\"PiggyBank\", the bank the game builds");
+        assets.PiggyBankTemplate = host::Ref<host::GameObject>(BuildPiggyBankTemplate(scene));
+    }
+    if (!assets.MergeParticle) {
+        if (assets.MergeParticleName != "MergeBurst")
+            throw assets.FieldError("MergeParticle", "\"MergeBurst\", the effect the game builds");
+        assets.MergeParticle = host::Ref<host::GameObject>(BuildMergeBurstTemplate(scene));
+    }
+}
+
+void BuildMainScene(host::Scene& scene) {
+    BuildTemplates(scene);
+
+    // The root of the game first: it reads the progress and survives scene changes.
+    scene.CreateObject("GameManager").AddComponent<GameManager>();
+
+    host::GameObject& managers = scene.CreateObject("Managers");
+    managers.AddComponent<ZqAnalyticsManager>();
+    managers.AddComponent<HapticsManager>();
+    auto& audio = managers.AddComponent<AudioManager>();
+    audio.sfxAS = host::Ref<host::AudioSource>(managers.AddComponent<host::AudioSource>());
+
+    // Camera: looks down on the table from the near (-z) side, portrait.
+    host::GameObject& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.tag = std::string(Tags::MAIN_CAMERA);
+    auto& camera = cameraObject.AddComponent<host::Camera>();
+    camera.fieldOfView = 48;
+    const Vector3 eye(0, 21, -7), look(0, 0, 1.2f);
+    const Vector3 forward = glm::normalize(look - eye);
+    const Vector3 right = glm::normalize(glm::cross(Vector3(0, 1, 0), forward));
+    const Vector3 up = glm::cross(forward, right);
+    cameraObject.transform().SetPositionAndRotation(eye, glm::quat_cast(glm::mat3(right, up, forward)));
+    auto& cameraManager = managers.AddComponent<CameraManager>();
+    cameraManager.GameplayCamera = host::Ref<host::Camera>(camera);
+
+    // The table: floor, walls and a lid so that no coin ever leaves the play area.
+    host::GameObject& environment = scene.CreateObject("Environment");
+    auto floorMaterial = MakeMaterial("Floor", host::Color(0.35f, 0.55f, 0.45f, 1));
+    host::GameObject& floor =
+        StaticBox(scene, "Floor", {0, -0.25f, 0},
+                  {2 * Layout::kFieldHalfWidth + 2, 0.5f, Layout::kFieldBack - Layout::kFieldFront + 2},
+                  Layers::FLOOR_INT, &environment.transform(), floorMaterial);
+    auto& enviro = managers.AddComponent<EnviroManager>();
+    enviro.Floor = host::Ref<host::MeshRenderer>(floor.GetComponent<host::MeshRenderer>());
+    enviro.PigMaterial = PigMaterial();
+    auto wallMaterial = MakeMaterial("Wall", host::Color(0.9f, 0.85f, 0.75f, 1));
+    // Thick walls: a coin pressed into one by a hard flick is pushed back out, never through.
+    const float w = Layout::kFieldHalfWidth, h = Layout::kWallHeight, t = 3.0f;
+    const float backZ = Layout::kFieldBack, frontZ = Layout::kFieldFront, depth = backZ - frontZ;
+    StaticBox(scene, "Wall Left", {-w - t / 2, h / 2, 0}, {t, h, depth + 2 * t}, Layers::DEFAULT_INT,
+              &environment.transform(), wallMaterial);
+    StaticBox(scene, "Wall Right", {w + t / 2, h / 2, 0}, {t, h, depth + 2 * t}, Layers::DEFAULT_INT,
+              &environment.transform(), wallMaterial);
+    StaticBox(scene, "Wall Front", {0, h / 2, frontZ - t / 2}, {2 * w + 2 * t, h, t}, Layers::DEFAULT_INT,
+              &environment.transform(), wallMaterial);
+    StaticBox(scene, "Wall Back", {0, h / 2, backZ + t / 2}, {2 * w + 2 * t, h, t}, Layers::DEFAULT_INT,
+              &environment.transform(), wallMaterial);
+    // The lid is a wall you cannot see, high above the table.
+    StaticBox(scene, "Lid", {0, Layout::kCeiling + t / 2, 0}, {2 * w + 2 * t, t, depth + 2 * t},
+              Layers::IGNORE_RAYCAST_INT, &environment.transform());
+
+    // The level root: every level's bank and coins are its children.
+    host::GameObject& levelRoot = scene.CreateObject("Level");
+    auto& level = levelRoot.AddComponent<LevelManager>();
+    level.StackPos = Vector3(3.4f, 0.05f, 5.0f);
+    level.MaxCoinsInStack = 6;
+    StaticBox(scene, "Stack Plate", {3.4f - 0.5f, -0.02f, 5.0f}, {2.6f, 0.04f, 1.3f}, Layers::FLOOR_INT,
+              &environment.transform(), MakeMaterial("StackPlate", host::Color(0.25f, 0.2f, 0.15f, 1)));
+
+    // The tray, near the camera at the bottom of the screen.
+    const Vector3 trayCenter(0, 0, -4.7f);
+    const Vector3 traySize(3.4f, 1.6f, 2.2f);
+    host::GameObject& trayObject = scene.CreateObject("Tray");
+    trayObject.transform().SetPosition(trayCenter);
+    auto& trayVisual = scene.CreateObject("Tray Visual", &trayObject.transform());
+    auto& trayRenderer = trayVisual.AddComponent<host::MeshRenderer>();
+    trayRenderer.mesh = MakeTrayMesh({traySize.x, 0.14f, traySize.z}, 0.06f, 0.02f);
+    trayRenderer.sharedMaterial = MakeMaterial("Tray", host::Color(0.55f, 0.35f, 0.2f, 1));
+    host::GameObject& trayVolume = scene.CreateObject("TrayTrigger", &trayObject.transform());
+    auto& trayTrigger = trayVolume.AddComponent<host::BoxCollider>(traySize, Vector3(0, traySize.y / 2, 0));
+    trayTrigger.SetTrigger(true);
+    host::GameObject& magnetVolume = scene.CreateObject("MagnetismTrigger", &trayObject.transform());
+    auto& magnet = magnetVolume.AddComponent<host::BoxCollider>(
+        Vector3(traySize.x - 1.0f, 1.0f, traySize.z - 0.9f), Vector3(0, 0.5f, 0));
+    magnet.SetTrigger(true);
+    auto& merger = trayObject.AddComponent<CoinMerger>();
+    merger.TrayTrigger = host::Ref<host::BoxCollider>(trayTrigger);
+    merger.MagnetismTrigger = host::Ref<host::BoxCollider>(magnet);
+
+    BuildInterface(scene, merger, trayObject.transform());
+}
+
+} // namespace content

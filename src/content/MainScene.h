@@ -1,0 +1,26 @@
+#pragma once
+// The authored scene: managers, camera, floor, walls, tray, stack, interface panels, and the coin and
+// bank templates of every colour theme — what a level designer would otherwise build in an editor.
+#include "host/scene/Scene.h"
+
+namespace content {
+
+// Where the scene's pieces stand (world units, y up; the camera looks down from the -z side).
+struct Layout {
+    static constexpr float kFieldHalfWidth = 4.5f; // x
+    static constexpr float kFieldBack = 6.5f;      // +z edge: the top of the screen
+    static constexpr float kFieldFront = -6.5f;    // -z edge, nearest the camera
+    static constexpr float kWallHeight = 5.0f;
+    static constexpr float kCeiling = 7.0f;
+};
+
+// Builds the main scene into `scene`. Needs the configuration loaded; fills the templates of the
+// colour themes and of the bank and merge effect. Throws ConfigurationError when an asset names a
+// template the game does not build.
+void BuildMainScene(host::Scene& scene);
+
+// Builds the templates named by the configuration (coins of every theme, piggy bank, merge effect);
+// BuildMainScene calls it. Safe to call again: templates already built are kept.
+void BuildTemplates(host::Scene& scene);
+
+} // namespace content

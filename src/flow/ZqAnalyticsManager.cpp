@@ -1,0 +1,34 @@
+#include "flow/ZqAnalyticsManager.h"
+
+#include <string>
+
+#include "core/Messenger.h"
+#include "flow/GameManager.h"
+#include "host/platform/Analytics.h"
+
+void ZqAnalyticsManager::OnEnable() {
+    Messenger::AddListener<GameState, GameState>(Message::PostGameStateChange, this,
+                                                 &ZqAnalyticsManager::OnGameStateChange);
+}
+
+void ZqAnalyticsManager::OnDisable() {
+    Messenger::RemoveListener<GameState, GameState>(Message::PostGameStateChange, this,
+                                                    &ZqAnalyticsManager::OnGameStateChange);
+}
+
+void ZqAnalyticsManager::OnGameStateChange(GameState gameState, GameState) {
+    const std::string level = std::to_string(GameManager::instance().Progress.GUILevel());
+    switch (gameState) {
+    case GameState::GameOverLose:
+        host::Analytics::LevelFinished(false, GetLevelScore(), level);
+        break;
+    case GameState::GameOverWin:
+        host::Analytics::LevelFinished(true, GetLevelScore(), level);
+        break;
+    case GameState::Gameplay:
+        host::Analytics::LevelStarted(level);
+        break;
+    default:
+        break;
+    }
+}

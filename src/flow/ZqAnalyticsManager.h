@@ -1,0 +1,12 @@
+#pragma once
+// Tells the publisher's analytics of level starts and level ends.
+#include "core/GameState.h"
+#include "core/SingletonBehaviour.h"
+
+class ZqAnalyticsManager : public SingletonBehaviour<ZqAnalyticsManager> {
+public:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnGameStateChange(GameState gameState, GameState previousGameState);
+    float GetLevelScore() const { return 0; }
+};

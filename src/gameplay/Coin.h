@@ -1,0 +1,29 @@
+#pragma once
+// A coin in a level: a physical body with a face value. A coin flicked toward the tray steers
+// itself into the tray's magnetism area; everything else is done to it by its managers.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/physics/Collider.h"
+#include "host/physics/Rigidbody.h"
+#include "host/render/MeshRenderer.h"
+#include "host/ui/Graphic.h"
+
+class Coin : public host::Component {
+public:
+    host::Ref<host::Rigidbody> Rigidbody;
+    host::Ref<host::Collider> Collider;
+    host::Ref<host::MeshRenderer> Visual;
+    std::vector<host::Ref<host::TextLabel>> Texts;
+    std::string DisplayName;
+    int32_t Index = 0;
+    int32_t Value = 0;
+    bool _isSwiped = false;
+    bool _wasSwiped = false;
+
+    void OnCreate() override;
+    void OnPhysicsStep() override;
+    // Decides whether a released coin was flicked toward the tray.
+    void CheckSwiped();
+};

@@ -1,0 +1,148 @@
+#include "gameplay/CoinMerger.h"
+
+#include <algorithm>
+
+#include "core/Layers.h"
+#include "flow/AssetsConfiguration.h"
+#include "flow/ColorThemeSO.h"
+#include "flow/GameManager.h"
+#include "gameplay/Coin.h"
+#include "gameplay/LevelManager.h"
+#include "host/platform/Random.h"
+#include "interface/GUIGameplayPanel.h"
+
+using host::Vector3;
+
+void CoinMerger::OnCreate() {
+    _coinLayerMask = host::LayerMask::GetMask({Layers::COIN});
+}
+
+void CoinMerger::OnUpdate() {
+    if (GameManager::instance().GameState() != GameState::Gameplay || _isMerging) return;
+    const host::Bounds b = TrayTrigger->bounds();
+    const int n = host::Runtime::Current().physics().OverlapBox(b.center, b.extents, _coinLayerMask,
+                                                                _collidersBuffer.data(),
+                                                                static_cast<int>(_collidersBuffer.size()));
+    std::vector<host::Ref<Coin>> coins;
+    int sum = 0;
+    for (int i = 0; i < n; ++i) {
+        if (Coin* coin =
+                _collidersBuffer[static_cast<std::size_t>(i)]->gameObject().GetComponentInParent<Coin>()) {
+            coins.emplace_back(coin);
+            sum += coin->Value;
+        }
+    }
+    LevelManager& level = LevelManager::instance();
+    Coin* tpl = level.FindTemplate(sum);
+    if (coins.size() < 2 || !tpl) {
+        ShowValueInTray(sum);
+        return;
+    }
+    if (level.IsHigherThanNeeded(tpl->Value)) {
+        GUIGameplayPanel::instance().HighlightGoal();
+        ShowError();
+        return;
+    }
+    StartSequence(MergeSequence(std::move(coins), host::Ref<Coin>(tpl)));
+    ShowSuccess();
+}
+
+host::Sequence CoinMerger::MergeSequence(std::vector<host::Ref<Coin>> coins,
+                                         host::Ref<Coin> mergedCoinTemplate) {
+    _isMerging = true;
+    Vector3 sum(0);
+    for (host::Ref<Coin>& coin : coins) {
+        coin->gameObject().SetLayer(Layers::DEFAULT_INT);
+        if (coin->Collider) coin->Collider->gameObject().SetLayer(Layers::DEFAULT_INT);
+        coin->Rigidbody->SetKinematic(true);
+        sum += coin->transform().position();
+    }
+    const Vector3 mergePoint = sum / static_cast<float>(coins.size()) + Vector3(0, 2, 0);
+    co_await host::WaitNextFrame();
+
+    for (host::Ref<Coin>& coin : coins)
+        if (coin) host::Tweens().MovePosition(coin->transform(), mergePoint, 0.2f);
+    co_await host::WaitSeconds(0.2f);
+
+    // A level torn down under a merge takes its coins with it: nothing is made of them.
+    const bool levelGone =
+        std::any_of(coins.begin(), coins.end(), [](const host::Ref<Coin>& c) { return !c; });
+    for (host::Ref<Coin>& coin : coins)
+        if (coin) host::Destroy(coin->gameObject());
+    if (levelGone || !mergedCoinTemplate) {
+        _isMerging = false;
+        co_return;
+    }
+    host::Scene& scene = host::CurrentScene();
+    if (const auto& particle = AssetsConfiguration::instance()->MergeParticle)
+        scene.Instantiate(*particle, mergePoint, host::IdentityRotation());
+    _valueInMerge = mergedCoinTemplate->Value;
+    co_await host::WaitNextFrame();
+
+    _valueInMerge = 0;
+    Coin& merged = scene.Instantiate(*mergedCoinTemplate, mergePoint, host::Random::Rotation(),
+                                     &LevelManager::instance().transform());
+    host::Ref<Coin> mergedRef(merged);
+    if (LevelManager::instance().IsTargetCoin(merged))
+        StartSequence(GoToTargetStackSequence(mergedRef));
+    else
+        StartSequence(GoToStackSequence(mergedRef));
+}
+
+host::Sequence CoinMerger::GoToStackSequence(host::Ref<Coin> coin) {
+    _isMerging = false;
+    coin->Rigidbody->SetKinematic(true);
+    co_await host::WaitSeconds(0.3f);
+    if (!coin) co_return;
+    host::Tweens().MovePosition(coin->transform(), Vector3(0, 3, 0), 0.4f);
+    co_await host::WaitSeconds(0.32f);
+    if (!coin) co_return;
+    coin->Rigidbody->SetKinematic(false);
+}
+
+host::Sequence CoinMerger::GoToTargetStackSequence(host::Ref<Coin> coin) {
+    coin->Rigidbody->SetKinematic(true);
+    co_await host::WaitNextFrame();
+    // The coin goes with its level when the level is torn down during the flight.
+    if (!coin) {
+        _isMerging = false;
+        co_return;
+    }
+    coin->Rigidbody->SetRotation(host::IdentityRotation());
+    coin->gameObject().SetLayer(Layers::DEFAULT_INT);
+    if (coin->Collider) coin->Collider->gameObject().SetLayer(Layers::DEFAULT_INT);
+    co_await host::WaitSeconds(0.3f);
+    if (!coin) {
+        _isMerging = false;
+        co_return;
+    }
+    host::Tweens().MovePosition(coin->transform(), LevelManager::instance().GetNextStackPos(), 0.4f);
+    co_await host::WaitSeconds(0.3f);
+    if (!coin) {
+        _isMerging = false;
+        co_return;
+    }
+    LevelManager::instance().AddCoinToStack(*coin);
+    _isMerging = false;
+}
+
+void CoinMerger::ShowValueInTray(int value) {
+    TrayText->color = host::Colors::White;
+    TrayText->text = value == 0 ? "" : std::to_string(value);
+}
+
+void CoinMerger::ShowError() {
+    TrayText->color = host::Colors::Red;
+    TrayText->text = "X";
+}
+
+void CoinMerger::ShowSuccess() {
+    TrayText->color = host::Colors::Green;
+    TrayText->text = "OK";
+}
+
+Vector3 CoinMerger::GetClosestPoint(Vector3 coinPos) const {
+    Vector3 p = MagnetismTrigger->bounds().ClosestPoint(coinPos);
+    p.y = 1;
+    return p;
+}

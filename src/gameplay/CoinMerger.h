@@ -1,0 +1,49 @@
+#pragma once
+// The tray: every frame of play it sums the coins lying in it, shows the sum on its label and merges
+// them when they add up to exactly the value of a coin type of the theme. A merged coin flies to the
+// target stack when its value is needed, or back onto the field.
+#include <array>
+#include <vector>
+
+#include "core/SingletonBehaviour.h"
+#include "host/physics/Collider.h"
+#include "host/physics/Layers.h"
+#include "host/ui/Graphic.h"
+
+class Coin;
+
+class CoinMerger : public SingletonBehaviour<CoinMerger> {
+public:
+    host::Ref<host::BoxCollider> TrayTrigger;
+    host::Ref<host::BoxCollider> MagnetismTrigger;
+    host::Ref<host::TextLabel> TrayText;
+    std::array<host::Collider*, 100> _collidersBuffer{};
+    host::LayerMask _coinLayerMask;
+    bool _isMerging = false;
+
+    // The value of a merge between the removal of its coins and the making of the merged coin (one
+    // frame); 0 otherwise. With the coins in play and on the stack it is all the value of a level.
+    int32_t ValueInMerge() const { return _valueInMerge; }
+
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    host::Sequence MergeSequence(std::vector<host::Ref<Coin>> coins, host::Ref<Coin> mergedCoinTemplate);
+    host::Sequence GoToStackSequence(host::Ref<Coin> coin);
+    host::Sequence GoToTargetStackSequence(host::Ref<Coin> coin);
+    void ShowValueInTray(int value);
+    void ShowError();
+    void ShowSuccess();
+    // The point of the magnetism box nearest to a position, at height 1.
+    host::Vector3 GetClosestPoint(host::Vector3 coinPos) const;
+
+private:
+    int32_t _valueInMerge = 0;
+
+public:
+    void RemapReferences(const host::ReferenceMap& map) override {
+        map(TrayTrigger);
+        map(MagnetismTrigger);
+        map(TrayText);
+    }
+};

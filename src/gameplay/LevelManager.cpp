@@ -1,0 +1,319 @@
+#include "gameplay/LevelManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "core/Layers.h"
+#include "core/MathHelper.h"
+#include "core/Messenger.h"
+#include "core/TransformExtensions.h"
+#include "feedback/EnviroManager.h"
+#include "feedback/HapticsManager.h"
+#include "flow/AssetsConfiguration.h"
+#include "flow/ColorThemeSO.h"
+#include "flow/GameManager.h"
+#include "flow/LevelSO.h"
+#include "gameplay/Coin.h"
+#include "gameplay/DestroyableObstacle.h"
+#include "gameplay/Motion.h"
+#include "host/platform/Log.h"
+#include "host/platform/Random.h"
+#include "host/render/Camera.h"
+#include "interface/GUIGameplayPanel.h"
+#include "interface/GuiMenuPanel.h"
+
+using host::Vector3;
+
+namespace {
+// "{0}" in a template replaced by the argument.
+std::string FormatOne(const std::string& pattern, const std::string& arg) {
+    std::string out = pattern;
+    for (std::size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + arg.size()))
+        out.replace(at, 3, arg);
+    return out;
+}
+
+// The shortest text that reads back as the same float ("30", "12.5").
+std::string GeneralNumber(float value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+} // namespace
+
+void LevelManager::OnCreate() {
+    Messenger::AddListener<GameState, GameState>(Message::PostGameStateChange, this,
+                                                 &LevelManager::OnGameStateChange);
+    _coinLayerMask = host::LayerMask::GetMask({Layers::COIN});
+    _inputLayerMask = host::LayerMask::GetMask({Layers::FLOOR});
+    _pigLayerMask = host::LayerMask::GetMask({Layers::PIG});
+}
+
+void LevelManager::OnDisable() {
+    Messenger::RemoveListener<GameState, GameState>(Message::PostGameStateChange, this,
+                                                    &LevelManager::OnGameStateChange);
+}
+
+void LevelManager::OnGameStateChange(GameState, GameState) {}
+
+Coin* LevelManager::FindTemplate(int32_t value) const {
+    if (!CurrentTheme) return nullptr;
+    for (const host::Ref<Coin>& t : CurrentTheme->CoinsTemplates)
+        if (t && t->Value == value) return t.get();
+    return nullptr;
+}
+
+void LevelManager::PrepareLevel(const LevelSO& levelSO) {
+    PrepareLevel(std::make_shared<const LevelSO>(levelSO));
+}
+
+void LevelManager::PrepareLevel(std::shared_ptr<const LevelSO> levelSO) {
+    SetColorTheme();
+    _currentLevel = std::move(levelSO);
+    _coinsStack.clear();
+    _coinsOnLevel.clear();
+    IsPiggyBankDestroyed = false;
+    _levelEnded = false;
+    CoinsAddedThisLevel = 0;
+
+    host::Scene& scene = host::CurrentScene();
+    const AssetsConfiguration& assets = *AssetsConfiguration::instance();
+    if (assets.PiggyBankTemplate)
+        scene.Instantiate(*assets.PiggyBankTemplate, assets.PiggyBankPos,
+                          host::EulerDegrees(assets.PiggyBankRot), &transform());
+
+    const std::vector<int32_t>& values = _currentLevel->CoinValuesOnLvl;
+    const float n = static_cast<float>(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        Coin* tpl = FindTemplate(values[i]);
+        if (!tpl) {
+            host::Log("PrepareLevel: the theme has no coin of value " + std::to_string(values[i]));
+            continue;
+        }
+        // A narrowing heap around the vertical axis: low coins spread wide, high ones near the axis.
+        float y = MathHelper::Remap(static_cast<float>(i), 0, n, 0.5f, 2);
+        float r = MathHelper::Remap(y, 0.5f, 2, 2, 0.5f);
+        Vector3 p = host::Random::InsideUnitSphere();
+        Coin& coin =
+            scene.Instantiate(*tpl, Vector3(p.x * r, y, p.z * r), host::IdentityRotation(), &transform());
+        coin.gameObject().SetActive(false);
+        _coinsOnLevel.emplace_back(coin);
+    }
+
+    if (_currentLevel->Type != LevelType::GetCoins) {
+        _timeLeft = _currentLevel->TimeInSeconds;
+    } else {
+        _coinsNeeded.clear();
+        for (int32_t v : _currentLevel->CoinValuesToGet)
+            if (Coin* tpl = FindTemplate(v)) _coinsNeeded.emplace_back(*tpl);
+        std::stable_sort(
+            _coinsNeeded.begin(), _coinsNeeded.end(),
+            [](const host::Ref<Coin>& a, const host::Ref<Coin>& b) { return a->Value < b->Value; });
+    }
+    GuiMenuPanel::instance().LevelObjective->text = GetObjectiveText();
+}
+
+void LevelManager::SetColorTheme() {
+    CurrentTheme = AssetsConfiguration::instance()->GetColorTheme(GameManager::instance().Progress.Level);
+    EnviroManager& enviro = EnviroManager::instance();
+    if (enviro.Floor) enviro.Floor->sharedMaterial = CurrentTheme->BackgroundMaterial;
+    if (enviro.PigMaterial) enviro.PigMaterial->color = CurrentTheme->PigColor;
+}
+
+void LevelManager::DestroyCurrentLevel() {
+    for (host::Transform* child : TransformExtensions::Zq_GetFirstLevelChildren(transform(), false))
+        host::Destroy(child->gameObject());
+    // The hidden coins of a bank that was never broken are inactive; they go with the level too,
+    // or every unplayed level would leave its coins behind.
+    for (host::Ref<Coin>& coin : _coinsOnLevel)
+        if (coin && !coin->gameObject().activeSelf()) host::Destroy(coin->gameObject());
+}
+
+std::string LevelManager::GetObjectiveText() {
+    const auto& objectives = AssetsConfiguration::instance()->LevelObjectives;
+    if (_currentLevel->Type == LevelType::GetCoins)
+        return FormatOne(objectives.at(0), GetShortLevelObjective());
+    return FormatOne(objectives.at(1), GeneralNumber(_currentLevel->TimeInSeconds));
+}
+
+std::string LevelManager::GetShortLevelObjective() {
+    if (!_currentLevel) return "";
+    if (_currentLevel->Type == LevelType::Timed) {
+        if (_timeLeft < 0) _timeLeft = 0;
+        return std::to_string(static_cast<int>(std::ceil(_timeLeft))) + "s";
+    }
+    if (_coinsNeeded.empty()) return "";
+    if (_coinsNeeded.size() == 1) return _coinsNeeded[0]->DisplayName;
+    std::string text;
+    for (std::size_t i = 0; i < _coinsNeeded.size();) {
+        std::size_t j = i;
+        while (j < _coinsNeeded.size() && _coinsNeeded[j]->Value == _coinsNeeded[i]->Value)
+            ++j;
+        if (!text.empty()) text += " ";
+        text += std::to_string(j - i) + "x" + _coinsNeeded[i]->DisplayName;
+        i = j;
+    }
+    return text;
+}
+
+// ---- Pointer input and dragging -------------------------------------------------------------
+
+host::RaycastHit LevelManager::PerformRaycast(Vector3 mousePos, host::LayerMask layerMask) const {
+    host::RaycastHit hit;
+    host::Camera* camera = host::Camera::main();
+    if (!camera) return hit;
+    host::Ray ray = camera->ScreenPointToRay(host::Vector2(mousePos.x, mousePos.y));
+    host::Runtime::Current().physics().SphereCast(ray.origin, 0.3f, ray.direction, 200.0f, layerMask, hit);
+    return hit;
+}
+
+Coin* LevelManager::GetCoinFromPos(Vector3 mousePos) const {
+    host::RaycastHit hit = PerformRaycast(mousePos, _coinLayerMask);
+    if (!hit.collider) return nullptr;
+    return hit.collider->gameObject().GetComponentInParent<Coin>();
+}
+
+void LevelManager::OnUpdate() {
+    if (_levelEnded) return;
+    if (!IsPiggyBankDestroyed) {
+        if (host::CurrentInput().pointerPressed()) BreakBankUnderPointer();
+        return;
+    }
+    const GameState state = GameManager::instance().GameState();
+    if (state == GameState::Gameplay || state == GameState::Menu) HandleCoinInput();
+    if (state == GameState::Gameplay && _currentLevel && _currentLevel->Type == LevelType::Timed)
+        RunCountdown();
+}
+
+void LevelManager::BreakBankUnderPointer() {
+    host::Vector2 p = host::CurrentInput().pointerPosition();
+    host::RaycastHit hit = PerformRaycast(Vector3(p, 0), _pigLayerMask);
+    if (!hit.collider) return;
+    if (auto* bank = hit.collider->gameObject().GetComponentInParent<DestroyableObstacle>())
+        bank->DestroyBlock(500, hit.point, 1.5f);
+    IsPiggyBankDestroyed = true;
+    for (host::Ref<Coin>& coin : _coinsOnLevel)
+        if (coin) coin->gameObject().SetActive(true);
+}
+
+void LevelManager::HandleCoinInput() {
+    const host::Input& input = host::CurrentInput();
+    const Vector3 pointer(input.pointerPosition(), 0);
+    if (input.pointerPressed()) {
+        _selectedCoin = host::Ref<Coin>(GetCoinFromPos(pointer));
+        if (_selectedCoin) {
+            _selectedCoin->Rigidbody->SetKinematic(true);
+            _moveTime = 0;
+            HapticsManager::instance().PlayLightVibration();
+        }
+        _inputHeld = true;
+    }
+    if (input.pointerHeld()) {
+        host::RaycastHit hit = PerformRaycast(pointer, _inputLayerMask);
+        if (hit.collider) _inputDesiredPos = hit.point;
+        _inputHeld = true;
+        _moveTime += host::Time().deltaTime();
+    }
+    if (input.pointerReleased()) {
+        if (_selectedCoin && _selectedCoin->Rigidbody) {
+            _selectedCoin->Rigidbody->SetKinematic(false);
+            _selectedCoin->CheckSwiped();
+        }
+        _selectedCoin = nullptr;
+        _inputHeld = false;
+    }
+}
+
+void LevelManager::RunCountdown() {
+    _timeLeft -= host::Time().deltaTime();
+    GUIGameplayPanel::instance().ObjectiveText->text = GetShortLevelObjective();
+    if (_timeLeft <= 0) StartSequence(LevelEndSequence());
+}
+
+void LevelManager::OnPhysicsStep() {
+    if (_levelEnded || !_inputHeld || !_selectedCoin) return;
+    host::Rigidbody& body = *_selectedCoin->Rigidbody;
+    const float step = host::Time().fixedDeltaTime();
+    const float speed = std::clamp(MathHelper::Remap(_moveTime, 0, _speedUpTime, 5, 30), 5.0f, 30.0f);
+    const Vector3 goal(_inputDesiredPos.x, 1, _inputDesiredPos.z);
+    body.MovePosition(motion::MoveTowards(body.position(), goal, speed * step));
+    body.MoveRotation(motion::RotateTowards(body.rotation(), host::IdentityRotation(), 120 * step));
+}
+
+// ---- Target stack and level end -------------------------------------------------------------
+
+bool LevelManager::IsTargetCoin(const Coin& coin) const {
+    if (_currentLevel->Type == LevelType::Timed) return false;
+    return std::any_of(_coinsNeeded.begin(), _coinsNeeded.end(),
+                       [&](const host::Ref<Coin>& c) { return c->Value == coin.Value; });
+}
+
+bool LevelManager::IsHigherThanNeeded(int32_t value) const {
+    if (_currentLevel->Type == LevelType::Timed) return false;
+    return std::none_of(_coinsNeeded.begin(), _coinsNeeded.end(),
+                        [&](const host::Ref<Coin>& c) { return c->Value >= value; });
+}
+
+Vector3 LevelManager::GetNextStackPos() const {
+    const int32_t k = static_cast<int32_t>(_coinsStack.size());
+    const int32_t m = std::max(1, MaxCoinsInStack);
+    const int32_t column = k / m, row = k % m;
+    return {StackPos.x - static_cast<float>(column), StackPos.y + static_cast<float>(row) * 0.05f,
+            StackPos.z};
+}
+
+void LevelManager::AddCoinToStack(Coin& coin) {
+    _coinsStack.emplace_back(coin);
+    auto it = std::find_if(_coinsNeeded.begin(), _coinsNeeded.end(),
+                           [&](const host::Ref<Coin>& c) { return c->Value == coin.Value; });
+    if (it != _coinsNeeded.end()) _coinsNeeded.erase(it);
+    CheckLevelWin();
+}
+
+void LevelManager::CheckLevelWin() {
+    if (_currentLevel->Type == LevelType::Timed) return;
+    GUIGameplayPanel::instance().ObjectiveText->text = GetShortLevelObjective();
+    if (_coinsNeeded.empty()) StartSequence(LevelEndSequence());
+}
+
+namespace {
+void DestroyWhenArrived(host::Tween& flight, Coin& coin) {
+    host::Ref<host::GameObject> object(coin.gameObject());
+    flight.OnComplete([object] {
+        if (object) host::Destroy(*object);
+    });
+}
+} // namespace
+
+host::Sequence LevelManager::LevelEndSequence() {
+    _levelEnded = true;
+    co_await host::WaitSeconds(0.3f);
+    int32_t reward = 0;
+    const Vector3 target = GUIGameplayPanel::instance().GetCoinPanelPos();
+    if (_currentLevel->Type == LevelType::GetCoins) {
+        const std::vector<host::Ref<Coin>> stack = _coinsStack;
+        for (const host::Ref<Coin>& coin : stack) {
+            if (coin) {
+                DestroyWhenArrived(host::Tweens().MovePosition(coin->transform(), target, 0.5f), *coin);
+                reward += coin->Value;
+            }
+            co_await host::WaitSeconds(0.1f);
+        }
+        co_await host::WaitSeconds(0.4f);
+    } else {
+        Coin* best = nullptr;
+        for (Coin* coin : host::CurrentScene().FindObjectsOfType<Coin>())
+            if (!best || coin->Value >= best->Value) best = coin;
+        if (best) {
+            DestroyWhenArrived(host::Tweens().MovePosition(best->transform(), target, 0.5f), *best);
+            reward = best->Value;
+        }
+        co_await host::WaitSeconds(0.5f);
+    }
+    CoinsAddedThisLevel = reward;
+    GameManager::instance().Progress.coins += reward;
+    GUIGameplayPanel::instance().OnCoinsUpdated();
+    co_await host::WaitSeconds(0.2f);
+    GameManager::instance().OnLevelWin();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Everything inside a level: the piggy bank, the coins, the needed values and the target stack, the
+// countdown of a timed level and the pointer input. Its scene object is the level root: every object
+// a level makes is a direct child of it, so tearing a level down destroys the root's children.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameState.h"
+#include "core/SingletonBehaviour.h"
+#include "host/physics/Layers.h"
+#include "host/physics/PhysicsWorld.h"
+
+class Coin;
+class ColorThemeSO;
+class LevelSO;
+
+class LevelManager : public SingletonBehaviour<LevelManager> {
+public:
+    std::shared_ptr<ColorThemeSO> CurrentTheme;
+    bool IsPiggyBankDestroyed = false;
+    int32_t CoinsAddedThisLevel = 0;
+    std::vector<host::Ref<Coin>> _coinsOnLevel;
+    bool _levelEnded = false;
+    host::Vector3 StackPos{0};
+    int32_t MaxCoinsInStack = 10;
+    std::shared_ptr<const LevelSO> _currentLevel;
+    std::vector<host::Ref<Coin>> _coinsStack;
+    // Templates of the needed values still missing, ascending by value.
+    std::vector<host::Ref<Coin>> _coinsNeeded;
+    float _timeLeft = 0;
+    host::LayerMask _inputLayerMask;
+    host::LayerMask _coinLayerMask;
+    host::LayerMask _pigLayerMask;
+    host::Ref<Coin> _selectedCoin;
+    bool _inputHeld = false;
+    host::Vector3 _inputDesiredPos{0};
+    float _speedUpTime = 0.6f;
+    float _moveTime = 0;
+
+    void OnCreate() override;
+    void OnDisable() override;
+    void OnUpdate() override;
+    void OnPhysicsStep() override;
+    void OnGameStateChange(GameState state, GameState previousState);
+
+    void PrepareLevel(const LevelSO& levelSO);
+    void PrepareLevel(std::shared_ptr<const LevelSO> levelSO);
+    void SetColorTheme();
+    void DestroyCurrentLevel();
+    std::string GetObjectiveText();
+    std::string GetShortLevelObjective();
+
+    host::RaycastHit PerformRaycast(host::Vector3 mousePos, host::LayerMask layerMask) const;
+    Coin* GetCoinFromPos(host::Vector3 mousePos) const;
+
+    bool IsTargetCoin(const Coin& coin) const;
+    bool IsHigherThanNeeded(int32_t value) const;
+    host::Vector3 GetNextStackPos() const;
+    void AddCoinToStack(Coin& coin);
+    void CheckLevelWin();
+    host::Sequence LevelEndSequence();
+
+    // The first template of the current theme with this value, or null.
+    Coin* FindTemplate(int32_t value) const;
+
+private:
+    void BreakBankUnderPointer();
+    void HandleCoinInput();
+    void RunCountdown();
+};

@@ -1,0 +1,72 @@
+// The bot plays the shipped levels in order through the real pointer path and the real physics;
+// what a player would see is checked on the way: the state, the wallet, its label and the save file.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "app/AutoplayBot.h"
+#include "flow/LevelsConfiguration.h"
+#include "flow/PlayerProgressHelper.h"
+#include "interface/GUIGameplayPanel.h"
+#include "support/LevelFixture.h"
+
+namespace {
+
+class AutoplayTest : public LevelFixture {
+protected:
+    // Values of every coin in play, in a merge under way and on the stack.
+    int32_t ValueInPlay() {
+        int32_t sum = CoinMerger::instance().ValueInMerge();
+        for (Coin* c : CoinsInPlay())
+            sum += c->Value;
+        return sum;
+    }
+};
+
+TEST_F(AutoplayTest, TheBotWinsTheFirstThirtyLevelsInOrderAndNoValueIsEverLost) {
+    const auto& levels = LevelsConfiguration::instance()->AllLevels;
+    ASSERT_GE(levels.size(), 30u);
+    StartGame();
+    auto& bot = runtime->scene().CreateObject("bot").AddComponent<breakbank::AutoplayBot>();
+    bot.levelsToPlay = 30;
+
+    GameManager& game = GameManager::instance();
+    LevelManager& level = LevelManager::instance();
+    int32_t wallet = game.Progress.coins;
+    int wins = 0;
+    GameState last = game.GameState();
+    const long maxFrames = 60L * 60 * 60; // an hour of game time at most
+    long frame = 0;
+    for (; frame < maxFrames && !runtime->quitRequested(); ++frame) {
+        Frames(1);
+        const GameState now = game.GameState();
+        if (level._currentLevel && level.IsPiggyBankDestroyed && !level._levelEnded &&
+            now == GameState::Gameplay) {
+            ASSERT_EQ(ValueInPlay(), level._currentLevel->Sum())
+                << "level " << game.Progress.Level << " frame " << frame;
+        }
+        if (now == GameState::GameOverWin && last != GameState::GameOverWin) {
+            const LevelSO& won = *levels[static_cast<std::size_t>(wins)];
+            ASSERT_EQ(level._currentLevel.get(), &won) << "levels are played in order";
+            int32_t reward = won.Type == LevelType::GetCoins
+                                 ? std::accumulate(won.CoinValuesToGet.begin(), won.CoinValuesToGet.end(), 0)
+                                 : level.CoinsAddedThisLevel;
+            if (won.Type == LevelType::Timed) {
+                EXPECT_GT(reward, 0);
+            }
+            EXPECT_EQ(game.Progress.coins, wallet + reward) << "level " << wins + 1;
+            wallet = game.Progress.coins;
+            ++wins;
+            EXPECT_EQ(game.Progress.Level, wins);
+        }
+        last = now;
+    }
+    EXPECT_EQ(wins, 30) << "after " << frame << " frames";
+    EXPECT_EQ(bot.levelsFinished(), 30);
+    runtime->Quit();
+    PlayerProgress saved = PlayerProgressHelper::ReadPlayerProgress();
+    EXPECT_EQ(saved.Level, 30);
+    EXPECT_EQ(saved.coins, wallet);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// The program as a player or a script starts it: headless runs, the save file it leaves, bad data.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "flow/Encryptor.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+RunResult RunGame(const std::string& arguments) {
+    RunResult run;
+    std::string command =
+        std::string("SDL_AUDIODRIVER=dummy ") + BREAKBANK_BINARY + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    std::size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        run.output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir =
+            fs::temp_directory_path() /
+            ("breakbank-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(CommandLineTest, ThirtyHeadlessFramesEnterTheMenuQuitCleanlyAndLeaveTheDefaultRecord) {
+    RunResult run = RunGame("--headless --frames 30 --seed 7 --data-dir " + dir.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("GameManager state change from Menu to Menu\n"), std::string::npos)
+        << run.output;
+    std::string saved = ReadAll(dir / "zqpp");
+    EXPECT_EQ(saved.find('\n'), std::string::npos) << "one line, no line break";
+    nlohmann::ordered_json record = nlohmann::ordered_json::parse(Encryptor::DecryptBase64(saved));
+    std::vector<std::string> keys;
+    for (auto& [key, value] : record.items())
+        keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Level", "globalLevelDoneCount", "tutorialDone", "coins",
+                                              "prizeProgress", "musicOn", "sfxOn", "hapticOn", "appQuitTime",
+                                              "finishedTutorials"}));
+    EXPECT_EQ(record["Level"], 0);
+    EXPECT_EQ(record["coins"], 0);
+    EXPECT_GT(record["appQuitTime"].get<double>(), 0) << "the quit saved the quit time";
+}
+
+TEST_F(CommandLineTest, AGarbledSaveStartsOnTheDefaultRecordAndIsKeptAside) {
+    { std::ofstream(dir / "zqpp") << "this is not base64 at all!!"; }
+    RunResult run = RunGame("--headless --frames 5 --data-dir " + dir.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ReadAll(dir / "zqpp.bad"), "this is not base64 at all!!");
+    auto record = nlohmann::json::parse(Encryptor::DecryptBase64(ReadAll(dir / "zqpp")));
+    EXPECT_EQ(record["Level"], 0);
+}
+
+TEST_F(CommandLineTest, ABrokenAssetStopsStartUpWithOneLineNamingFileAndField) {
+    fs::path assets = dir / "assets";
+    fs::copy(BREAKBANK_RESOURCES_DIR "/_Configuration", assets);
+    std::string level = ReadAll(assets / "Level01.json");
+    auto json = nlohmann::ordered_json::parse(level);
+    json["CoinValuesOnLvl"] = "five and five";
+    { std::ofstream(assets / "Level01.json") << json.dump(2); }
+    RunResult run =
+        RunGame("--headless --frames 5 --resources " + assets.string() + " --data-dir " + dir.string());
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("Level01.json"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("CoinValuesOnLvl"), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_FALSE(fs::exists(dir / "zqpp")) << "no half-read game ran";
+}
+
+TEST_F(CommandLineTest, HelpListsEveryOption) {
+    RunResult run = RunGame("--help");
+    EXPECT_EQ(run.status, 0);
+    for (const char* option : {"--headless", "--frames", "--seed", "--data-dir", "--input", "--autoplay",
+                               "--screenshot", "--check-levels"})
+        EXPECT_NE(run.output.find(option), std::string::npos) << option;
+}
+
+} // namespace

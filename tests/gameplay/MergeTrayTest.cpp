@@ -1,0 +1,174 @@
+// The tray: sums, refused sums, merges and where merged coins go.
+#include <gtest/gtest.h>
+
+#include "core/Layers.h"
+#include "gameplay/DestroyableObstacle.h"
+#include "host/platform/Haptics.h"
+#include "interface/GUIGameplayPanel.h"
+#include "support/LevelFixture.h"
+
+namespace {
+
+using host::Vector3;
+
+class MergeTrayTest : public LevelFixture {
+protected:
+    // Drops coins into the tray side by side.
+    std::vector<Coin*> DropIntoTray(std::vector<int32_t> values) {
+        std::vector<Coin*> coins;
+        Vector3 c = TrayCenter();
+        float x = c.x - 0.6f * static_cast<float>(values.size() - 1) / 2;
+        for (int32_t v : values) {
+            coins.push_back(&Spawn(v, Vector3(x, 0.3f, c.z)));
+            x += 0.6f;
+        }
+        return coins;
+    }
+    std::string TrayText() { return CoinMerger::instance().TrayText->text; }
+    host::Color TrayColor() { return CoinMerger::instance().TrayText->color; }
+};
+
+TEST_F(MergeTrayTest, TheLabelShowsTheSumOfWhatLiesInTheTray) {
+    Play(LevelType::GetCoins, {}, {500});
+    BreakBank(0.1f);
+    Frames(2);
+    EXPECT_EQ(TrayText(), "");
+    DropIntoTray({5});
+    Seconds(0.5f);
+    EXPECT_EQ(TrayText(), "5");
+    EXPECT_EQ(TrayColor(), host::Colors::White);
+}
+
+TEST_F(MergeTrayTest, FiveFiveAndTenMergeIntoOneTwentyTwoUnitsAboveTheirMean) {
+    Play(LevelType::GetCoins, {}, {50});
+    BreakBank(0.1f);
+    std::vector<Coin*> coins = DropIntoTray({5, 10, 5});
+    std::vector<host::Ref<Coin>> refs(coins.begin(), coins.end());
+    // Watch for the merge to start and remember where the coins were then.
+    Vector3 mean(0);
+    for (int f = 0; f < 120 && !CoinMerger::instance()._isMerging; ++f) {
+        mean = Vector3(0);
+        for (auto& r : refs)
+            mean += r->transform().position();
+        mean /= 3.0f;
+        Frames(1);
+    }
+    ASSERT_TRUE(CoinMerger::instance()._isMerging);
+    EXPECT_EQ(TrayText(), "OK");
+    EXPECT_EQ(TrayColor(), host::Colors::Green);
+    Coin* merged = nullptr;
+    for (int f = 0; f < 60 && !merged; ++f) {
+        Frames(1);
+        for (Coin* c : CoinsInPlay())
+            if (c->Value == 20) merged = c;
+    }
+    ASSERT_NE(merged, nullptr);
+    for (auto& r : refs)
+        EXPECT_FALSE(r) << "the merged coins are gone";
+    EXPECT_NEAR(merged->transform().position().y, mean.y + 2, 0.15f);
+    EXPECT_NEAR(merged->transform().position().x, mean.x, 0.15f);
+    EXPECT_NEAR(merged->transform().position().z, mean.z, 0.15f);
+    // 20 is not needed here (50 is): the coin goes back onto the field and can be merged again.
+    Seconds(2);
+    EXPECT_EQ(merged->gameObject().layer(), Layers::COIN_INT);
+    EXPECT_FALSE(merged->Rigidbody->isKinematic());
+    EXPECT_FALSE(CoinMerger::instance()._isMerging);
+}
+
+TEST_F(MergeTrayTest, ATooHighSumShowsARedXAndMergesNothing) {
+    Play(LevelType::GetCoins, {}, {5, 10});
+    BreakBank(0.1f);
+    std::vector<Coin*> coins = DropIntoTray({10, 10});
+    Seconds(1);
+    EXPECT_EQ(TrayText(), "X");
+    EXPECT_EQ(TrayColor(), host::Colors::Red);
+    EXPECT_FALSE(CoinMerger::instance()._isMerging);
+    for (Coin* c : coins)
+        EXPECT_EQ(c->gameObject().layer(), Layers::COIN_INT);
+}
+
+TEST_F(MergeTrayTest, NeededCoinsFillStackColumnsAndTheLevelPaysWhatIsStacked) {
+    Play(LevelType::GetCoins, {}, {2, 2, 2, 2});
+    LevelManager& level = LevelManager::instance();
+    level.MaxCoinsInStack = 3;
+    BreakBank(0.1f);
+    const int32_t walletBefore = GameManager::instance().Progress.coins;
+    for (int i = 0; i < 4; ++i) {
+        DropIntoTray({1, 1});
+        for (int f = 0; f < 300 && static_cast<int>(level._coinsStack.size()) < i + 1; ++f)
+            Frames(1);
+        ASSERT_EQ(static_cast<int>(level._coinsStack.size()), i + 1);
+        Seconds(0.2f);
+    }
+    const Vector3 base = level.StackPos;
+    const Vector3 expected[] = {base, base + Vector3(0, 0.05f, 0), base + Vector3(0, 0.1f, 0),
+                                base + Vector3(-1, 0, 0)};
+    for (int i = 0; i < 4; ++i) {
+        if (!level._coinsStack[static_cast<std::size_t>(i)]) continue; // already flying to the wallet
+        EXPECT_NEAR(glm::distance(level._coinsStack[static_cast<std::size_t>(i)]->transform().position(),
+                                  expected[i]),
+                    0, 0.05f);
+    }
+    // The last coin ended the level: the stack flies to the wallet, which grows by what was stacked.
+    for (int f = 0; f < 300 && GameManager::instance().GameState() != GameState::GameOverWin; ++f)
+        Frames(1);
+    EXPECT_EQ(GameManager::instance().GameState(), GameState::GameOverWin);
+    EXPECT_EQ(GameManager::instance().Progress.coins, walletBefore + 8);
+    EXPECT_EQ(level.CoinsAddedThisLevel, 8);
+    EXPECT_EQ(GUIGameplayPanel::instance().CoinsCountText->text.rfind("0.08", 0), 0u);
+}
+
+TEST_F(MergeTrayTest, ATimedLevelPaysItsSingleMostValuableCoin) {
+    Play(LevelType::Timed, {10, 25, 25}, {}, 2.0f);
+    BreakBank(0.1f);
+    const int32_t walletBefore = GameManager::instance().Progress.coins;
+    for (int f = 0; f < 400 && GameManager::instance().GameState() != GameState::GameOverWin; ++f)
+        Frames(1);
+    ASSERT_EQ(GameManager::instance().GameState(), GameState::GameOverWin);
+    EXPECT_EQ(GameManager::instance().Progress.coins, walletBefore + 25);
+    EXPECT_EQ(GUIGameplayPanel::instance().ObjectiveText->text, "0s");
+}
+
+TEST_F(MergeTrayTest, TheBankBreaksOncePushesOnlyNearPiecesAndClearsThemAfterOnePointSixSeconds) {
+    Play(LevelType::GetCoins, {5, 5}, {10});
+    Frames(1);
+    DestroyableObstacle* bank = runtime->scene().FindObjectOfType<DestroyableObstacle>();
+    ASSERT_NE(bank, nullptr);
+    ASSERT_GE(bank->Rigidbodies.size(), 12u);
+    for (auto& c : bank->Colliders)
+        EXPECT_FALSE(c->enabled());
+    const Vector3 tap = bank->transform().position() + Vector3(1.5f, 1.0f, 0);
+    host::Haptics::ClearHistory();
+    bank->DestroyBlock(500, tap, 1.5f);
+    bank->DestroyBlock(500, tap, 1.5f);
+    EXPECT_EQ(host::Haptics::History().size(), 1u) << "a bank breaks once";
+    std::vector<host::Ref<host::Rigidbody>> pieces = bank->Rigidbodies;
+    std::vector<Vector3> start;
+    for (auto& p : pieces)
+        start.push_back(p->position());
+    Frames(3);
+    // The blast gives a piece at distance d about force * (1 - d / radius) / mass * step of speed
+    // away from the tap; pieces beyond the radius only fall (and touch their neighbours).
+    int near = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const float d = glm::distance(start[i], tap);
+        const Vector3 v = pieces[i]->velocity();
+        if (d < 1.0f) {
+            ++near;
+            EXPECT_GT(glm::dot(v, glm::normalize(start[i] - tap)), 2.0f) << "piece " << i << " at " << d;
+        } else if (d > 1.5f) {
+            EXPECT_LT(glm::length(Vector3(v.x, 0, v.z)), 1.0f) << "piece " << i << " at " << d;
+        }
+    }
+    EXPECT_GT(near, 0);
+    Seconds(1.5f);
+    int alive = 0;
+    for (auto& p : pieces)
+        alive += static_cast<bool>(p);
+    EXPECT_EQ(alive, static_cast<int>(pieces.size())) << "still there after 1.5 s";
+    Seconds(0.15f);
+    for (auto& p : pieces)
+        EXPECT_FALSE(p) << "gone 1.6 s after the break";
+}
+
+} // namespace
