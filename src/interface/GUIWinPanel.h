@@ -1,0 +1,6 @@
+#pragma once
+#include "host/ui/Graphic.h"
+class GUIWinPanel : public host::Component {
+public:
+    host::Ref<host::Image> ProgressBar;
+};
