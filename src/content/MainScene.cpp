@@ -147,6 +147,7 @@ void BuildTemplates(host::Scene& scene) {
 }
 
 void BuildMainScene(host::Scene& scene) {
+    RegisterGameLayers();
     BuildTemplates(scene);
 
     // The root of the game first: it reads the progress and survives scene changes.

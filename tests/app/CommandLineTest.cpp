@@ -109,3 +109,48 @@ TEST_F(CommandLineTest, HelpListsEveryOption) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommandLineTest, AScriptedTapBreaksTheBankAndAHeldPressStartsTheLevel) {
+    // The bank stands at the middle of the screen; a tap there in the menu both starts the level
+    // and breaks the bank.
+    { std::ofstream(dir / "tap.txt") << "# tap the bank\n30 down 360 640\n0.6s up 360 640\n"; }
+    RunResult run = RunGame("--headless --frames 90 --data-dir " + dir.string() + " --input " +
+                            (dir / "tap.txt").string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("GameManager state change from Menu to PreGameplay"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("GameManager state change from PreGameplay to Gameplay"), std::string::npos);
+}
+
+TEST_F(CommandLineTest, ABadInputScriptIsNamedWithItsLine) {
+    { std::ofstream(dir / "bad.txt") << "10 down 1 2\n11 wiggle 3 4\n"; }
+    RunResult run = RunGame("--headless --frames 5 --data-dir " + dir.string() + " --input " +
+                            (dir / "bad.txt").string());
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find("bad.txt:2"), std::string::npos) << run.output;
+}
+
+TEST_F(CommandLineTest, AutoplayWinsTheFirstThirtyLevelsAndTheSaveHoldsTheProgress) {
+    RunResult run = RunGame("--headless --autoplay --autoplay-levels 30 --seed 5 --data-dir " + dir.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    std::istringstream lines(run.output);
+    int won = 0;
+    std::string last;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("autoplay: level ", 0) != 0) continue;
+        ++won;
+        EXPECT_NE(line.find("autoplay: level " + std::to_string(won) + " "), std::string::npos) << line;
+        EXPECT_NE(line.find("GameOverWin"), std::string::npos) << line;
+        last = line;
+    }
+    EXPECT_EQ(won, 30) << run.output;
+    auto record = nlohmann::json::parse(Encryptor::DecryptBase64(ReadAll(dir / "zqpp")));
+    EXPECT_EQ(record["Level"], 30);
+    // The last line names the wallet in dollars.
+    const double dollars = std::stod(last.substr(last.rfind(' ') + 1));
+    EXPECT_EQ(record["coins"].get<int>(), static_cast<int>(dollars * 100 + 0.5));
+}
+
+} // namespace
