@@ -1,7 +1,7 @@
 #pragma once
 // A perspective camera. It looks along its transform's forward (+z), with its right (+x) to the
-// right of the screen and its up (+y) to the top: the world reads as a left-handed one, like the
-// engines the game's content is thought in. Screen points are in pixels with the origin at the
+// right of the screen and its up (+y) to the top: the world reads as a left-handed one, the way the
+// game's scene is laid out. Screen points are in pixels with the origin at the
 // bottom left; the screen size is the runtime's.
 #include "host/physics/Ray.h"
 #include "host/scene/Component.h"
