@@ -120,6 +120,10 @@ int RunApp(int argc, char** argv) {
         host::Log(e.what());
         return 2;
     }
+    if (!options.screenshot.empty()) {
+        host::Log("--screenshot needs the window build, which this program does not have yet");
+        return 2;
+    }
     if (options.checkLevels)
         return CheckLevels(*LevelsConfiguration::instance(), *AssetsConfiguration::instance(), std::cout);
     if (!options.headless) host::Log("The window build is not there yet: running headless.");

@@ -1,0 +1,140 @@
+// Building a level from its definition: the theme, the bank, the hidden heap, the needed values and
+// the objective texts; and tearing it down again.
+#include <gtest/gtest.h>
+
+#include "feedback/EnviroManager.h"
+#include "flow/AssetsConfiguration.h"
+#include "flow/ColorThemeSO.h"
+#include "gameplay/DestroyableObstacle.h"
+#include "interface/GuiMenuPanel.h"
+#include "support/LevelFixture.h"
+
+namespace {
+
+using host::Vector3;
+
+class LevelPreparationTest : public LevelFixture {
+protected:
+    std::shared_ptr<LevelSO> Level(LevelType type, std::vector<int32_t> hidden, std::vector<int32_t> needed,
+                                   float seconds = 30) {
+        auto level = std::make_shared<LevelSO>();
+        level->name = "Test";
+        level->Type = type;
+        level->CoinValuesOnLvl = std::move(hidden);
+        level->CoinValuesToGet = std::move(needed);
+        level->TimeInSeconds = seconds;
+        return level;
+    }
+    void Prepare(const std::shared_ptr<LevelSO>& level) {
+        GameManager::instance().DestroyCurrentLevel();
+        Frames(1);
+        LevelManager::instance().PrepareLevel(level);
+    }
+    std::vector<int32_t> NeededValues() {
+        std::vector<int32_t> v;
+        for (auto& c : LevelManager::instance()._coinsNeeded)
+            v.push_back(c->Value);
+        return v;
+    }
+};
+
+TEST_F(LevelPreparationTest, NeededValuesSortAndReadAsRunsOfEqualCoins) {
+    StartGame();
+    Seconds(0.3f);
+    LevelManager& level = LevelManager::instance();
+    struct Case {
+        std::vector<int32_t> needed;
+        std::vector<int32_t> sorted;
+        std::string shortObjective;
+    } cases[] = {
+        {{5, 10, 5}, {5, 5, 10}, "2x5¢ 1x10¢"},
+        {{25}, {25}, "25¢"},
+        {{100, 100}, {100, 100}, "2x$1"},
+        {{500, 1, 1, 1}, {1, 1, 1, 500}, "3x1¢ 1x$5"},
+    };
+    for (const Case& c : cases) {
+        Prepare(Level(LevelType::GetCoins, {1}, c.needed));
+        EXPECT_EQ(NeededValues(), c.sorted);
+        EXPECT_EQ(level.GetShortLevelObjective(), c.shortObjective);
+        EXPECT_EQ(GuiMenuPanel::instance().LevelObjective->text, "Make " + c.shortObjective);
+    }
+    level._coinsNeeded.clear();
+    EXPECT_EQ(level.GetShortLevelObjective(), "");
+}
+
+TEST_F(LevelPreparationTest, TimedObjectivesShowTheSecondsRoundedUp) {
+    StartGame();
+    Seconds(0.3f);
+    LevelManager& level = LevelManager::instance();
+    Prepare(Level(LevelType::Timed, {1, 2}, {}, 30));
+    EXPECT_EQ(GuiMenuPanel::instance().LevelObjective->text, "Merge as much as you can in 30 seconds");
+    EXPECT_EQ(level._timeLeft, 30);
+    level._timeLeft = 2.1f;
+    EXPECT_EQ(level.GetShortLevelObjective(), "3s");
+    level._timeLeft = -0.4f;
+    EXPECT_EQ(level.GetShortLevelObjective(), "0s");
+    EXPECT_EQ(level._timeLeft, 0) << "the countdown is clamped at 0";
+    Prepare(Level(LevelType::Timed, {1, 2}, {}, 12.5f));
+    EXPECT_EQ(GuiMenuPanel::instance().LevelObjective->text, "Merge as much as you can in 12.5 seconds");
+}
+
+TEST_F(LevelPreparationTest, HiddenCoinsFormANarrowingHeapAndAppearWhenTheBankBreaks) {
+    StartGame();
+    Seconds(0.3f);
+    LevelManager& level = LevelManager::instance();
+    Prepare(Level(LevelType::GetCoins, {5}, {5}));
+    ASSERT_EQ(level._coinsOnLevel.size(), 1u);
+    Vector3 p = level._coinsOnLevel[0]->transform().position();
+    EXPECT_FLOAT_EQ(p.y, 0.5f);
+    EXPECT_LE(glm::length(Vector3(p.x, 0, p.z)), 2.0f);
+    EXPECT_FALSE(level._coinsOnLevel[0]->gameObject().activeSelf());
+
+    std::vector<int32_t> values(20, 1);
+    Prepare(Level(LevelType::GetCoins, values, {20}));
+    for (std::size_t i = 0; i < level._coinsOnLevel.size(); ++i) {
+        Vector3 q = level._coinsOnLevel[i]->transform().position();
+        const float y = static_cast<float>(i) / 20 * 1.5f + 0.5f;
+        EXPECT_NEAR(q.y, y, 1e-5);
+        EXPECT_LE(glm::length(Vector3(q.x, 0, q.z)), 2 - (y - 0.5f) / 1.5f * 1.5f + 1e-4f);
+    }
+    GameManager::instance().StartFirstLevel();
+    Frames(2);
+    BreakBank(0.1f);
+    EXPECT_TRUE(level.IsPiggyBankDestroyed);
+    for (auto& coin : level._coinsOnLevel)
+        EXPECT_TRUE(coin->gameObject().activeInHierarchy());
+}
+
+TEST_F(LevelPreparationTest, ALevelWithoutCoinsMakesOnlyTheBankAndTeardownLeavesNothing) {
+    StartGame();
+    Seconds(0.3f);
+    LevelManager& level = LevelManager::instance();
+    Prepare(Level(LevelType::GetCoins, {}, {5}));
+    EXPECT_EQ(level.transform().childCount(), 1);
+    EXPECT_NE(level.transform().GetChild(0).gameObject().GetComponent<DestroyableObstacle>(), nullptr);
+    // An unbroken bank with hidden coins: teardown takes the coins too.
+    Prepare(Level(LevelType::GetCoins, {5, 5}, {10}));
+    EXPECT_EQ(level.transform().childCount(), 3);
+    GameManager::instance().DestroyCurrentLevel();
+    Frames(1);
+    EXPECT_EQ(level.transform().childCount(), 0);
+}
+
+TEST_F(LevelPreparationTest, TheThemeFollowsTheLevelCounterAndTintsFloorAndBank) {
+    StartGame();
+    Seconds(0.3f);
+    auto assets = AssetsConfiguration::instance();
+    LevelManager& level = LevelManager::instance();
+    for (int counter : {0, 4, 5, 10, 15}) {
+        GameManager::instance().Progress.Level = counter;
+        Prepare(Level(LevelType::GetCoins, {5}, {5}));
+        auto expected = assets->GetColorTheme(counter);
+        EXPECT_EQ(level.CurrentTheme, expected) << counter;
+        EXPECT_EQ(EnviroManager::instance().Floor->sharedMaterial, expected->BackgroundMaterial);
+        EXPECT_EQ(EnviroManager::instance().PigMaterial->color, expected->PigColor);
+    }
+    EXPECT_EQ(assets->GetColorTheme(15), assets->ColorThemes[0])
+        << "three themes of five levels each, then again";
+}
+
+} // namespace
