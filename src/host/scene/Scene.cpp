@@ -70,34 +70,28 @@ GameObject& Scene::CopyHierarchy(const GameObject& original, Transform* parent, 
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
-    if (parent && parent->gameObject().isTemplate())
-        throw std::logic_error("copies are made into play, not into a template");
-    ReferenceMap map;
-    std::vector<GameObject*> created;
-    GameObject& root = CopyHierarchy(original, parent, map, created);
-    for (GameObject* o : created)
-        for (auto& c : o->components_)
-            c->RemapReferences(map);
-    for (GameObject* o : created)
-        for (std::size_t i = 1; i < o->components_.size(); ++i)
-            CallCreateAndEnable(*o->components_[i]);
-    return root;
+    return InstantiateAt(original, parent, nullptr);
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
                                Transform* parent) {
+    const std::pair<Vector3, Quaternion> pose(position, rotation);
+    return InstantiateAt(original, parent, &pose);
+}
+
+GameObject& Scene::InstantiateAt(const GameObject& original, Transform* parent,
+                                 const std::pair<Vector3, Quaternion>* worldPose) {
     if (parent && parent->gameObject().isTemplate())
         throw std::logic_error("copies are made into play, not into a template");
     ReferenceMap map;
     std::vector<GameObject*> created;
     GameObject& root = CopyHierarchy(original, parent, map, created);
-    root.transform_->SetPositionAndRotation(position, rotation);
+    if (worldPose) root.transform_->SetPositionAndRotation(worldPose->first, worldPose->second);
     for (GameObject* o : created)
-        for (auto& c : o->components_)
-            c->RemapReferences(map);
+        for (auto& c : o->components_) c->RemapReferences(map);
+    // Hooks only once the whole copy stands, so a component can look at its copied neighbours.
     for (GameObject* o : created)
-        for (std::size_t i = 1; i < o->components_.size(); ++i)
-            CallCreateAndEnable(*o->components_[i]);
+        for (std::size_t i = 1; i < o->components_.size(); ++i) CallCreateAndEnable(*o->components_[i]);
     return root;
 }
 

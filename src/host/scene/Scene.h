@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "host/scene/GameObject.h"
@@ -88,6 +89,8 @@ public:
 private:
     static int ComponentIndex(const GameObject& object, const Component& component);
     GameObject& NewObject(std::string name, bool isTemplate);
+    GameObject& InstantiateAt(const GameObject& original, Transform* parent,
+                              const std::pair<Vector3, Quaternion>* worldPose);
     GameObject& CopyHierarchy(const GameObject& original, Transform* parent, ReferenceMap& map,
                               std::vector<GameObject*>& created);
     void CallCreateAndEnable(Component& c);
