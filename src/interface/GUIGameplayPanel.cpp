@@ -1,12 +1,67 @@
 #include "interface/GUIGameplayPanel.h"
 
 #include <cstdio>
+#include <limits>
 
+#include "core/Layers.h"
+#include "core/Messenger.h"
 #include "flow/GameManager.h"
+#include "gameplay/LevelManager.h"
+#include "host/Runtime.h"
+#include "host/physics/Layers.h"
+#include "host/render/Camera.h"
+
+std::string GUIGameplayPanel::WalletText(int32_t coins) {
+    char amount[48];
+    std::snprintf(amount, sizeof amount, "%.2f", static_cast<double>(static_cast<float>(coins) / 100.0f));
+    return std::string(amount) + "<color=green>$</color>";
+}
+
+void GUIGameplayPanel::OnCreate() {
+    _listening = false; // a copy of a live panel starts unsubscribed
+}
+
+void GUIGameplayPanel::OnEnable() {
+    // Once per panel, however often it is switched off and on again: the listener stays until the
+    // panel is destroyed.
+    if (_listening) return;
+    Messenger::AddListener(Message::PostGameStateChange, this, &GUIGameplayPanel::OnGamesStateChanged);
+    _listening = true;
+}
+
+void GUIGameplayPanel::OnDestroy() {
+    if (!_listening) return;
+    Messenger::RemoveListener(Message::PostGameStateChange, this, &GUIGameplayPanel::OnGamesStateChanged);
+    _listening = false;
+}
+
+void GUIGameplayPanel::OnGamesStateChanged(GameState, GameState) {}
+
+void GUIGameplayPanel::OnShow() {
+    OnCoinsUpdated();
+    if (ObjectiveText) ObjectiveText->text = LevelManager::instance().GetShortLevelObjective();
+}
 
 void GUIGameplayPanel::OnCoinsUpdated() {
-    char amount[32];
-    std::snprintf(amount, sizeof amount, "%.2f",
-                  static_cast<float>(GameManager::instance().Progress.coins) / 100.0f);
-    if (CoinsCountText) CoinsCountText->text = std::string(amount) + "<color=green>$</color>";
+    if (CoinsCountText) CoinsCountText->text = WalletText(GameManager::instance().Progress.coins);
+}
+
+void GUIGameplayPanel::UpdateLevelObjective(std::string text) {
+    if (ObjectiveText) ObjectiveText->text = std::move(text);
+}
+
+void GUIGameplayPanel::HighlightGoal() {
+    if (!_goalHighlightTimer.Check() || !ObjectiveText) return;
+    host::Tweens().PunchScale(ObjectiveText->transform(), host::Vector3(0.1f), 0.7f, 10, 1);
+}
+
+host::Vector3 GUIGameplayPanel::GetCoinPanelPos() {
+    host::Camera* camera = host::Camera::main();
+    if (!camera || !CoinIcon) return host::Vector3(0);
+    const host::Ray ray = camera->ScreenPointToRay(CoinIcon->ScreenPosition());
+    const host::LayerMask mask = host::LayerMask::GetMask({Layers::FLOOR, Layers::DEFAULT});
+    host::RaycastHit hit;
+    if (host::Runtime::Current().physics().Raycast(ray, std::numeric_limits<float>::infinity(), mask, hit))
+        return hit.point;
+    return host::Vector3(0);
 }

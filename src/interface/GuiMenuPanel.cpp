@@ -1,6 +1,33 @@
 #include "interface/GuiMenuPanel.h"
+
+#include "core/Messenger.h"
 #include "flow/GameManager.h"
+#include "host/Runtime.h"
+
+void GuiMenuPanel::OnEnable() {
+    Messenger::AddListener(Message::PostGameStateChange, this, &GuiMenuPanel::OnGameStateChange);
+}
+
+void GuiMenuPanel::OnDisable() {
+    Messenger::RemoveListener(Message::PostGameStateChange, this, &GuiMenuPanel::OnGameStateChange);
+}
+
+void GuiMenuPanel::SetLevelObjective(std::string text) {
+    if (LevelObjective) LevelObjective->text = std::move(text);
+}
+
+void GuiMenuPanel::OnGameStateChange(GameState newState, GameState) {
+    if (newState != GameState::Menu) {
+        _firstOpen = false;
+        return;
+    }
+    if (TapToPlayPanel) TapToPlayPanel->SetActive(true);
+    if (LevelText) LevelText->text = "Level " + std::to_string(GameManager::instance().Progress.GUILevel());
+}
+
 void GuiMenuPanel::OnUpdate() {
-    if (GameManager::instance().GameState() == GameState::Menu && host::CurrentInput().pointerHeld())
-        GameManager::instance().StartFirstLevel();
+    GameManager& game = GameManager::instance();
+    if (game.GameState() != GameState::Menu || !host::CurrentInput().pointerHeld()) return;
+    if (TapToPlayPanel) TapToPlayPanel->SetActive(false);
+    game.StartFirstLevel();
 }

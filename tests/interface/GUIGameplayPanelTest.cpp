@@ -1,0 +1,173 @@
+// The gameplay display: wallet text, objective, the rate-limited goal pulse and the coin icon's
+// world point.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/Layers.h"
+#include "core/Messenger.h"
+#include "core/Tags.h"
+#include "gameplay/LevelManager.h"
+#include "host/physics/Collider.h"
+#include "host/render/Camera.h"
+#include "interface/GUIGameplayPanel.h"
+#include "interface/GameTestSupport.h"
+
+namespace {
+
+TEST(WalletText, CentsWithTwoDecimalsAndAGreenDollar) {
+    struct Case {
+        int32_t coins;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0.00<color=green>$</color>"},       {5, "0.05<color=green>$</color>"},
+        {1234, "12.34<color=green>$</color>"},   {100, "1.00<color=green>$</color>"},
+        {99999, "999.99<color=green>$</color>"}, {-250, "-2.50<color=green>$</color>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GUIGameplayPanel::WalletText(c.coins), c.text) << c.coins;
+}
+
+class GUIGameplayPanelTest : public uitest::GameInterfaceTest {
+protected:
+    GUIGameplayPanel& panel = MakePanel();
+    GUIGameplayPanel& MakePanel() {
+        GUIGameplayPanel& p = canvas.AddComponent<GUIGameplayPanel>();
+        p.CoinsCountText = Label("CoinsCountText");
+        p.ObjectiveText = Label("ObjectiveText");
+        return p;
+    }
+};
+
+TEST_F(GUIGameplayPanelTest, ShowingWritesTheWalletAndTheObjectiveAndCoinUpdatesTheWalletOnly) {
+    Game().Progress.coins = 1234;
+    panel.UpdateLevelObjective("before");
+    panel.OnShow();
+    EXPECT_EQ(panel.CoinsCountText->text, "12.34<color=green>$</color>");
+    EXPECT_EQ(panel.ObjectiveText->text, LevelManager::instance().GetShortLevelObjective());
+    panel.UpdateLevelObjective("Make 25c");
+    Game().Progress.coins = 5;
+    panel.OnCoinsUpdated();
+    EXPECT_EQ(panel.CoinsCountText->text, "0.05<color=green>$</color>");
+    EXPECT_EQ(panel.ObjectiveText->text, "Make 25c");
+}
+
+// Asks for a pulse in every frame, as the merge tray may.
+struct Highlighter : host::Component {
+    void OnUpdate() override { GUIGameplayPanel::instance().HighlightGoal(); }
+};
+
+TEST_F(GUIGameplayPanelTest, AskedEveryFrameTheGoalPulsesOnceASecond) {
+    Highlighter& highlighter = canvas.AddComponent<Highlighter>();
+    std::vector<float> pulseStarts;
+    std::size_t running = 0;
+    while (host::Time().time() < 2.5f) {
+        rt.RunFrame();
+        std::size_t now = host::Tweens().activeCount();
+        if (now > running) pulseStarts.push_back(host::Time().time());
+        running = now;
+        EXPECT_LE(now, 1u) << "pulses never overlap";
+    }
+    ASSERT_EQ(pulseStarts.size(), 3u);
+    const float first = pulseStarts[0];
+    EXPECT_FLOAT_EQ(first, static_cast<float>(host::HeadlessPlatform::kFrameSeconds)) << "the first frame";
+    EXPECT_GE(pulseStarts[1] - first, 1.0f - 1e-4f);
+    EXPECT_LT(pulseStarts[1] - first, 1.0f + 1.5f / 60);
+    EXPECT_GE(pulseStarts[2] - first, 2.0f - 1e-4f);
+    EXPECT_LT(pulseStarts[2] - first, 2.0f + 1.5f / 60);
+    highlighter.SetEnabled(false);
+    Frames(60);
+    EXPECT_EQ(panel.ObjectiveText->transform().localScale(), host::Vector3(1)) << "each pulse springs back";
+}
+
+TEST_F(GUIGameplayPanelTest, AStoppedClockHoldsThePulseBack) {
+    rt.RunFrame();
+    panel.HighlightGoal();
+    EXPECT_EQ(host::Tweens().activeCount(), 1u);
+    host::Time().SetTimeScale(0);
+    Frames(120);
+    panel.HighlightGoal();
+    EXPECT_EQ(host::Tweens().activeCount(), 1u) << "the first pulse is held, no second one starts";
+}
+
+TEST_F(GUIGameplayPanelTest, ListensToStateChangesOnceHoweverOftenItIsSwitchedOn) {
+    auto listeners = [] {
+        auto& table = MessengerInternal::eventTable();
+        auto entry = table.find(Message::PostGameStateChange);
+        return entry == table.end() ? std::size_t{0} : entry->second.listeners.size();
+    };
+    const std::size_t withPanel = listeners();
+    panel.SetEnabled(false);
+    panel.SetEnabled(true);
+    EXPECT_EQ(listeners(), withPanel);
+    host::DestroyImmediate(canvas);
+    EXPECT_EQ(listeners(), withPanel - 1);
+}
+
+class CoinPanelPosTest : public GUIGameplayPanelTest {
+protected:
+    void SetUp() override { RegisterGameLayers(); }
+    host::Camera& camera = MakeCamera();
+    host::RectTransform& icon = MakeIcon();
+
+    host::Camera& MakeCamera() {
+        host::GameObject& o = rt.scene().CreateObject("Main Camera");
+        o.tag = Tags::MAIN_CAMERA;
+        o.transform().SetPositionAndRotation({0, 10, -6}, host::EulerDegrees({60, 0, 0}));
+        return o.AddComponent<host::Camera>();
+    }
+    host::RectTransform& MakeIcon() {
+        host::GameObject& o = rt.scene().CreateObject("CoinIcon", &canvas.transform());
+        host::RectTransform& r = o.AddComponent<host::RectTransform>().Place({0, 1}, {150, -150}, {90, 90});
+        panel.CoinIcon = r;
+        return r;
+    }
+    host::GameObject& Slab(int layer, float top) {
+        host::GameObject& o = rt.scene().CreateObject("slab");
+        o.SetLayer(layer);
+        o.transform().SetPosition({0, top - 0.5f, 0});
+        o.AddComponent<host::BoxCollider>(host::Vector3(60, 1, 60));
+        return o;
+    }
+    // Where the ray through the icon meets the plane y = height.
+    host::Vector3 UnderIcon(float height) const {
+        host::Ray ray = camera.ScreenPointToRay(icon.ScreenPosition());
+        return ray.GetPoint((ray.origin.y - height) / -ray.direction.y);
+    }
+};
+
+void ExpectNear(host::Vector2 actual, host::Vector2 expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-3) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
+}
+
+void ExpectNear(host::Vector3 actual, host::Vector3 expected) {
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(actual[i], expected[i], 1e-3) << "component " << i;
+}
+
+TEST_F(CoinPanelPosTest, TheFloorUnderTheIconSeenFromTheMainCamera) {
+    Slab(Layers::FLOOR_INT, 0);
+    ExpectNear(icon.ScreenPosition(), {100, 1180}, "the icon's pixel position");
+    ExpectNear(panel.GetCoinPanelPos(), UnderIcon(0));
+}
+
+TEST_F(CoinPanelPosTest, OnlyTheFloorAndDefaultLayersCount) {
+    Slab(Layers::FLOOR_INT, 0);
+    host::GameObject& coins = Slab(Layers::COIN_INT, 1);
+    {
+        SCOPED_TRACE("coins are looked through");
+        ExpectNear(panel.GetCoinPanelPos(), UnderIcon(0));
+    }
+    coins.SetLayer(Layers::DEFAULT_INT);
+    SCOPED_TRACE("the default layer stops the ray");
+    ExpectNear(panel.GetCoinPanelPos(), UnderIcon(1));
+}
+
+TEST_F(CoinPanelPosTest, NothingUnderTheIconGivesTheZeroVector) {
+    Slab(Layers::PIG_INT, 0);
+    EXPECT_EQ(panel.GetCoinPanelPos(), host::Vector3(0));
+}
+
+} // namespace
