@@ -60,6 +60,7 @@ TEST(SynthesizedClip, NoiseIsTheSameEveryTimeAndLeavesTheGameRandomSourceAlone) 
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 0); // as under ctest, when run by hand
         SetLogEcho(false);
         ClearLogHistory();
         Audio::ClearHistory();
