@@ -21,10 +21,11 @@ struct RunResult {
     std::string output;
 };
 
-RunResult RunGame(const std::string& arguments) {
+// Runs the program with `arguments`; `launcher` goes before it (e.g. a timeout).
+RunResult RunGame(const std::string& arguments, const std::string& launcher = "") {
     RunResult run;
     std::string command =
-        std::string("SDL_AUDIODRIVER=dummy ") + BREAKBANK_BINARY + " " + arguments + " 2>&1";
+        "SDL_AUDIODRIVER=dummy " + launcher + " " + BREAKBANK_BINARY + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer{};
@@ -151,6 +152,22 @@ TEST_F(CommandLineTest, AutoplayWinsTheFirstThirtyLevelsAndTheSaveHoldsTheProgre
     // The last line names the wallet in dollars.
     const double dollars = std::stod(last.substr(last.rfind(' ') + 1));
     EXPECT_EQ(record["coins"].get<int>(), static_cast<int>(dollars * 100 + 0.5));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommandLineTest, SigtermAndSigintQuitLikeTheEndOfTheRunAndSaveTheProgress) {
+    for (std::string signal : {"TERM", "INT"}) {
+        fs::remove(dir / "zqpp");
+        // No --frames: the game runs until the signal comes a second later.
+        RunResult run =
+            RunGame("--headless --data-dir " + dir.string(), "timeout --preserve-status -s " + signal + " 1");
+        EXPECT_EQ(run.status, 0) << signal << ": " << run.output;
+        auto record = nlohmann::json::parse(Encryptor::DecryptBase64(ReadAll(dir / "zqpp")));
+        EXPECT_GT(record["appQuitTime"].get<double>(), 0) << signal << ": the quit hooks ran";
+    }
 }
 
 } // namespace
