@@ -20,6 +20,7 @@
 #include "host/platform/Random.h"
 #include "host/platform/Storage.h"
 #include "host/platform/headless/HeadlessPlatform.h"
+#include "host/platform/sdl/SdlPlatform.h"
 
 namespace breakbank {
 namespace {
@@ -43,20 +44,33 @@ struct Options {
 };
 
 int RunGame(const Options& options) {
-    auto platform = std::make_unique<host::HeadlessPlatform>();
-    host::HeadlessPlatform& headless = *platform;
-    if (!options.inputFile.empty()) {
-        std::ifstream in(options.inputFile);
-        if (!in) {
-            host::Log("Cannot read the input script " + options.inputFile);
+    std::unique_ptr<host::Platform> platform;
+    host::SdlPlatform* window = nullptr;
+    if (options.headless) {
+        auto headless = std::make_unique<host::HeadlessPlatform>();
+        if (!options.inputFile.empty()) {
+            std::ifstream in(options.inputFile);
+            if (!in) {
+                host::Log("Cannot read the input script " + options.inputFile);
+                return 2;
+            }
+            try {
+                headless->Schedule(ParseInputScript(in, options.inputFile));
+            } catch (const InputScriptError& e) {
+                host::Log(e.what());
+                return 2;
+            }
+        }
+        platform = std::move(headless);
+    } else {
+        std::string error;
+        auto opened = host::SdlPlatform::Open({}, error);
+        if (!opened) {
+            host::Log("Cannot open the game window: " + error);
             return 2;
         }
-        try {
-            headless.Schedule(ParseInputScript(in, options.inputFile));
-        } catch (const InputScriptError& e) {
-            host::Log(e.what());
-            return 2;
-        }
+        window = opened.get();
+        platform = std::move(opened);
     }
     host::Runtime runtime(std::move(platform));
     content::BuildMainScene(runtime.scene());
@@ -64,14 +78,30 @@ int RunGame(const Options& options) {
 
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
+    const bool screenshot = window && !options.screenshot.empty();
     long frame = 0;
     while (!runtime.quitRequested()) {
+        // The picture is the last frame of a --frames run.
+        if (screenshot && options.frames >= 0 && frame + 1 == options.frames) window->CaptureNextFrame();
         runtime.RunFrame();
         ++frame;
         if (g_quitSignal || (options.frames >= 0 && frame >= options.frames)) runtime.RequestQuit();
     }
+    int status = 0;
+    if (screenshot) {
+        // A run that ended otherwise (a signal, the bot's level count) draws its final state once more.
+        host::PixelImage image = window->lastCapture();
+        if (image.empty()) image = window->DrawAndCapture(runtime);
+        std::string error;
+        if (host::WritePng(options.screenshot, image, error)) {
+            host::Log("Screenshot written to " + options.screenshot);
+        } else {
+            host::Log("Cannot write the screenshot: " + error);
+            status = 2;
+        }
+    }
     runtime.Quit();
-    return 0;
+    return status;
 }
 
 } // namespace
@@ -87,13 +117,14 @@ int RunApp(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir,
                    "Private data folder (save file, preferences, analytics outbox)");
     app.add_option("--input", options.inputFile,
-                   "Scripted pointer events for the headless build, one a line: <frame|seconds>s "
+                   "Scripted pointer events (with --headless only), one a line: <frame|seconds>s "
                    "<down|move|up> <x> <y>")
         ->check(CLI::ExistingFile);
     app.add_flag("--autoplay", options.autoplay, "A bot plays the levels through the real pointer path");
     app.add_option("--autoplay-levels", options.autoplayLevels,
                    "With --autoplay: quit after this many won levels");
-    app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (window build)");
+    app.add_option("--screenshot", options.screenshot,
+                   "Write a PNG of the last frame (window build, not with --headless)");
     app.add_flag("--check-levels", options.checkLevels,
                  "Check every level and theme and prove each level winnable");
     app.add_option("--resources", options.resources,
@@ -120,13 +151,16 @@ int RunApp(int argc, char** argv) {
         host::Log(e.what());
         return 2;
     }
-    if (!options.screenshot.empty()) {
-        host::Log("--screenshot needs the window build, which this program does not have yet");
+    if (!options.screenshot.empty() && options.headless) {
+        host::Log("--screenshot needs the window build: leave out --headless");
+        return 2;
+    }
+    if (!options.inputFile.empty() && !options.headless && !options.checkLevels) {
+        host::Log("--input drives the headless build only: add --headless");
         return 2;
     }
     if (options.checkLevels)
         return CheckLevels(*LevelsConfiguration::instance(), *AssetsConfiguration::instance(), std::cout);
-    if (!options.headless) host::Log("The window build is not there yet: running headless.");
     return RunGame(options);
 }
 

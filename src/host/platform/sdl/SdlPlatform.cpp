@@ -1,0 +1,194 @@
+#include "host/platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <epoxy/gl.h>
+#include <stdexcept>
+
+#include "host/platform/Audio.h"
+#include "host/platform/Haptics.h"
+#include "host/platform/Log.h"
+#include "host/render/Renderer.h"
+
+namespace host {
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Open(const Settings& settings, std::string& error) {
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
+            error = std::string("no video: ") + SDL_GetError();
+            return nullptr;
+        }
+        p->ownsVideo_ = true;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    flags |= settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    p->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  settings.width, settings.height, flags);
+    if (!p->window_) {
+        error = std::string("no window: ") + SDL_GetError();
+        return nullptr;
+    }
+    p->context_ = SDL_GL_CreateContext(p->window_);
+    if (!p->context_) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(p->window_, p->context_);
+    p->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+    try {
+        p->renderer_ = std::make_unique<Renderer>();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+    // The game runs without either of these: silent after one log line, patterns only recorded.
+    Audio::OpenMixer();
+    Haptics::OpenDevice();
+    p->lastFrame_ = SDL_GetPerformanceCounter();
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (context_) SDL_GL_MakeCurrent(window_, context_);
+    renderer_.reset();
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vector2 SdlPlatform::ScreenSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return Vector2(w, h);
+}
+
+Vector2 SdlPlatform::ToPixels(float windowX, float windowY) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const Vector2 drawable = ScreenSize();
+    const float sx = ww > 0 ? drawable.x / ww : 1.0f, sy = wh > 0 ? drawable.y / wh : 1.0f;
+    // SDL counts from the top; the game counts pixels from the bottom left.
+    return Vector2(windowX * sx, drawable.y - windowY * sy);
+}
+
+void SdlPlatform::PollEvents(Runtime& runtime) {
+    using Kind = PointerEvent::Kind;
+    Input& input = runtime.input();
+    const Vector2 drawable = ScreenSize();
+    auto fingerPixels = [&](const SDL_TouchFingerEvent& f) {
+        return Vector2(f.x * drawable.x, (1.0f - f.y) * drawable.y);
+    };
+    auto away = [&](bool paused) {
+        if (paused && !runtime.paused()) {
+            pausedByWindow_ = true;
+            runtime.SetPaused(true);
+        } else if (!paused && pausedByWindow_) {
+            pausedByWindow_ = false;
+            runtime.SetPaused(false);
+        }
+    };
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT:
+            runtime.RequestQuit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            away(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            away(false);
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) away(true);
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) away(false);
+            break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                input.QueueBack();
+            break;
+        // Touches also arrive as synthesised mouse events: those are left to the finger events.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_)
+                break;
+            mouseDown_ = true;
+            input.Queue({Kind::Down, ToPixels(float(e.button.x), float(e.button.y))});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
+                break;
+            mouseDown_ = false;
+            input.Queue({Kind::Up, ToPixels(float(e.button.x), float(e.button.y))});
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
+            input.Queue({Kind::Move, ToPixels(float(e.motion.x), float(e.motion.y))});
+            break;
+        case SDL_FINGERDOWN:
+            if (fingerDown_ || mouseDown_) break;
+            fingerDown_ = true;
+            finger_ = e.tfinger.fingerId;
+            input.Queue({Kind::Down, fingerPixels(e.tfinger)});
+            break;
+        case SDL_FINGERMOTION:
+            if (fingerDown_ && e.tfinger.fingerId == finger_)
+                input.Queue({Kind::Move, fingerPixels(e.tfinger)});
+            break;
+        case SDL_FINGERUP:
+            if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
+            fingerDown_ = false;
+            input.Queue({Kind::Up, fingerPixels(e.tfinger)});
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+double SdlPlatform::NextFrameSeconds(Runtime&) {
+    const std::uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds = double(now - lastFrame_) / double(SDL_GetPerformanceFrequency());
+    lastFrame_ = now;
+    frameStart_ = now;
+    return seconds;
+}
+
+void SdlPlatform::Render(Runtime& runtime) {
+    SDL_GL_MakeCurrent(window_, context_);
+    const Vector2 size = ScreenSize();
+    renderer_->Draw(runtime, size);
+    if (captureNext_) {
+        captureNext_ = false;
+        capture_ = ReadFramebuffer(int(size.x), int(size.y));
+    }
+}
+
+PixelImage SdlPlatform::DrawAndCapture(Runtime& runtime) {
+    SDL_GL_MakeCurrent(window_, context_);
+    const Vector2 size = ScreenSize();
+    renderer_->Draw(runtime, size);
+    capture_ = ReadFramebuffer(int(size.x), int(size.y));
+    return capture_;
+}
+
+void SdlPlatform::EndFrame(Runtime& runtime) {
+    SDL_GL_SwapWindow(window_);
+    // Vsync paces the loop; where it is missing (or the driver ignores it) a sleep does.
+    const int fps = runtime.targetFrameRate() > 0 ? runtime.targetFrameRate() : 60;
+    const double target = 1.0 / fps;
+    const double elapsed =
+        double(SDL_GetPerformanceCounter() - frameStart_) / double(SDL_GetPerformanceFrequency());
+    if (elapsed + 0.001 < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
+}
+
+} // namespace host

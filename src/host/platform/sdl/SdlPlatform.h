@@ -1,0 +1,75 @@
+#pragma once
+// The window back end: an SDL window in portrait with an OpenGL 3.3 core context, real frame times,
+// mouse button 1 or the first finger as the pointer, Escape or the back key as back, the app's
+// background and foreground (and minimise / restore) as pause and resume, vsync pacing.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/Runtime.h"
+#include "host/render/Screenshot.h"
+
+struct SDL_Window;
+
+namespace host {
+
+class Renderer;
+
+class SdlPlatform : public Platform {
+public:
+    struct Settings {
+        std::string title = "Break the Bank";
+        int width = 540;
+        int height = 960;
+        bool resizable = true;
+        // A window that is never shown (tests).
+        bool hidden = false;
+        bool vsync = true;
+    };
+
+    // Opens the window, the GL context, the renderer, the sound output and the haptic device. Null,
+    // with the reason in `error`, when there is no display or no GL 3.3 core context.
+    static std::unique_ptr<SdlPlatform> Open(const Settings& settings, std::string& error);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    void PollEvents(Runtime& runtime) override;
+    double NextFrameSeconds(Runtime& runtime) override;
+    void Render(Runtime& runtime) override;
+    void EndFrame(Runtime& runtime) override;
+    // Drawable size in pixels.
+    Vector2 ScreenSize() const override;
+
+    // The next Render also reads the frame back (see lastCapture()).
+    void CaptureNextFrame() { captureNext_ = true; }
+    // The most recent captured frame; empty before the first capture.
+    const PixelImage& lastCapture() const { return capture_; }
+    // Draws the runtime's current state again and reads it back at once, without presenting it.
+    PixelImage DrawAndCapture(Runtime& runtime);
+
+    Renderer& renderer() { return *renderer_; }
+    bool vsync() const { return vsync_; }
+
+private:
+    SdlPlatform() = default;
+    Vector2 ToPixels(float windowX, float windowY) const;
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr; // SDL_GLContext
+    std::unique_ptr<Renderer> renderer_;
+    bool vsync_ = false;
+    bool ownsVideo_ = false;
+    // The pointer is held by the mouse (button 1) or by this finger; 0 = neither.
+    bool mouseDown_ = false;
+    std::int64_t finger_ = 0;
+    bool fingerDown_ = false;
+    // Set while the app is away (background or minimised) because of us.
+    bool pausedByWindow_ = false;
+    std::uint64_t lastFrame_ = 0;
+    std::uint64_t frameStart_ = 0;
+    bool captureNext_ = false;
+    PixelImage capture_;
+};
+
+} // namespace host

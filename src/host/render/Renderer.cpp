@@ -1,0 +1,411 @@
+#include "host/render/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "host/Runtime.h"
+#include "host/physics/Rigidbody.h"
+#include "host/platform/Log.h"
+#include "host/render/Camera.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/Shaders.h"
+#include "host/ui/Graphic.h"
+
+namespace host {
+namespace {
+
+unsigned Compile(GLenum stage, const char* source, const char* name) {
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw std::runtime_error(std::string("shader ") + name + ": " + log);
+    }
+    return shader;
+}
+
+unsigned Link(const char* vertex, const char* fragment, const char* name) {
+    const GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name);
+    const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof log, nullptr, log);
+        glDeleteProgram(program);
+        throw std::runtime_error(std::string("program ") + name + ": " + log);
+    }
+    return program;
+}
+
+void SetMatrix(int location, const Matrix4& m) {
+    glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+// Interleaved mesh vertex: position, normal, colour.
+constexpr int kMeshFloats = 10;
+// Interleaved text vertex: position, uv, colour.
+constexpr int kTextFloats = 8;
+
+// Only small loose things get a blob: coins and shards, not the table.
+constexpr float kBlobMaxRadius = 1.5f;
+
+} // namespace
+
+int Renderer::Program::Uniform(const char* name) const {
+    return glGetUniformLocation(id, name);
+}
+
+Renderer::Renderer()
+    : atlas_(BREAKBANK_FONT_PATH) {
+    mesh_.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
+    blob_.id = Link(shaders::kBlobVertex, shaders::kBlobFragment, "blob");
+    shape_.id = Link(shaders::kShapeVertex, shaders::kShapeFragment, "shape");
+    text_.id = Link(shaders::kTextVertex, shaders::kTextFragment, "text");
+
+    glGenVertexArrays(1, &emptyVao_);
+    glGenVertexArrays(1, &textVao_);
+    glGenBuffers(1, &textVbo_);
+    glBindVertexArray(textVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    const GLsizei stride = kTextFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+Renderer::~Renderer() {
+    for (auto& [key, gpu] : meshes_) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vbo);
+        glDeleteBuffers(1, &gpu.ebo);
+    }
+    glDeleteTextures(1, &atlasTexture_);
+    glDeleteBuffers(1, &textVbo_);
+    glDeleteVertexArrays(1, &textVao_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    for (Program* p : {&mesh_, &blob_, &shape_, &text_})
+        glDeleteProgram(p->id);
+}
+
+Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
+    GpuMesh& gpu = meshes_[mesh.get()];
+    // The same address may come back for a new mesh once the old one died.
+    if (gpu.vao != 0 && gpu.mesh.lock() == mesh && gpu.revision == mesh->revision()) return gpu;
+    if (gpu.vao == 0) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ebo);
+    }
+    gpu.mesh = mesh;
+    gpu.revision = mesh->revision();
+    std::vector<float> vertices;
+    vertices.reserve(mesh->vertexCount() * kMeshFloats);
+    for (std::size_t i = 0; i < mesh->vertexCount(); ++i) {
+        const Vector3 p = mesh->positions[i];
+        const Vector3 n = i < mesh->normals.size() ? mesh->normals[i] : Vector3(0, 1, 0);
+        const Color c = i < mesh->colors.size() ? mesh->colors[i] : Colors::White;
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.x, c.y, c.z, c.w});
+    }
+    gpu.indexCount = static_cast<int>(mesh->indices.size());
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = kMeshFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glBindVertexArray(0);
+    return gpu;
+}
+
+void Renderer::ForgetDeadMeshes() {
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (it->second.mesh.expired()) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ebo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::SyncAtlas() {
+    if (atlas_.revision() == atlasRevision_) return;
+    atlasRevision_ = atlas_.revision();
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, TextAtlas::kSize, TextAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 atlas_.pixels().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void Renderer::Draw(Runtime& runtime, Vector2 size) {
+    if (!atlas_.ok() && !atlasErrorLogged_) {
+        Log("No text will be drawn: " + atlas_.error());
+        atlasErrorLogged_ = true;
+    }
+    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    glClearColor(clearColor.x, clearColor.y, clearColor.z, clearColor.w);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawScene(runtime);
+    DrawInterface(runtime, size);
+    ForgetDeadMeshes();
+}
+
+void Renderer::DrawScene(Runtime& runtime) {
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    const Matrix4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    const Vector3 cameraPosition = camera->transform().position();
+
+    std::vector<MeshRenderer*> opaque, transparent;
+    runtime.scene().ForEachComponent([&](Component& c) {
+        auto* r = dynamic_cast<MeshRenderer*>(&c);
+        if (!r || !r->isVisible() || r->mesh->indices.empty()) return;
+        (r->sharedMaterial->color.w < 0.999f ? transparent : opaque).push_back(r);
+    });
+    // Far to near, so that see-through things blend over what lies behind them.
+    std::sort(transparent.begin(), transparent.end(), [&](MeshRenderer* a, MeshRenderer* b) {
+        return glm::distance(a->worldBounds().center, cameraPosition) >
+               glm::distance(b->worldBounds().center, cameraPosition);
+    });
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The camera's view mirrors, so front faces wind clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    glUseProgram(mesh_.id);
+    SetMatrix(mesh_.Uniform("uViewProjection"), viewProjection);
+    glUniform3fv(mesh_.Uniform("uToLight"), 1, glm::value_ptr(toLight));
+    glUniform3fv(mesh_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(mesh_.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
+    glUniform3fv(mesh_.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
+    const int uModel = mesh_.Uniform("uModel"), uNormal = mesh_.Uniform("uNormalMatrix");
+    const int uColor = mesh_.Uniform("uColor"), uMetallic = mesh_.Uniform("uMetallic");
+    const int uSmoothness = mesh_.Uniform("uSmoothness");
+    auto drawMesh = [&](MeshRenderer& r) {
+        GpuMesh& gpu = Upload(r.mesh);
+        const Matrix4 model = r.transform().localToWorldMatrix();
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+        SetMatrix(uModel, model);
+        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        const Material& m = *r.sharedMaterial;
+        glUniform4fv(uColor, 1, glm::value_ptr(m.color));
+        glUniform1f(uMetallic, m.metallic);
+        glUniform1f(uSmoothness, m.smoothness);
+        glBindVertexArray(gpu.vao);
+        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    };
+    for (MeshRenderer* r : opaque)
+        drawMesh(*r);
+
+    // Blob shadows: a soft dark disc on whatever lies below each loose body, fading with height.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -4);
+    glUseProgram(blob_.id);
+    SetMatrix(blob_.Uniform("uViewProjection"), viewProjection);
+    glBindVertexArray(emptyVao_);
+    for (MeshRenderer* r : opaque) {
+        if (!r->castShadows) continue;
+        const Rigidbody* body = r->gameObject().GetComponent<Rigidbody>();
+        if (!body || body->isKinematic()) continue;
+        const Bounds b = r->worldBounds();
+        const float radius = std::max(b.extents.x, b.extents.z);
+        if (radius > kBlobMaxRadius) continue;
+        RaycastHit hit;
+        const Vector3 from(b.center.x, b.min().y - 0.01f, b.center.z);
+        if (!runtime.physics().Raycast(from, Vector3(0, -1, 0), 30.0f, LayerMask::All(), hit)) continue;
+        const float height = std::max(0.0f, from.y - hit.point.y);
+        const float strength = 0.5f * std::clamp(1.0f - height / 5.0f, 0.0f, 1.0f);
+        if (strength <= 0) continue;
+        glUniform3f(blob_.Uniform("uCenter"), b.center.x, hit.point.y + 0.002f, b.center.z);
+        glUniform1f(blob_.Uniform("uRadius"), radius * 1.25f + height * 0.2f);
+        glUniform1f(blob_.Uniform("uStrength"), strength);
+        glDrawArrays(GL_TRIANGLES, 0, 6);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+
+    if (!transparent.empty()) {
+        glEnable(GL_CULL_FACE);
+        glUseProgram(mesh_.id);
+        for (MeshRenderer* r : transparent)
+            drawMesh(*r);
+        glDisable(GL_CULL_FACE);
+    }
+
+    DrawCoinFaces(runtime, viewProjection, cameraPosition);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void Renderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition) {
+    if (!atlas_.ok()) return;
+    // Labels outside the interface that sit on a drawn mesh: the value written on a coin's face.
+    std::vector<std::pair<TextLabel*, MeshRenderer*>> faces;
+    runtime.scene().ForEachComponent([&](Component& c) {
+        auto* label = dynamic_cast<TextLabel*>(&c);
+        if (!label || !label->isActiveAndEnabled() || label->rectTransform()) return;
+        Transform* parent = label->transform().parent();
+        if (!parent) return;
+        auto* body = parent->gameObject().GetComponent<MeshRenderer>();
+        if (!body || !body->isVisible()) return;
+        // Only the side that faces the camera is readable.
+        const Vector3 up = label->transform().up();
+        if (glm::dot(up, cameraPosition - label->transform().position()) <= 0) return;
+        faces.emplace_back(label, body);
+    });
+    if (faces.empty()) return;
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -8);
+    for (auto [label, body] : faces) {
+        const Bounds& local = body->mesh->bounds;
+        const float radius = std::max(local.extents.x, local.extents.z);
+        if (radius <= 0) continue;
+        std::vector<TextRun> runs = label->Runs();
+        if (runs.empty()) continue;
+        TextAtlas::Layout layout = atlas_.LayOut(runs, radius * 0.62f, 0.5f);
+        if (layout.quads.empty()) continue;
+        // Wide values ("50¢") shrink to stay inside the rim.
+        const float fit = std::min(1.0f, radius * 1.45f / std::max(layout.size.x, 1e-6f));
+        // Layout x runs along the coin's x, layout y along its z (away from the camera, the
+        // screen's up), centred on the face and lifted just off it.
+        Matrix4 place(1);
+        place[0] = glm::vec4(fit, 0, 0, 0);
+        place[1] = glm::vec4(0, 0, fit, 0);
+        place[2] = glm::vec4(0, 1, 0, 0);
+        place[3] = glm::vec4(-layout.size.x * 0.5f * fit, 0.002f, layout.size.y * 0.5f * fit, 1);
+        DrawText(layout, viewProjection * label->transform().localToWorldMatrix() * place);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::DrawInterface(Runtime& runtime, Vector2 size) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Matrix4 pixels = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
+    for (Graphic* g : GraphicsInDrawOrder(runtime.scene())) {
+        if (auto* image = dynamic_cast<Image*>(g)) {
+            const Color color = image->DrawColor();
+            const ScreenRect rect = image->FilledRect();
+            if (color.w <= 0.001f || rect.size.x <= 0 || rect.size.y <= 0) continue;
+            glUseProgram(shape_.id);
+            glUniform2f(shape_.Uniform("uScreen"), size.x, size.y);
+            glUniform2f(shape_.Uniform("uRectMin"), rect.min.x, rect.min.y);
+            glUniform2f(shape_.Uniform("uRectSize"), rect.size.x, rect.size.y);
+            glUniform4fv(shape_.Uniform("uColor"), 1, glm::value_ptr(color));
+            const int shape = image->shape == Image::Shape::Circle             ? 2
+                              : image->shape == Image::Shape::RoundedRectangle ? 1
+                                                                               : 0;
+            glUniform1i(shape_.Uniform("uShape"), shape);
+            const RectTransform* rt = image->rectTransform();
+            const float corner = 28.0f * (rt ? rt->scaleFactor() : 1.0f);
+            glUniform1f(shape_.Uniform("uCornerRadius"), corner);
+            glBindVertexArray(emptyVao_);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+        } else if (auto* label = dynamic_cast<TextLabel*>(g)) {
+            const RectTransform* rt = label->rectTransform();
+            if (!rt || !atlas_.ok()) continue;
+            std::vector<TextRun> runs = label->Runs();
+            runs.erase(std::remove_if(runs.begin(), runs.end(),
+                                      [](const TextRun& r) { return r.color.w <= 0.001f; }),
+                       runs.end());
+            if (runs.empty()) continue;
+            const ScreenRect layoutRect = rt->GetScreenRect();
+            const ScreenRect drawn = rt->GetDrawnRect();
+            // Scale tweens on the element grow its text with it.
+            const float punch = layoutRect.size.y > 0 ? drawn.size.y / layoutRect.size.y : 1.0f;
+            const float height = label->fontSize * rt->scaleFactor() * punch;
+            const float align = label->alignment == TextLabel::Align::Left    ? 0.0f
+                                : label->alignment == TextLabel::Align::Right ? 1.0f
+                                                                              : 0.5f;
+            TextAtlas::Layout layout = atlas_.LayOut(runs, height, align);
+            if (layout.quads.empty()) continue;
+            const float x = std::round(drawn.min.x + (drawn.size.x - layout.size.x) * align);
+            const float y = std::round(drawn.center().y + layout.size.y * 0.5f);
+            DrawText(layout, glm::translate(pixels, Vector3(x, y, 0)));
+        }
+    }
+    glDisable(GL_BLEND);
+}
+
+void Renderer::DrawText(const TextAtlas::Layout& layout, const Matrix4& transform) {
+    SyncAtlas();
+    textVertices_.clear();
+    textVertices_.reserve(layout.quads.size() * 6 * kTextFloats);
+    for (const TextAtlas::Quad& q : layout.quads) {
+        const Color c = q.color;
+        auto vertex = [&](float x, float y, float u, float v) {
+            textVertices_.insert(textVertices_.end(), {x, y, u, v, c.x, c.y, c.z, c.w});
+        };
+        vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
+        vertex(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y);
+        vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
+        vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
+        vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
+        vertex(q.min.x, q.max.y, q.uvMin.x, q.uvMax.y);
+    }
+    glUseProgram(text_.id);
+    SetMatrix(text_.Uniform("uTransform"), transform);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glUniform1i(text_.Uniform("uAtlas"), 0);
+    glBindVertexArray(textVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices_.size() * sizeof(float)),
+                 textVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(textVertices_.size() / kTextFloats));
+    glBindVertexArray(0);
+}
+
+} // namespace host

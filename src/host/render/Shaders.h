@@ -1,0 +1,21 @@
+#pragma once
+// The renderer's GLSL programs. Written for GL 3.3 core and kept within what GLES 3.0 accepts
+// (no geometry stages, no double precision, explicit outputs), so the phone build only changes the
+// version line.
+namespace host::shaders {
+
+// Lit meshes: one directional light, ambient, a specular highlight and a cheap sky reflection for
+// metals.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// A soft round shadow lying flat on the surface below an object.
+extern const char* const kBlobVertex;
+extern const char* const kBlobFragment;
+// Interface shapes (rectangle, rounded rectangle, circle) in screen pixels, antialiased.
+extern const char* const kShapeVertex;
+extern const char* const kShapeFragment;
+// Glyph quads sampled from the text atlas; the transform places them on screen or in the world.
+extern const char* const kTextVertex;
+extern const char* const kTextFragment;
+
+} // namespace host::shaders
