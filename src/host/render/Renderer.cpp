@@ -11,6 +11,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "host/Runtime.h"
+#include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
 #include "host/platform/Log.h"
 #include "host/render/Camera.h"
@@ -261,14 +262,28 @@ void Renderer::DrawScene(Runtime& runtime) {
         const Bounds b = r->worldBounds();
         const float radius = std::max(b.extents.x, b.extents.z);
         if (radius > kBlobMaxRadius) continue;
+        // Down from just inside the body's bottom (a start below it would begin inside the floor,
+        // where no ray hits); the body's own collider and triggers are stepped through.
         RaycastHit hit;
-        const Vector3 from(b.center.x, b.min().y - 0.01f, b.center.z);
-        if (!runtime.physics().Raycast(from, Vector3(0, -1, 0), 30.0f, LayerMask::All(), hit)) continue;
+        Vector3 from(b.center.x, b.min().y + 0.02f, b.center.z);
+        bool found = false;
+        for (int tries = 0; tries < 3; ++tries) {
+            if (!runtime.physics().Raycast(from, Vector3(0, -1, 0), 30.0f, LayerMask::All(), hit)) break;
+            if (hit.rigidbody() != body && !(hit.collider && hit.collider->isTrigger())) {
+                found = true;
+                break;
+            }
+            from.y = hit.point.y - 0.01f;
+        }
+        if (!found) continue;
+        from.y = b.min().y;
         const float height = std::max(0.0f, from.y - hit.point.y);
-        const float strength = 0.5f * std::clamp(1.0f - height / 5.0f, 0.0f, 1.0f);
+        const float strength = 0.55f * std::clamp(1.0f - height / 5.0f, 0.0f, 1.0f);
         if (strength <= 0) continue;
-        glUniform3f(blob_.Uniform("uCenter"), b.center.x, hit.point.y + 0.002f, b.center.z);
-        glUniform1f(blob_.Uniform("uRadius"), radius * 1.25f + height * 0.2f);
+        // Pushed away from the light the higher the body floats.
+        const Vector2 away = -Vector2(toLight.x, toLight.z) / std::max(toLight.y, 0.2f) * (height + 0.1f);
+        glUniform3f(blob_.Uniform("uCenter"), b.center.x + away.x, hit.point.y + 0.002f, b.center.z + away.y);
+        glUniform1f(blob_.Uniform("uRadius"), radius * 1.6f + height * 0.25f);
         glUniform1f(blob_.Uniform("uStrength"), strength);
         glDrawArrays(GL_TRIANGLES, 0, 6);
     }
@@ -312,10 +327,11 @@ void Renderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Ve
         if (radius <= 0) continue;
         std::vector<TextRun> runs = label->Runs();
         if (runs.empty()) continue;
-        TextAtlas::Layout layout = atlas_.LayOut(runs, radius * 0.62f, 0.5f);
+        const float height = radius * 0.95f;
+        TextAtlas::Layout layout = atlas_.LayOut(runs, height, 0.5f);
         if (layout.quads.empty()) continue;
         // Wide values ("50¢") shrink to stay inside the rim.
-        const float fit = std::min(1.0f, radius * 1.45f / std::max(layout.size.x, 1e-6f));
+        const float fit = std::min(1.0f, radius * 1.5f / std::max(layout.size.x, 1e-6f));
         // Layout x runs along the coin's x, layout y along its z (away from the camera, the
         // screen's up), centred on the face and lifted just off it.
         Matrix4 place(1);
@@ -323,7 +339,13 @@ void Renderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Ve
         place[1] = glm::vec4(0, 0, fit, 0);
         place[2] = glm::vec4(0, 1, 0, 0);
         place[3] = glm::vec4(-layout.size.x * 0.5f * fit, 0.002f, layout.size.y * 0.5f * fit, 1);
-        DrawText(layout, viewProjection * label->transform().localToWorldMatrix() * place);
+        const Matrix4 toClip = viewProjection * label->transform().localToWorldMatrix() * place;
+        // A dark, slightly offset copy first: the value reads on copper, silver and gold alike.
+        TextAtlas::Layout shade = layout;
+        for (TextAtlas::Quad& q : shade.quads)
+            q.color = Color(0.12f, 0.08f, 0.04f, 0.85f * q.color.w);
+        DrawText(shade, glm::translate(toClip, Vector3(height * 0.05f, -height * 0.05f, 0)));
+        DrawText(layout, toClip);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }

@@ -74,7 +74,7 @@ uniform float uStrength;
 out vec4 fragColor;
 void main() {
     float d = length(vLocal);
-    float a = uStrength * (1.0 - smoothstep(0.25, 1.0, d));
+    float a = uStrength * (1.0 - smoothstep(0.35, 1.0, d));
     fragColor = vec4(0.0, 0.0, 0.0, a);
 }
 )";
