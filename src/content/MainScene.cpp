@@ -163,8 +163,8 @@ void BuildMainScene(host::Scene& scene) {
     host::GameObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.tag = std::string(Tags::MAIN_CAMERA);
     auto& camera = cameraObject.AddComponent<host::Camera>();
-    camera.fieldOfView = 48;
-    const Vector3 eye(0, 21, -7), look(0, 0, 1.2f);
+    camera.fieldOfView = 50;
+    const Vector3 eye(0, 18, -11), look(0, 0, 1.5f);
     const Vector3 forward = glm::normalize(look - eye);
     const Vector3 right = glm::normalize(glm::cross(Vector3(0, 1, 0), forward));
     const Vector3 up = glm::cross(forward, right);
@@ -190,8 +190,12 @@ void BuildMainScene(host::Scene& scene) {
               &environment.transform(), wallMaterial);
     StaticBox(scene, "Wall Right", {w + t / 2, h / 2, 0}, {t, h, depth + 2 * t}, Layers::DEFAULT_INT,
               &environment.transform(), wallMaterial);
+    // The camera looks over the front wall: it is glass, with a low rim to show the table's edge.
     StaticBox(scene, "Wall Front", {0, h / 2, frontZ - t / 2}, {2 * w + 2 * t, h, t}, Layers::DEFAULT_INT,
-              &environment.transform(), wallMaterial);
+              &environment.transform());
+    host::GameObject& rim = scene.CreateObject("Front Rim", &environment.transform());
+    rim.transform().SetPosition({0, 0.15f, frontZ - 0.15f});
+    rim.AddComponent<host::MeshRenderer>(MakeBoxMesh({2 * w + 0.6f, 0.3f, 0.3f}), wallMaterial);
     StaticBox(scene, "Wall Back", {0, h / 2, backZ + t / 2}, {2 * w + 2 * t, h, t}, Layers::DEFAULT_INT,
               &environment.transform(), wallMaterial);
     // The lid is a wall you cannot see, high above the table.
