@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "flow/Encryptor.h"
@@ -49,7 +51,8 @@ protected:
     void SetUp() override {
         dir =
             fs::temp_directory_path() /
-            ("breakbank-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("breakbank-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+             "-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
     }

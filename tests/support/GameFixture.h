@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "content/MainScene.h"
 #include "core/Layers.h"
 #include "flow/Configuration.h"
@@ -22,8 +24,10 @@ protected:
         host::ClearLogHistory();
         host::Random::Seed(1234);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("breakbank-" + std::string(info->test_suite_name()) + "-" + info->name());
+        // The process id keeps two test runs on one machine out of each other's folders.
+        dataDir =
+            std::filesystem::temp_directory_path() / ("breakbank-" + std::string(info->test_suite_name()) +
+                                                      "-" + info->name() + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         ASSERT_TRUE(host::Storage::SetDataDir(dataDir.string()));
