@@ -261,7 +261,8 @@ void Renderer::DrawScene(Runtime& runtime) {
         if (!body || body->isKinematic()) continue;
         const Bounds b = r->worldBounds();
         const float radius = std::max(b.extents.x, b.extents.z);
-        if (radius > kBlobMaxRadius) continue;
+        // Shards shrinking away leave no dark dots behind.
+        if (radius > kBlobMaxRadius || radius < 0.08f) continue;
         // Down from just inside the body's bottom (a start below it would begin inside the floor,
         // where no ray hits); the body's own collider and triggers are stepped through.
         RaycastHit hit;
@@ -283,7 +284,7 @@ void Renderer::DrawScene(Runtime& runtime) {
         // Pushed away from the light the higher the body floats.
         const Vector2 away = -Vector2(toLight.x, toLight.z) / std::max(toLight.y, 0.2f) * (height + 0.1f);
         glUniform3f(blob_.Uniform("uCenter"), b.center.x + away.x, hit.point.y + 0.002f, b.center.z + away.y);
-        glUniform1f(blob_.Uniform("uRadius"), radius * 1.6f + height * 0.25f);
+        glUniform1f(blob_.Uniform("uRadius"), radius * (1.6f + height * 0.3f));
         glUniform1f(blob_.Uniform("uStrength"), strength);
         glDrawArrays(GL_TRIANGLES, 0, 6);
     }
