@@ -69,21 +69,23 @@ TEST_F(CoinPhysicsTest, AHeldCoinMovesAtSeventeenAndAHalfUnitsPerSecondAfterAThi
 TEST_F(CoinPhysicsTest, NoCoinLeavesThePlayAreaUnderAnyFlick) {
     Play(LevelType::GetCoins, {}, {500});
     BreakBank(0.1f);
-    std::vector<Coin*> coins;
+    // Coins that land in the tray together may merge away: hold them by Ref and watch the living.
+    std::vector<host::Ref<Coin>> coins;
     for (int i = 0; i < 12; ++i) {
         float a = static_cast<float>(i) * 0.5236f; // every 30 degrees
-        Coin& c = Spawn(i % 2 ? 500 : 1, Vector3(std::cos(a) * 2, 1, std::sin(a) * 2));
-        coins.push_back(&c);
+        coins.emplace_back(Spawn(i % 2 ? 500 : 1, Vector3(std::cos(a) * 2, 1, std::sin(a) * 2)));
     }
     Frames(2);
     for (std::size_t i = 0; i < coins.size(); ++i) {
         float a = static_cast<float>(i) * 0.5236f;
         // The fastest a drag can throw a coin is 30 units/s.
-        coins[i]->Rigidbody->SetVelocity(Vector3(std::cos(a) * 30, (i % 3) * 10.0f, std::sin(a) * 30));
+        if (coins[i])
+            coins[i]->Rigidbody->SetVelocity(Vector3(std::cos(a) * 30, (i % 3) * 10.0f, std::sin(a) * 30));
     }
     for (int f = 0; f < 240; ++f) {
         Frames(1);
-        for (Coin* c : coins) {
+        for (auto& c : coins) {
+            if (!c) continue;
             Vector3 p = c->transform().position();
             // The walls stand at |x| = 4.5 and |z| = 6.5, the lid at 7: a hard hit may press a
             // coin's edge into them for a step, never its body through.
@@ -93,7 +95,8 @@ TEST_F(CoinPhysicsTest, NoCoinLeavesThePlayAreaUnderAnyFlick) {
             ASSERT_LE(p.y, 7.5f) << "frame " << f;
         }
     }
-    for (Coin* c : coins) {
+    for (auto& c : coins) {
+        if (!c) continue;
         Vector3 p = c->transform().position();
         EXPECT_LE(std::abs(p.x), 4.5f);
         EXPECT_LE(std::abs(p.z), 6.5f);
