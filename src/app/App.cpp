@@ -11,7 +11,6 @@
 #include "app/InputScript.h"
 #include "app/LevelChecker.h"
 #include "content/MainScene.h"
-#include "core/Layers.h"
 #include "flow/AssetsConfiguration.h"
 #include "flow/Configuration.h"
 #include "flow/LevelsConfiguration.h"
@@ -143,7 +142,6 @@ int RunApp(int argc, char** argv) {
             return 2;
         }
     }
-    RegisterGameLayers();
     try {
         Configuration::LoadAll(options.resources.empty() ? Configuration::DefaultFolder()
                                                          : options.resources);

@@ -158,6 +158,24 @@ void AutoplayBot::PickNextCoin() {
     dragged_ = host::Ref<Coin>(best);
 }
 
+void AutoplayBot::PressOnNextCoin() {
+    PickNextCoin();
+    if (!dragged_ && !skip_.empty()) {
+        // Every coin of the value was skipped once: try them again.
+        skip_.clear();
+        PickNextCoin();
+    }
+    if (!dragged_) {
+        Enter(Phase::Plan);
+        return;
+    }
+    if (auto p = ScreenPoint(dragged_->transform().position())) {
+        dropPoint_ = DropPoint();
+        Press(*p);
+        Enter(Phase::Pick);
+    }
+}
+
 void AutoplayBot::OnUpdate() {
     GameManager& game = GameManager::instance();
     LevelManager& level = LevelManager::instance();
@@ -240,17 +258,7 @@ void AutoplayBot::OnUpdate() {
             if (InPhase() > 0.5f) Enter(Phase::Plan);
             return;
         }
-        PickNextCoin();
-        if (!dragged_) {
-            skip_.clear();
-            Enter(Phase::Plan);
-            return;
-        }
-        dropPoint_ = DropPoint();
-        if (auto p = ScreenPoint(dragged_->transform().position())) {
-            Press(*p);
-            Enter(Phase::Pick);
-        }
+        PressOnNextCoin();
         return;
     case Phase::Pick: {
         // The press has been handled: is the coin under the finger one that is wanted?
@@ -316,20 +324,7 @@ void AutoplayBot::OnUpdate() {
             Enter(Phase::WaitMerge);
             return;
         }
-        PickNextCoin();
-        if (!dragged_ && !skip_.empty()) {
-            skip_.clear();
-            PickNextCoin();
-        }
-        if (!dragged_) {
-            Enter(Phase::Plan);
-            return;
-        }
-        if (auto p = ScreenPoint(dragged_->transform().position())) {
-            dropPoint_ = DropPoint();
-            Press(*p);
-            Enter(Phase::Pick);
-        }
+        PressOnNextCoin();
         return;
     case Phase::WaitMerge:
         // The merge, then the merged coin's flight (to the stack, or back onto the field).

@@ -39,6 +39,8 @@ private:
     host::Vector3 AsideSpot() const;
     void PlanNextMerge();
     void PickNextCoin();
+    // Presses on the next coin of the merge and goes on to check the pick; re-plans when none is free.
+    void PressOnNextCoin();
     void FinishLevel();
 
     Phase phase_ = Phase::WaitLevel;

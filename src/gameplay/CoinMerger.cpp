@@ -13,6 +13,14 @@
 
 using host::Vector3;
 
+namespace {
+// Moves the coin and its collider to the default layer: no longer picked, no longer counted.
+void TakeOutOfPlay(Coin& coin) {
+    coin.gameObject().SetLayer(Layers::DEFAULT_INT);
+    if (coin.Collider) coin.Collider->gameObject().SetLayer(Layers::DEFAULT_INT);
+}
+} // namespace
+
 void CoinMerger::OnCreate() {
     _coinLayerMask = host::LayerMask::GetMask({Layers::COIN});
 }
@@ -52,8 +60,7 @@ host::Sequence CoinMerger::MergeSequence(std::vector<host::Ref<Coin>> coins,
     _isMerging = true;
     Vector3 sum(0);
     for (host::Ref<Coin>& coin : coins) {
-        coin->gameObject().SetLayer(Layers::DEFAULT_INT);
-        if (coin->Collider) coin->Collider->gameObject().SetLayer(Layers::DEFAULT_INT);
+        TakeOutOfPlay(*coin);
         coin->Rigidbody->SetKinematic(true);
         sum += coin->transform().position();
     }
@@ -109,8 +116,7 @@ host::Sequence CoinMerger::GoToTargetStackSequence(host::Ref<Coin> coin) {
         co_return;
     }
     coin->Rigidbody->SetRotation(host::IdentityRotation());
-    coin->gameObject().SetLayer(Layers::DEFAULT_INT);
-    if (coin->Collider) coin->Collider->gameObject().SetLayer(Layers::DEFAULT_INT);
+    TakeOutOfPlay(*coin);
     co_await host::WaitSeconds(0.3f);
     if (!coin) {
         _isMerging = false;

@@ -64,10 +64,6 @@ Coin* LevelManager::FindTemplate(int32_t value) const {
     return nullptr;
 }
 
-void LevelManager::PrepareLevel(const LevelSO& levelSO) {
-    PrepareLevel(std::make_shared<const LevelSO>(levelSO));
-}
-
 void LevelManager::PrepareLevel(std::shared_ptr<const LevelSO> levelSO) {
     SetColorTheme();
     _currentLevel = std::move(levelSO);

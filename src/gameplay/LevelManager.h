@@ -45,7 +45,6 @@ public:
     void OnPhysicsStep() override;
     void OnGameStateChange(GameState state, GameState previousState);
 
-    void PrepareLevel(const LevelSO& levelSO);
     void PrepareLevel(std::shared_ptr<const LevelSO> levelSO);
     void SetColorTheme();
     void DestroyCurrentLevel();

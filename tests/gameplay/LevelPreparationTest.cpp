@@ -15,21 +15,6 @@ using host::Vector3;
 
 class LevelPreparationTest : public LevelFixture {
 protected:
-    std::shared_ptr<LevelSO> Level(LevelType type, std::vector<int32_t> hidden, std::vector<int32_t> needed,
-                                   float seconds = 30) {
-        auto level = std::make_shared<LevelSO>();
-        level->name = "Test";
-        level->Type = type;
-        level->CoinValuesOnLvl = std::move(hidden);
-        level->CoinValuesToGet = std::move(needed);
-        level->TimeInSeconds = seconds;
-        return level;
-    }
-    void Prepare(const std::shared_ptr<LevelSO>& level) {
-        GameManager::instance().DestroyCurrentLevel();
-        Frames(1);
-        LevelManager::instance().PrepareLevel(level);
-    }
     std::vector<int32_t> NeededValues() {
         std::vector<int32_t> v;
         for (auto& c : LevelManager::instance()._coinsNeeded)
@@ -53,7 +38,7 @@ TEST_F(LevelPreparationTest, NeededValuesSortAndReadAsRunsOfEqualCoins) {
         {{500, 1, 1, 1}, {1, 1, 1, 500}, "3x1¢ 1x$5"},
     };
     for (const Case& c : cases) {
-        Prepare(Level(LevelType::GetCoins, {1}, c.needed));
+        ReplaceLevel(MakeLevel(LevelType::GetCoins, {1}, c.needed));
         EXPECT_EQ(NeededValues(), c.sorted);
         EXPECT_EQ(level.GetShortLevelObjective(), c.shortObjective);
         EXPECT_EQ(GuiMenuPanel::instance().LevelObjective->text, "Make " + c.shortObjective);
@@ -66,7 +51,7 @@ TEST_F(LevelPreparationTest, TimedObjectivesShowTheSecondsRoundedUp) {
     StartGame();
     Seconds(0.3f);
     LevelManager& level = LevelManager::instance();
-    Prepare(Level(LevelType::Timed, {1, 2}, {}, 30));
+    ReplaceLevel(MakeLevel(LevelType::Timed, {1, 2}, {}, 30));
     EXPECT_EQ(GuiMenuPanel::instance().LevelObjective->text, "Merge as much as you can in 30 seconds");
     EXPECT_EQ(level._timeLeft, 30);
     level._timeLeft = 2.1f;
@@ -74,7 +59,7 @@ TEST_F(LevelPreparationTest, TimedObjectivesShowTheSecondsRoundedUp) {
     level._timeLeft = -0.4f;
     EXPECT_EQ(level.GetShortLevelObjective(), "0s");
     EXPECT_EQ(level._timeLeft, 0) << "the countdown is clamped at 0";
-    Prepare(Level(LevelType::Timed, {1, 2}, {}, 12.5f));
+    ReplaceLevel(MakeLevel(LevelType::Timed, {1, 2}, {}, 12.5f));
     EXPECT_EQ(GuiMenuPanel::instance().LevelObjective->text, "Merge as much as you can in 12.5 seconds");
 }
 
@@ -82,7 +67,7 @@ TEST_F(LevelPreparationTest, HiddenCoinsFormANarrowingHeapAndAppearWhenTheBankBr
     StartGame();
     Seconds(0.3f);
     LevelManager& level = LevelManager::instance();
-    Prepare(Level(LevelType::GetCoins, {5}, {5}));
+    ReplaceLevel(MakeLevel(LevelType::GetCoins, {5}, {5}));
     ASSERT_EQ(level._coinsOnLevel.size(), 1u);
     Vector3 p = level._coinsOnLevel[0]->transform().position();
     EXPECT_FLOAT_EQ(p.y, 0.5f);
@@ -90,7 +75,7 @@ TEST_F(LevelPreparationTest, HiddenCoinsFormANarrowingHeapAndAppearWhenTheBankBr
     EXPECT_FALSE(level._coinsOnLevel[0]->gameObject().activeSelf());
 
     std::vector<int32_t> values(20, 1);
-    Prepare(Level(LevelType::GetCoins, values, {20}));
+    ReplaceLevel(MakeLevel(LevelType::GetCoins, values, {20}));
     for (std::size_t i = 0; i < level._coinsOnLevel.size(); ++i) {
         Vector3 q = level._coinsOnLevel[i]->transform().position();
         const float y = static_cast<float>(i) / 20 * 1.5f + 0.5f;
@@ -109,11 +94,11 @@ TEST_F(LevelPreparationTest, ALevelWithoutCoinsMakesOnlyTheBankAndTeardownLeaves
     StartGame();
     Seconds(0.3f);
     LevelManager& level = LevelManager::instance();
-    Prepare(Level(LevelType::GetCoins, {}, {5}));
+    ReplaceLevel(MakeLevel(LevelType::GetCoins, {}, {5}));
     EXPECT_EQ(level.transform().childCount(), 1);
     EXPECT_NE(level.transform().GetChild(0).gameObject().GetComponent<DestroyableObstacle>(), nullptr);
     // An unbroken bank with hidden coins: teardown takes the coins too.
-    Prepare(Level(LevelType::GetCoins, {5, 5}, {10}));
+    ReplaceLevel(MakeLevel(LevelType::GetCoins, {5, 5}, {10}));
     EXPECT_EQ(level.transform().childCount(), 3);
     GameManager::instance().DestroyCurrentLevel();
     Frames(1);
@@ -127,7 +112,7 @@ TEST_F(LevelPreparationTest, TheThemeFollowsTheLevelCounterAndTintsFloorAndBank)
     LevelManager& level = LevelManager::instance();
     for (int counter : {0, 4, 5, 10, 15}) {
         GameManager::instance().Progress.Level = counter;
-        Prepare(Level(LevelType::GetCoins, {5}, {5}));
+        ReplaceLevel(MakeLevel(LevelType::GetCoins, {5}, {5}));
         auto expected = assets->GetColorTheme(counter);
         EXPECT_EQ(level.CurrentTheme, expected) << counter;
         EXPECT_EQ(EnviroManager::instance().Floor->sharedMaterial, expected->BackgroundMaterial);

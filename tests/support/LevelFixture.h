@@ -20,17 +20,25 @@ protected:
               float seconds = 30) {
         StartGame();
         Seconds(0.3f);
+        ReplaceLevel(MakeLevel(type, std::move(hidden), std::move(needed), seconds));
+        GameManager::instance().StartFirstLevel();
+        Frames(2);
+    }
+    static std::shared_ptr<LevelSO> MakeLevel(LevelType type, std::vector<int32_t> hidden,
+                                              std::vector<int32_t> needed, float seconds = 30) {
         auto level = std::make_shared<LevelSO>();
         level->name = "TestLevel";
         level->Type = type;
         level->CoinValuesOnLvl = std::move(hidden);
         level->CoinValuesToGet = std::move(needed);
         level->TimeInSeconds = seconds;
+        return level;
+    }
+    // Tears the current level down and prepares `level` in its place.
+    void ReplaceLevel(const std::shared_ptr<LevelSO>& level) {
         GameManager::instance().DestroyCurrentLevel();
         Frames(1);
         LevelManager::instance().PrepareLevel(level);
-        GameManager::instance().StartFirstLevel();
-        Frames(2);
     }
     host::HeadlessPlatform& platform() { return dynamic_cast<host::HeadlessPlatform&>(runtime->platform()); }
     host::Vector2 Screen(host::Vector3 world) {

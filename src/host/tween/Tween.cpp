@@ -54,22 +54,25 @@ Tween& TweenScheduler::Add(const Object& target, float duration, std::function<v
     return ref;
 }
 
-Tween& TweenScheduler::MovePosition(Transform& target, Vector3 to, float duration) {
-    Vector3 from = target.position();
-    Transform* tr = &target;
-    Tween& t =
-        Add(target, duration, [tr, from, to](float e, float) { tr->SetPosition(from + (to - from) * e); });
+Tween& TweenScheduler::AddOnTransform(Transform& target, float duration,
+                                      std::function<void(float, float)> apply) {
+    Tween& t = Add(target, duration, std::move(apply));
+    // Stopped by its object: KillTweensOf(gameObject) reaches it.
     t.targetObject_ = &target.gameObject();
     return t;
 }
 
-Tween& TweenScheduler::ScaleLocal(Transform& target, Vector3 to, float duration) {
-    Vector3 from = target.localScale();
+Tween& TweenScheduler::MovePosition(Transform& target, Vector3 to, float duration) {
+    const Vector3 from = target.position();
     Transform* tr = &target;
-    Tween& t =
-        Add(target, duration, [tr, from, to](float e, float) { tr->SetLocalScale(from + (to - from) * e); });
-    t.targetObject_ = &target.gameObject();
-    return t;
+    return AddOnTransform(target, duration, [=](float e, float) { tr->SetPosition(from + (to - from) * e); });
+}
+
+Tween& TweenScheduler::ScaleLocal(Transform& target, Vector3 to, float duration) {
+    const Vector3 from = target.localScale();
+    Transform* tr = &target;
+    return AddOnTransform(target, duration,
+                          [=](float e, float) { tr->SetLocalScale(from + (to - from) * e); });
 }
 
 Tween& TweenScheduler::PunchScale(Transform& target, Vector3 punch, float duration, int vibrato,
@@ -78,7 +81,7 @@ Tween& TweenScheduler::PunchScale(Transform& target, Vector3 punch, float durati
     Transform* tr = &target;
     const float oscillations = static_cast<float>(std::max(1, vibrato));
     const float elastic = std::clamp(elasticity, 0.0f, 1.0f);
-    Tween& t = Add(target, duration, [=](float, float linear) {
+    Tween& t = AddOnTransform(target, duration, [=](float, float linear) {
         // A decaying oscillation: the first half-swing goes out along the punch, later swings back
         // past the start only as far as the elasticity allows.
         float phase = linear * oscillations * 3.14159265f;
@@ -87,9 +90,7 @@ Tween& TweenScheduler::PunchScale(Transform& target, Vector3 punch, float durati
         float decay = 1.0f - linear;
         tr->SetLocalScale(linear >= 1.0f ? start : start + punch * (swing * decay));
     });
-    t.SetEase(Ease::Linear);
-    t.targetObject_ = &target.gameObject();
-    return t;
+    return t.SetEase(Ease::Linear);
 }
 
 Tween& TweenScheduler::Float(const Object& owner, std::function<float()> getter,

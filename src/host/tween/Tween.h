@@ -104,6 +104,7 @@ public:
 
 private:
     Tween& Add(const Object& target, float duration, std::function<void(float, float)> apply);
+    Tween& AddOnTransform(Transform& target, float duration, std::function<void(float, float)> apply);
     void Finish(Tween& t);
     const Clock& clock_;
     std::vector<std::unique_ptr<Tween>> tweens_;
