@@ -246,3 +246,16 @@ TEST_F(SceneTest, PhysicsStepsFollowGameTime) {
 }
 
 } // namespace
+
+namespace {
+TEST(SceneLookup, ADisabledComponentDoesNotHideAnEnabledOneInTheSameTree) {
+    host::Runtime rt;
+    host::GameObject& root = rt.scene().CreateObject("root");
+    struct Marker : host::Component {};
+    auto& off = rt.scene().CreateObject("off", &root.transform()).AddComponent<Marker>();
+    off.SetEnabled(false);
+    auto& on = rt.scene().CreateObject("on", &root.transform()).AddComponent<Marker>();
+    EXPECT_EQ(rt.scene().FindObjectOfType<Marker>(), &on);
+    EXPECT_EQ(rt.scene().FindObjectOfType<Marker>(true), &off);
+}
+} // namespace

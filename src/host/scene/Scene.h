@@ -51,9 +51,10 @@ public:
     std::vector<GameObject*> roots() const;
     // First active and enabled component of type T in the loaded scene (roots in order, depth-first).
     template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        // A disabled component does not hide an enabled one later in the same tree.
         for (GameObject* root : roots())
-            if (T* found = root->GetComponentInChildren<T>(includeInactive))
-                if (includeInactive || found->enabled()) return found;
+            for (T* c : root->GetComponentsInChildren<T>(includeInactive))
+                if (includeInactive || c->enabled()) return c;
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
