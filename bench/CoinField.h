@@ -33,6 +33,12 @@ struct CoinSpec {
     float radius = 0.45f;
     float thickness = 0.08f;
     float mass = 0.1f;
+    // Velocities decay as exp(-drag * t), as on a host Rigidbody.
+    float drag = 0;
+    float angularDrag = 0.05f;
+    // Continuous collision; below 0, the default for the coin's thickness.
+    float ccdThreshold = -1;
+    float ccdSweptRadius = -1;
 };
 
 inline constexpr int kCoinLayer = 3; // the game's "Coin"
@@ -66,10 +72,10 @@ inline std::vector<CoinSpec> MakeCoins(int count, std::uint32_t seed, const Aren
 // Continuous collision of a coin: checked past a motion of its thickness per step, with a swept
 // sphere inside the coin.
 inline float CcdThreshold(const CoinSpec& c) {
-    return c.thickness;
+    return c.ccdThreshold >= 0 ? c.ccdThreshold : c.thickness;
 }
 inline float CcdSweptRadius(const CoinSpec& c) {
-    return c.thickness * 0.5f;
+    return c.ccdSweptRadius >= 0 ? c.ccdSweptRadius : c.thickness * 0.5f;
 }
 
 // The arena's boxes: centre and size.
@@ -108,6 +114,8 @@ inline host::Rigidbody& SpawnCoin(host::Scene& scene, const CoinSpec& c, host::T
     auto& rb = o.AddComponent<host::Rigidbody>(c.mass);
     o.AddComponent<host::CylinderCollider>(c.radius, c.thickness);
     rb.SetContinuousCollision(CcdThreshold(c), CcdSweptRadius(c));
+    rb.SetDrag(c.drag);
+    rb.SetAngularDrag(c.angularDrag);
     return rb;
 }
 
@@ -141,7 +149,8 @@ public:
             b->setWorldTransform(ToBt(c.position, c.rotation));
             b->setInterpolationWorldTransform(b->getWorldTransform());
             host::bullet::ApplyBodySettings(*b, settings_);
-            b->setDamping(host::bullet::DampingFromDrag(0), host::bullet::DampingFromDrag(0.05f));
+            b->setDamping(host::bullet::DampingFromDrag(c.drag),
+                          host::bullet::DampingFromDrag(c.angularDrag));
             b->setCcdMotionThreshold(CcdThreshold(c));
             b->setCcdSweptSphereRadius(CcdSweptRadius(c));
             world_.addRigidBody(b.get(), 1 << kCoinLayer, -1);

@@ -79,6 +79,10 @@ struct GameField {
             spawned.radius = cyl->radius();
             spawned.thickness = cyl->height();
             spawned.mass = coin.Rigidbody->mass();
+            spawned.drag = coin.Rigidbody->drag();
+            spawned.angularDrag = coin.Rigidbody->angularDrag();
+            spawned.ccdThreshold = coin.Rigidbody->ccdMotionThreshold();
+            spawned.ccdSweptRadius = coin.Rigidbody->ccdSweptSphereRadius();
             specs.push_back(spawned);
         }
     }
