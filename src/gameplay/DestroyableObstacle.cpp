@@ -13,6 +13,7 @@ void DestroyableObstacle::DestroyBlock(float force, host::Vector3 explosionPos, 
         if (i < Colliders.size() && Colliders[i]) Colliders[i]->SetEnabled(true);
     }
     HapticsManager::instance().PlayMediumVibrations();
+    OnBreakEvent.Invoke();
     StartSequence(DestroyAllSequence());
 }
 

@@ -6,6 +6,7 @@
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
 #include "host/render/MeshRenderer.h"
+#include "host/ui/ActionList.h"
 
 class DestroyableObstacle : public host::Component {
 public:
@@ -13,6 +14,8 @@ public:
     std::vector<host::Ref<host::Rigidbody>> Rigidbodies;
     std::vector<host::Ref<host::Collider>> Colliders;
     bool _destroyed = false;
+    // Authored cues of the break (sound, shake), run once when the bank breaks.
+    host::ActionList OnBreakEvent;
 
     void DestroyBlock(float force, host::Vector3 explosionPos, float radius);
     host::Sequence DestroyAllSequence();
@@ -23,5 +26,6 @@ public:
         map(WholeMesh);
         map(Rigidbodies);
         map(Colliders);
+        OnBreakEvent.Remap(map);
     }
 };

@@ -202,6 +202,7 @@ void LevelManager::HandleCoinInput() {
             _selectedCoin->Rigidbody->SetKinematic(true);
             _moveTime = 0;
             HapticsManager::instance().PlayLightVibration();
+            OnCoinPickedEvent.Invoke();
         }
         _inputHeld = true;
     }
@@ -264,6 +265,7 @@ void LevelManager::AddCoinToStack(Coin& coin) {
     auto it = std::find_if(_coinsNeeded.begin(), _coinsNeeded.end(),
                            [&](const host::Ref<Coin>& c) { return c->Value == coin.Value; });
     if (it != _coinsNeeded.end()) _coinsNeeded.erase(it);
+    OnCoinStackedEvent.Invoke();
     CheckLevelWin();
 }
 

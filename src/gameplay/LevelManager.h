@@ -11,6 +11,7 @@
 #include "core/SingletonBehaviour.h"
 #include "host/physics/Layers.h"
 #include "host/physics/PhysicsWorld.h"
+#include "host/ui/ActionList.h"
 
 class Coin;
 class ColorThemeSO;
@@ -38,6 +39,9 @@ public:
     host::Vector3 _inputDesiredPos{0};
     float _speedUpTime = 0.6f;
     float _moveTime = 0;
+    // Authored cues (sounds, shakes): a coin is picked up; a coin lands on the target stack.
+    host::ActionList OnCoinPickedEvent;
+    host::ActionList OnCoinStackedEvent;
 
     void OnCreate() override;
     void OnDisable() override;
