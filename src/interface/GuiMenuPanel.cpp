@@ -3,6 +3,7 @@
 #include "core/Messenger.h"
 #include "flow/GameManager.h"
 #include "host/Runtime.h"
+#include "host/ui/EventSystem.h"
 
 void GuiMenuPanel::OnEnable() {
     Messenger::AddListener(Message::PostGameStateChange, this, &GuiMenuPanel::OnGameStateChange);
@@ -27,7 +28,11 @@ void GuiMenuPanel::OnGameStateChange(GameState newState, GameState) {
 
 void GuiMenuPanel::OnUpdate() {
     GameManager& game = GameManager::instance();
-    if (game.GameState() != GameState::Menu || !host::CurrentInput().pointerHeld()) return;
+    const host::Input& input = host::CurrentInput();
+    if (game.GameState() != GameState::Menu || !input.pointerHeld()) return;
+    // A finger on one of the screen's controls (the settings button, an open popup) is not a tap
+    // to play: it would start the level under the control it meant.
+    if (host::EventSystem::RaycastTopmost(gameObject().scene(), input.pointerPosition())) return;
     if (TapToPlayPanel) TapToPlayPanel->SetActive(false);
     game.StartFirstLevel();
 }

@@ -1,6 +1,7 @@
 // The menu screen: its level number and the touch that starts the prepared level.
 #include <gtest/gtest.h>
 
+#include "host/ui/Button.h"
 #include "interface/GameTestSupport.h"
 #include "interface/GuiMenuPanel.h"
 
@@ -58,6 +59,22 @@ TEST_F(GuiMenuPanelTest, WithoutATouchTheMenuWaits) {
     EXPECT_EQ(game.GameState(), GameState::Menu);
     EXPECT_TRUE(prompt.activeSelf());
     Press();
+    rt.RunFrame();
+    EXPECT_EQ(game.GameState(), GameState::PreGameplay);
+}
+
+TEST_F(GuiMenuPanelTest, AFingerOnAControlOfTheScreenDoesNotStartTheLevel) {
+    host::GameObject& settings = rt.scene().CreateObject("SettingsButton", &canvas.transform());
+    settings.AddComponent<host::RectTransform>().Place({0, 0}, {540, 450},
+                                                       {300, 300}); // screen (360, 300) in reference pixels
+    settings.AddComponent<host::Image>();
+    settings.AddComponent<host::Button>();
+    game.SetGameState(GameState::Menu);
+    Press(); // on the button
+    Frames(5);
+    EXPECT_EQ(game.GameState(), GameState::Menu);
+    EXPECT_TRUE(prompt.activeSelf());
+    settings.SetActive(false); // the same finger, with the control gone, is a tap to play
     rt.RunFrame();
     EXPECT_EQ(game.GameState(), GameState::PreGameplay);
 }
