@@ -16,7 +16,7 @@ void ZqAnalyticsManager::OnDisable() {
                                                     &ZqAnalyticsManager::OnGameStateChange);
 }
 
-void ZqAnalyticsManager::OnGameStateChange(GameState gameState, GameState) {
+void ZqAnalyticsManager::OnGameStateChange(GameState gameState, GameState previousGameState) {
     const std::string level = std::to_string(GameManager::instance().Progress.GUILevel());
     switch (gameState) {
     case GameState::GameOverLose:
@@ -26,7 +26,8 @@ void ZqAnalyticsManager::OnGameStateChange(GameState gameState, GameState) {
         host::Analytics::LevelFinished(true, GetLevelScore(), level);
         break;
     case GameState::Gameplay:
-        host::Analytics::LevelStarted(level);
+        // Back from the pause screen the level goes on: that is no new start.
+        if (previousGameState != GameState::Pause) host::Analytics::LevelStarted(level);
         break;
     default:
         break;

@@ -49,4 +49,14 @@ TEST_F(AnalyticsReportingTest, StartsWinsRestartsAndLossesAreReportedWithTheLeve
                                         "level_started 2", "level_finished 2 lost"}));
 }
 
+TEST_F(AnalyticsReportingTest, ResumingFromThePauseScreenIsNoNewStart) {
+    StartGame();
+    Seconds(0.3f);
+    EnterGameplay(&GameManager::StartFirstLevel);
+    GameManager::instance().SetGameState(GameState::Pause);
+    GameManager::instance().SetGameState(GameState::Gameplay);
+    GameManager::instance().OnLevelWin();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"level_started 1", "level_finished 1 won"}));
+}
+
 } // namespace
