@@ -15,7 +15,9 @@
 #include "host/Runtime.h"
 #include "host/platform/sdl/SdlPlatform.h"
 #include "host/render/Camera.h"
+#include "host/render/CameraShake.h"
 #include "host/render/MeshRenderer.h"
+#include "host/render/ParticleSystem.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Graphic.h"
 
@@ -142,6 +144,76 @@ TEST(WindowPlatform, DrawsTheBoxWhereTheCameraProjectsItAndTheLabelInsideItsRect
         }
     EXPECT_GT(inside, 200);
     EXPECT_EQ(outside, 0);
+}
+
+TEST(WindowPlatform, ABurstOfSparksLightsUpWhereItIsAndAShakeMovesOnlyThePicture) {
+    if (!DisplayAvailable()) REQUIRE_DISPLAY_OR_SKIP("DISPLAY is unset or the video driver is dummy");
+    SdlPlatform::Settings settings;
+    settings.width = 360;
+    settings.height = 640;
+    settings.hidden = true;
+    settings.vsync = false;
+    std::string error;
+    auto opened = SdlPlatform::Open(settings, error);
+    if (!opened) REQUIRE_DISPLAY_OR_SKIP(error);
+    SdlPlatform& window = *opened;
+    Runtime runtime(std::move(opened));
+    Scene& scene = runtime.scene();
+
+    GameObject& cameraObject = scene.CreateObject("Camera");
+    cameraObject.tag = "MainCamera";
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.fieldOfView = 50;
+    cameraObject.transform().SetPosition({0, 0, -10});
+    ImpulseListener& shake = cameraObject.AddComponent<ImpulseListener>();
+
+    // Still sparks in a small cloud off to the upper right, behind which there is only background.
+    const Vector3 cloud(1.5f, 2.5f, 0);
+    GameObject& fxObject = scene.CreateObject("Sparks");
+    fxObject.transform().SetPosition(cloud);
+    ParticleSystem& fx = fxObject.AddComponent<ParticleSystem>();
+    fx.playOnEnable = false;
+    fx.startSpeedMin = fx.startSpeedMax = 0;
+    fx.gravity = Vector3(0);
+    fx.lifetimeMin = fx.lifetimeMax = 100;
+    fx.startSizeMin = fx.startSizeMax = 0.8f;
+    fx.boxHalfExtents = Vector3(0.3f);
+    fx.colors = {Color(1, 0.9f, 0.3f, 1)};
+
+    const Vector3 projected = camera.WorldToScreenPoint(cloud);
+    const int px = int(projected.x), py = int(projected.y);
+    auto capture = [&] {
+        window.CaptureNextFrame();
+        runtime.RunFrame();
+        return window.lastCapture();
+    };
+    const PixelImage before = capture();
+    ASSERT_FALSE(before.empty());
+    const Rgb background = PixelAt(before, px, py);
+    EXPECT_LT(background.r, 100);
+
+    fx.Emit(300);
+    const PixelImage lit = capture();
+    const Rgb sparks = PixelAt(lit, px, py);
+    EXPECT_GT(sparks.r, 200) << sparks.r << " " << sparks.g << " " << sparks.b;
+    EXPECT_GT(sparks.g, 150);
+    // Far from the cloud the picture is unchanged.
+    EXPECT_EQ(PixelAt(lit, 20, 20).r, PixelAt(before, 20, 20).r);
+
+    // A strong shake that holds its direction: the cloud is drawn elsewhere, while the camera's
+    // own projection (what pointer input uses) does not move.
+    shake.Receive(1.5f, 10, 0);
+    runtime.RunFrame();
+    ASSERT_GT(glm::length(shake.offset()), 1.0f);
+    const PixelImage shaken = capture();
+    int changed = 0;
+    for (int y = 0; y < shaken.height; y += 4)
+        for (int x = 0; x < shaken.width; x += 4)
+            if (shaken.At(x, y) != lit.At(x, y)) ++changed;
+    EXPECT_GT(changed, 100);
+    const Vector3 again = camera.WorldToScreenPoint(cloud);
+    EXPECT_EQ(again, projected);
+    EXPECT_EQ(cameraObject.transform().position(), Vector3(0, 0, -10));
 }
 
 TEST(WindowBuild, ScreenshotOfTheGameIsAPictureOfTheWholeWindow) {

@@ -15,7 +15,9 @@
 #include "host/physics/Rigidbody.h"
 #include "host/platform/Log.h"
 #include "host/render/Camera.h"
+#include "host/render/CameraShake.h"
 #include "host/render/MeshRenderer.h"
+#include "host/render/ParticleSystem.h"
 #include "host/render/Shaders.h"
 #include "host/ui/Graphic.h"
 
@@ -65,6 +67,10 @@ void SetMatrix(int location, const Matrix4& m) {
 constexpr int kMeshFloats = 10;
 // Interleaved text vertex: position, uv, colour.
 constexpr int kTextFloats = 8;
+// Particle vertex: world position, corner (-1..1 across the quad), colour, look.
+constexpr int kParticleFloats = 10;
+// Confetti cards are half as tall as they are wide.
+constexpr float kConfettiAspect = 0.5f;
 
 // Only small loose things get a blob: coins and shards, not the table.
 constexpr float kBlobMaxRadius = 1.5f;
@@ -81,6 +87,7 @@ Renderer::Renderer()
     blob_.id = Link(shaders::kBlobVertex, shaders::kBlobFragment, "blob");
     shape_.id = Link(shaders::kShapeVertex, shaders::kShapeFragment, "shape");
     text_.id = Link(shaders::kTextVertex, shaders::kTextFragment, "text");
+    particle_.id = Link(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
 
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &textVao_);
@@ -94,6 +101,24 @@ Renderer::Renderer()
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+    glBindVertexArray(0);
+
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleVbo_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    const GLsizei particleStride = kParticleFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, particleStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, particleStride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, particleStride,
+                          reinterpret_cast<void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, particleStride,
+                          reinterpret_cast<void*>(9 * sizeof(float)));
     glBindVertexArray(0);
 
     glGenTextures(1, &atlasTexture_);
@@ -111,10 +136,12 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &gpu.ebo);
     }
     glDeleteTextures(1, &atlasTexture_);
+    glDeleteBuffers(1, &particleVbo_);
+    glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &textVbo_);
     glDeleteVertexArrays(1, &textVao_);
     glDeleteVertexArrays(1, &emptyVao_);
-    for (Program* p : {&mesh_, &blob_, &shape_, &text_})
+    for (Program* p : {&mesh_, &blob_, &shape_, &text_, &particle_})
         glDeleteProgram(p->id);
 }
 
@@ -197,8 +224,16 @@ void Renderer::Draw(Runtime& runtime, Vector2 size) {
 void Renderer::DrawScene(Runtime& runtime) {
     Camera* camera = Camera::main();
     if (!camera) return;
-    const Matrix4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-    const Vector3 cameraPosition = camera->transform().position();
+    // A shake on the camera's object shows the world as seen from the camera moved by the shake's
+    // offset; the camera itself, its screen rays and the interface stay put.
+    Matrix4 view = camera->worldToCameraMatrix();
+    Vector3 cameraPosition = camera->transform().position();
+    const auto* shake = camera->gameObject().GetComponent<ImpulseListener>();
+    if (shake && shake->isActiveAndEnabled()) {
+        view = glm::translate(view, -shake->offset());
+        cameraPosition += shake->offset();
+    }
+    const Matrix4 viewProjection = camera->projectionMatrix() * view;
 
     std::vector<MeshRenderer*> opaque, transparent;
     runtime.scene().ForEachComponent([&](Component& c) {
@@ -299,6 +334,8 @@ void Renderer::DrawScene(Runtime& runtime) {
     }
 
     DrawCoinFaces(runtime, viewProjection, cameraPosition);
+    DrawParticles(runtime, viewProjection, cameraPosition, camera->transform().right(),
+                  camera->transform().up());
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
@@ -349,6 +386,68 @@ void Renderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Ve
         DrawText(layout, toClip);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::DrawParticles(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition,
+                             Vector3 right, Vector3 up) {
+    struct Drawn {
+        const ParticleSystem* system;
+        const ParticleSystem::Particle* particle;
+        float distance;
+    };
+    std::vector<Drawn> drawn;
+    runtime.scene().ForEachComponent([&](Component& c) {
+        auto* system = dynamic_cast<ParticleSystem*>(&c);
+        if (!system || !system->isActiveAndEnabled()) return;
+        for (const ParticleSystem::Particle& p : system->particles())
+            drawn.push_back({system, &p, glm::distance(p.position, cameraPosition)});
+    });
+    if (drawn.empty()) return;
+    // Far to near: without depth writes, nearer particles must blend over farther ones.
+    std::sort(drawn.begin(), drawn.end(),
+              [](const Drawn& a, const Drawn& b) { return a.distance > b.distance; });
+
+    particleVertices_.clear();
+    particleVertices_.reserve(drawn.size() * 6 * kParticleFloats);
+    for (const Drawn& d : drawn) {
+        const ParticleSystem::Particle& p = *d.particle;
+        const float size = d.system->DrawSize(p);
+        const Color c = d.system->DrawColor(p);
+        if (size <= 0 || c.w <= 0.001f) continue;
+        const bool confetti = d.system->look == ParticleSystem::Look::Confetti;
+        const float look = confetti ? 1.0f : 0.0f;
+        // Half extents along the quad's own axes, turned by the particle's angle in the view plane.
+        const float halfWidth = size * 0.5f, halfHeight = size * 0.5f * (confetti ? kConfettiAspect : 1.0f);
+        const float a = glm::radians(p.angle);
+        const Vector3 axisX = (right * std::cos(a) + up * std::sin(a)) * halfWidth;
+        const Vector3 axisY = (up * std::cos(a) - right * std::sin(a)) * halfHeight;
+        auto vertex = [&](float cx, float cy) {
+            const Vector3 w = p.position + axisX * cx + axisY * cy;
+            particleVertices_.insert(particleVertices_.end(),
+                                     {w.x, w.y, w.z, cx, cy, c.x, c.y, c.z, c.w, look});
+        };
+        vertex(-1, -1);
+        vertex(1, -1);
+        vertex(1, 1);
+        vertex(-1, -1);
+        vertex(1, 1);
+        vertex(-1, 1);
+    }
+    if (particleVertices_.empty()) return;
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(particle_.id);
+    SetMatrix(particle_.Uniform("uViewProjection"), viewProjection);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
+                 particleVertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size() / kParticleFloats));
+    glBindVertexArray(0);
 }
 
 void Renderer::DrawInterface(Runtime& runtime, Vector2 size) {

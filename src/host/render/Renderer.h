@@ -1,7 +1,8 @@
 #pragma once
 // The window build's forward renderer: every visible mesh renderer lit by one directional light
 // and ambient, a soft blob shadow under each loose body, coin values written on their faces, then
-// the interface (shapes and text) on top. Needs a current OpenGL 3.3 core context.
+// the particles, then the interface (shapes and text) on top. A camera shake moves the 3D view only.
+// Needs a current OpenGL 3.3 core context.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -50,20 +51,26 @@ private:
     void ForgetDeadMeshes();
     void DrawScene(Runtime& runtime);
     void DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition);
+    // Every live particle in one draw, far to near, facing a camera at `cameraPosition` whose
+    // right and up are given.
+    void DrawParticles(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition, Vector3 right,
+                       Vector3 up);
     void DrawInterface(Runtime& runtime, Vector2 size);
     // Draws laid-out text with `transform` taking layout units to clip space.
     void DrawText(const TextAtlas::Layout& layout, const Matrix4& transform);
     void SyncAtlas();
 
-    Program mesh_, blob_, shape_, text_;
+    Program mesh_, blob_, shape_, text_, particle_;
     unsigned emptyVao_ = 0;
     unsigned textVao_ = 0, textVbo_ = 0;
+    unsigned particleVao_ = 0, particleVbo_ = 0;
     unsigned atlasTexture_ = 0;
     std::uint64_t atlasRevision_ = 0;
     TextAtlas atlas_;
     bool atlasErrorLogged_ = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::vector<float> textVertices_;
+    std::vector<float> particleVertices_;
 };
 
 } // namespace host

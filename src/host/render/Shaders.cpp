@@ -146,4 +146,40 @@ void main() {
 }
 )";
 
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aCorner;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aLook;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out vec4 vColor;
+out float vLook;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    vLook = aLook;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+in float vLook;
+out vec4 fragColor;
+void main() {
+    if (vLook < 0.5) {
+        // Spark: a soft disc with a whiter core.
+        float r = length(vCorner);
+        float glow = 1.0 - smoothstep(0.0, 1.0, r);
+        float core = pow(max(1.0 - 2.0 * r, 0.0), 2.0);
+        fragColor = vec4(mix(vColor.rgb, vec3(1.0), 0.6 * core), vColor.a * glow * glow);
+    } else {
+        // Confetti: a flat card.
+        fragColor = vColor;
+    }
+}
+)";
+
 } // namespace host::shaders

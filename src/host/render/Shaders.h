@@ -18,4 +18,9 @@ extern const char* const kShapeFragment;
 extern const char* const kTextVertex;
 extern const char* const kTextFragment;
 
+// Camera-facing particle quads in world space, one vertex buffer for all of them: a soft round glow
+// (look 0) or a flat card (look 1).
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+
 } // namespace host::shaders
