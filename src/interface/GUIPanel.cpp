@@ -1,0 +1,190 @@
+#include "interface/GUIPanel.h"
+
+#include <utility>
+
+#include "flow/GUIConfiguration.h"
+#include "host/Runtime.h"
+#include "host/platform/Log.h"
+#include "interface/GUIManager.h"
+#include "interface/GUISystem.h"
+
+namespace {
+
+// How long the hidden controls of a panel stay off after ChangeInteractableOffForTime.
+constexpr float kInteractableOffSeconds = 3;
+
+} // namespace
+
+void GUIPanel::OnCreate() {
+    viewCG = gameObject().GetComponentInChildren<host::CanvasGroup>(true);
+    if (!viewCG) {
+        // Without a group there is nothing to fade: show and hide do nothing for this panel.
+        viewGO = nullptr;
+        host::Log("GUI_Panel: CanvasGroup not found");
+        return;
+    }
+    viewGO = viewCG->gameObject();
+    if (isPanelVisible) {
+        viewGO->SetActive(true);
+        viewCG->alpha = 1;
+        if (switchInteractable) viewCG->interactable = true;
+    } else {
+        viewGO->SetActive(false);
+        viewCG->alpha = 0;
+        if (switchInteractable) viewCG->interactable = false;
+    }
+}
+
+void GUIPanel::OnStart() {
+    if (GUISystem::instance) GUISystem::instance->ReportNewPanel(*this);
+}
+
+void GUIPanel::RemapReferences(const host::ReferenceMap& map) {
+    PreShowEvent.Remap(map);
+    PostShowEvent.Remap(map);
+    PreHideEvent.Remap(map);
+    PostHideEvent.Remap(map);
+    map(viewCG);
+    map(viewGO);
+}
+
+void GUIPanel::ShowPanel() {
+    if (!viewCG) return;
+    if (viewGO->activeSelf() && viewCG->alpha == 1) return;
+    // The controls come on after the screen's show time of real time, whatever the panel's type and
+    // whatever happens to the panel meanwhile.
+    DelayedCall(GUIConfiguration::instance()->showScreenTime, true, [self = host::Ref<GUIPanel>(this)] {
+        if (self && self->switchInteractable) self->ChangeInteractable(true);
+    });
+    PreShowEvent.Invoke();
+    viewGO->SetActive(true);
+    FadeIn();
+}
+
+void GUIPanel::HidePanel() {
+    if (!viewCG) return;
+    if (!viewGO->activeSelf() && viewCG->alpha == 0) return;
+    if (switchInteractable) viewCG->interactable = false;
+    PreHideEvent.Invoke();
+    switch (guiPanelAnimType) {
+    case GUIPanelAnimType::Pop:
+        PopOut();
+        break;
+    case GUIPanelAnimType::Fade:
+        FadeOut();
+        break;
+    }
+}
+
+void GUIPanel::FadeIn() {
+    if (!viewCG) return;
+    const GUIConfiguration& config = *GUIConfiguration::instance();
+    float duration;
+    switch (panelType) {
+    case PanelType::Screen:
+        duration = config.showScreenTime;
+        break;
+    case PanelType::Popup:
+        duration = config.showPopupTime;
+        break;
+    default:
+        return;
+    }
+    // From wherever the opacity stands: a panel caught half-faded goes on from there.
+    FadeOpacity(1, duration, [self = host::Ref<GUIPanel>(this)] {
+        if (self) self->PanelVisible();
+    });
+}
+
+void GUIPanel::FadeOut() {
+    if (!viewCG) return;
+    const GUIConfiguration& config = *GUIConfiguration::instance();
+    float duration;
+    switch (panelType) {
+    case PanelType::Screen:
+        duration = config.hideScreenTime;
+        break;
+    case PanelType::Popup:
+        duration = config.hidePopusTime;
+        break;
+    default:
+        return;
+    }
+    FadeOpacity(0, duration, [self = host::Ref<GUIPanel>(this), deactivate = enabelAndDisableGO] {
+        if (!self) return;
+        if (deactivate)
+            self->DeactivatePanelGO();
+        else
+            self->PanelInvisible();
+    });
+}
+
+void GUIPanel::PopOut() {
+    if (!viewCG) return;
+    viewCG->alpha = 0;
+    if (enabelAndDisableGO)
+        DeactivatePanelGO();
+    else
+        PanelInvisible();
+}
+
+void GUIPanel::PanelVisible() {
+    isPanelVisible = true;
+    PostShowEvent.Invoke();
+}
+
+void GUIPanel::PanelInvisible() {
+    isPanelVisible = false;
+    PostHideEvent.Invoke();
+}
+
+void GUIPanel::DeactivatePanelGO() {
+    if (viewGO) viewGO->SetActive(false);
+    PanelInvisible();
+}
+
+void GUIPanel::ChangeVisibilty(bool setVisible) {
+    if (!viewCG) return;
+    const float duration = GUIConfiguration::instance()->hidePopusTime;
+    if (setVisible)
+        FadeOpacity(1, duration, nullptr);
+    else if (viewGO->activeSelf())
+        FadeOpacity(0, duration, nullptr);
+}
+
+void GUIPanel::ChangeInteractable(bool setInteractable) {
+    if (viewCG) viewCG->interactable = setInteractable;
+}
+
+void GUIPanel::ChangeInteractableToOn() {
+    ChangeInteractable(true);
+}
+
+void GUIPanel::ChangeInteractableOffForTime() {
+    ChangeInteractable(false);
+    // Each call schedules its own switch-on; an earlier one is not put off by a later call.
+    DelayedCall(kInteractableOffSeconds, false, [self = host::Ref<GUIPanel>(this)] {
+        if (self) self->ChangeInteractableToOn();
+    });
+}
+
+bool GUIPanel::IsPanelActiveAndVIsible() const {
+    return viewCG && viewGO->activeSelf() && viewCG->alpha == 1;
+}
+
+void GUIPanel::ButtonOnClick() {
+    if (GUIManager::instance) GUIManager::instance->ButtonOnClick();
+}
+
+void GUIPanel::DelayedCall(float seconds, bool realTime, std::function<void()> call) {
+    host::Tweens()
+        .Float(
+            *this, [] { return 0.0f; }, [](float) {}, 0, seconds)
+        .SetUpdate(realTime)
+        .OnComplete(std::move(call));
+}
+
+void GUIPanel::FadeOpacity(float to, float duration, std::function<void()> onComplete) {
+    host::Tween& fade = host::FadeCanvasGroup(*viewCG, to, duration);
+    if (onComplete) fade.OnComplete(std::move(onComplete));
+}

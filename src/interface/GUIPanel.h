@@ -1,0 +1,64 @@
+#pragma once
+// A screen or popup of the interface: owns one canvas group and fades it in and out. The panel system
+// opens and closes panels by their nameID; the four event lists tell the rest of the interface when
+// the panel shows and hides.
+#include <functional>
+
+#include "host/scene/GameObject.h"
+#include "host/ui/ActionList.h"
+#include "host/ui/CanvasGroup.h"
+#include "interface/PanelNameID.h"
+
+class GUIPanel : public host::Component {
+public:
+    PanelNameID nameID = PanelNameID::Menu;
+    PanelType panelType = PanelType::Screen;
+    GUIPanelAnimType guiPanelAnimType = GUIPanelAnimType::Fade;
+    // When hidden, also deactivate the view's object.
+    bool enabelAndDisableGO = true;
+    // Authored: whether the panel starts shown. Afterwards set when a fade-in completes and cleared
+    // when a hide completes.
+    bool isPanelVisible = false;
+    // Whether showing and hiding also switch the canvas group's interactable flag.
+    bool switchInteractable = true;
+    host::ActionList PreShowEvent;
+    host::ActionList PostShowEvent;
+    host::ActionList PreHideEvent;
+    host::ActionList PostHideEvent;
+    // The faded group (the first one on this object or below, inactive ones included) and its object.
+    host::Ref<host::CanvasGroup> viewCG;
+    host::Ref<host::GameObject> viewGO;
+
+    void ShowPanel();
+    void HidePanel();
+    void FadeIn();
+    void FadeOut();
+    void PopOut();
+    // Sets isPanelVisible, then PostShowEvent.
+    void PanelVisible();
+    // Clears isPanelVisible, then PostHideEvent.
+    void PanelInvisible();
+    // Deactivates the view's object, then PanelInvisible.
+    void DeactivatePanelGO();
+    // Fades the opacity only (flags, events and the object's activity stay as they are).
+    void ChangeVisibilty(bool setVisible);
+    void ChangeInteractable(bool setInteractable);
+    void ChangeInteractableToOn();
+    // Interactable off now, on again after 3 s of game time.
+    void ChangeInteractableOffForTime();
+    // The view's object active and the opacity exactly 1.
+    bool IsPanelActiveAndVIsible() const;
+    // Forwards a button click to the screen flow, which locks the interface's input for a moment.
+    void ButtonOnClick();
+
+    void OnCreate() override;
+    void OnStart() override;
+    void RemapReferences(const host::ReferenceMap& map) override;
+
+private:
+    // A call after `seconds` of game or real time that does not stop when the panel's object is
+    // deactivated (a hidden panel's own object is inactive, and a show starts from there); it ends
+    // with the panel.
+    void DelayedCall(float seconds, bool realTime, std::function<void()> call);
+    void FadeOpacity(float to, float duration, std::function<void()> onComplete);
+};

@@ -1,0 +1,244 @@
+// One panel's show and hide: its starting state, the fades and their durations, the events, the
+// real-time switch-on of its controls and the timed switch-off.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "interface/PanelTestSupport.h"
+
+namespace {
+
+using Events = std::vector<std::string>;
+using P = PanelNameID;
+
+class GUIPanelTest : public uitest::PanelTest {};
+
+TEST_F(GUIPanelTest, CreationSetsTheViewFromTheAuthoredVisibility) {
+    GUIPanel& shown = MakePanel({.id = P::Menu, .visible = true});
+    EXPECT_TRUE(Active(shown));
+    EXPECT_EQ(Alpha(shown), 1);
+    EXPECT_TRUE(Interactable(shown));
+    EXPECT_EQ(shown.viewGO.get(), &shown.transform().children().at(0)->gameObject()) << "the View child";
+
+    for (bool enabelAndDisableGO : {true, false}) {
+        GUIPanel& hidden = MakePanel({.id = P::Gameplay, .enabelAndDisableGO = enabelAndDisableGO});
+        EXPECT_FALSE(Active(hidden)) << "deactivated whatever enabelAndDisableGO says";
+        EXPECT_EQ(Alpha(hidden), 0);
+        EXPECT_FALSE(Interactable(hidden));
+    }
+
+    GUIPanel& untouched = MakePanel({.id = P::Pause, .switchInteractable = false});
+    EXPECT_TRUE(Interactable(untouched)) << "the interactable flag is left to the panel data";
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(GUIPanelTest, APanelWithoutCanvasGroupWarnsIsRegisteredAndNeitherShowsNorHides) {
+    GUIPanel& bare = MakePanel({.id = P::Pause, .withGroup = false});
+    EXPECT_EQ(LoggedCount("GUI_Panel: CanvasGroup not found"), 1);
+    rt.RunFrame();
+    ASSERT_EQ(system.allGuiPanels.size(), 1u);
+    EXPECT_EQ(system.allGuiPanels[0].get(), &bare);
+
+    system.OpenPopup(P::Pause);
+    bare.HidePanel();
+    bare.ChangeVisibilty(true);
+    RunSeconds(1);
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(bare.isPanelVisible);
+    EXPECT_FALSE(bare.IsPanelActiveAndVIsible());
+    EXPECT_EQ(LoggedCount("GUI_Panel: CanvasGroup not found"), 1) << "nothing more is logged";
+}
+
+TEST_F(GUIPanelTest, ShowingAFullyShownPanelDoesNothingButAlmostShownIsShownAgain) {
+    GUIPanel& panel = MakePanel({.id = P::Gameplay, .visible = true});
+    panel.ShowPanel();
+    RunSeconds(1);
+    EXPECT_TRUE(events.empty());
+
+    panel.viewCG->alpha = 0.99f;
+    panel.ShowPanel();
+    EXPECT_EQ(TakeEvents(), Events{"Gameplay PreShow"});
+    RunSeconds(1);
+    EXPECT_EQ(Alpha(panel), 1);
+    EXPECT_TRUE(panel.IsPanelActiveAndVIsible());
+    EXPECT_EQ(TakeEvents(), Events{"Gameplay PostShow"});
+}
+
+TEST_F(GUIPanelTest, AShowFadesFromWhereTheOpacityStandsOverTheDurationOfItsType) {
+    config->showScreenTime = 0.5f;
+    config->showPopupTime = 1.0f;
+    struct Case {
+        PanelType type;
+        double seconds;
+    };
+    for (const Case c : {Case{PanelType::Screen, 0.5}, Case{PanelType::Popup, 1.0}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        GUIPanel& panel = MakePanel({.id = P::Settings, .type = c.type});
+        panel.viewCG->alpha = 0.5f;
+        panel.ShowPanel();
+        EXPECT_TRUE(Active(panel));
+        EXPECT_EQ(TakeEvents(), Events{"Settings PreShow"});
+        rt.RunFrame();
+        EXPECT_GT(Alpha(panel), 0.5f) << "not reset to 0 first";
+        RunSeconds(c.seconds - 2.0 / 60);
+        EXPECT_LT(Alpha(panel), 1);
+        EXPECT_FALSE(panel.isPanelVisible);
+        rt.RunFrame();
+        EXPECT_EQ(Alpha(panel), 1);
+        EXPECT_TRUE(panel.isPanelVisible);
+        EXPECT_EQ(TakeEvents(), Events{"Settings PostShow"});
+    }
+}
+
+TEST_F(GUIPanelTest, FadesRunInGameTime) {
+    GUIPanel& panel = MakePanel({.id = P::Menu});
+    rt.clock().SetTimeScale(0);
+    panel.ShowPanel();
+    RunSeconds(2);
+    EXPECT_EQ(Alpha(panel), 0);
+    EXPECT_FALSE(panel.isPanelVisible);
+    rt.clock().SetTimeScale(1);
+    RunSeconds(1);
+    EXPECT_TRUE(panel.isPanelVisible);
+}
+
+TEST_F(GUIPanelTest, HidingByAnimationType) {
+    struct Case {
+        GUIPanelAnimType anim;
+        bool enabelAndDisableGO;
+        bool doneWithinTheCall;
+        bool activeAfter;
+    };
+    const Case cases[] = {
+        {GUIPanelAnimType::Pop, true, true, false},
+        {GUIPanelAnimType::Pop, false, true, true},
+        {GUIPanelAnimType::Fade, true, false, false},
+        {GUIPanelAnimType::Fade, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "anim " << static_cast<int>(c.anim) << ", enabelAndDisableGO "
+                                          << c.enabelAndDisableGO);
+        GUIPanel& panel = MakePanel(
+            {.id = P::Pause, .anim = c.anim, .visible = true, .enabelAndDisableGO = c.enabelAndDisableGO});
+        panel.isPanelVisible = true;
+        panel.HidePanel();
+        EXPECT_FALSE(Interactable(panel)) << "switched off at once";
+        if (c.doneWithinTheCall) {
+            EXPECT_EQ(TakeEvents(), (Events{"Pause PreHide", "Pause PostHide"}));
+            EXPECT_EQ(Alpha(panel), 0);
+        } else {
+            EXPECT_EQ(TakeEvents(), Events{"Pause PreHide"});
+            EXPECT_TRUE(Active(panel));
+            RunSeconds(0.35);
+            EXPECT_GT(Alpha(panel), 0);
+            EXPECT_LT(Alpha(panel), 1);
+            EXPECT_TRUE(panel.isPanelVisible) << "until the fade completes";
+            RunSeconds(0.4);
+            EXPECT_EQ(TakeEvents(), Events{"Pause PostHide"});
+        }
+        EXPECT_EQ(Alpha(panel), 0);
+        EXPECT_FALSE(panel.isPanelVisible);
+        EXPECT_EQ(Active(panel), c.activeAfter);
+    }
+}
+
+TEST_F(GUIPanelTest, HidingAHiddenPanelDoesNothingButAnInactiveOpaqueOneIsHidden) {
+    GUIPanel& panel = MakePanel({.id = P::Pause, .anim = GUIPanelAnimType::Pop});
+    panel.HidePanel();
+    EXPECT_TRUE(events.empty());
+
+    panel.viewCG->alpha = 0.3f;
+    panel.HidePanel();
+    EXPECT_EQ(TakeEvents(), (Events{"Pause PreHide", "Pause PostHide"}));
+    EXPECT_EQ(Alpha(panel), 0);
+
+    panel.viewGO->SetActive(true);
+    panel.HidePanel();
+    EXPECT_EQ(TakeEvents(), (Events{"Pause PreHide", "Pause PostHide"})) << "active though transparent";
+}
+
+TEST_F(GUIPanelTest, TheControlsComeOnAfterTheShowTimeOfRealTimeEvenWhenHiddenMeanwhile) {
+    GUIPanel& panel = MakePanel({.id = P::Pause, .type = PanelType::Popup, .anim = GUIPanelAnimType::Pop});
+    config->showScreenTime = 0.5f; // used whatever the panel's type
+    panel.ShowPanel();
+    EXPECT_FALSE(Interactable(panel));
+    RunSeconds(0.2);
+    panel.HidePanel();
+    EXPECT_FALSE(Active(panel));
+    RunSeconds(0.25);
+    EXPECT_FALSE(Interactable(panel));
+    RunSeconds(0.1);
+    EXPECT_TRUE(Interactable(panel)) << "the show's switch-on fires although the panel is hidden";
+
+    // Real time: with the game clock stopped the fade holds, the switch-on does not.
+    GUIPanel& frozen = MakePanel({.id = P::Menu});
+    rt.clock().SetTimeScale(0);
+    frozen.ShowPanel();
+    RunSeconds(0.6);
+    EXPECT_EQ(Alpha(frozen), 0);
+    EXPECT_TRUE(Interactable(frozen));
+}
+
+TEST_F(GUIPanelTest, ChangeInteractableOffForTimeTwiceSchedulesTwoSwitchOns) {
+    GUIPanel& panel = MakePanel({.id = P::Menu, .visible = true});
+    panel.ChangeInteractableOffForTime();
+    RunSeconds(1);
+    panel.ChangeInteractableOffForTime();
+    RunSeconds(1.95);
+    EXPECT_FALSE(Interactable(panel));
+    RunSeconds(0.1);
+    EXPECT_TRUE(Interactable(panel)) << "3 s after the first call";
+
+    panel.ChangeInteractable(false);
+    RunSeconds(1.0);
+    EXPECT_TRUE(Interactable(panel)) << "the second call's switch-on, 3 s after it";
+
+    // Game time: a stopped clock holds the switch-on.
+    panel.ChangeInteractableOffForTime();
+    rt.clock().SetTimeScale(0);
+    RunSeconds(4);
+    EXPECT_FALSE(Interactable(panel));
+}
+
+TEST_F(GUIPanelTest, AHideStartedDuringAShowWinsEachFrameAndEndsHidden) {
+    // Both fades run on: the later one is applied after the earlier one in every frame.
+    GUIPanel& panel = MakePanel({.id = P::Gameplay});
+    panel.ShowPanel();
+    RunSeconds(0.3);
+    panel.HidePanel();
+    float last = Alpha(panel);
+    for (int i = 0; i < 60; ++i) {
+        rt.RunFrame();
+        EXPECT_LE(Alpha(panel), last) << "frame " << i;
+        last = Alpha(panel);
+    }
+    EXPECT_FALSE(Active(panel));
+    EXPECT_FALSE(panel.isPanelVisible);
+    EXPECT_EQ(TakeEvents(),
+              (Events{"Gameplay PreShow", "Gameplay PreHide", "Gameplay PostShow", "Gameplay PostHide"}))
+        << "the show's completion still reports, in between";
+}
+
+TEST_F(GUIPanelTest, ChangeVisibiltyFadesTheOpacityOnly) {
+    config->hidePopusTime = 0.4f;
+    GUIPanel& panel = MakePanel({.id = P::Menu, .visible = true});
+    panel.ChangeVisibilty(false);
+    RunSeconds(0.5);
+    EXPECT_EQ(Alpha(panel), 0);
+    EXPECT_TRUE(Active(panel));
+    EXPECT_TRUE(panel.isPanelVisible);
+    EXPECT_TRUE(Interactable(panel));
+
+    panel.ChangeVisibilty(true);
+    RunSeconds(0.5);
+    EXPECT_EQ(Alpha(panel), 1);
+
+    panel.viewGO->SetActive(false);
+    panel.ChangeVisibilty(false);
+    RunSeconds(0.5);
+    EXPECT_EQ(Alpha(panel), 1) << "an inactive view is left alone";
+    EXPECT_TRUE(events.empty());
+}
+
+} // namespace
