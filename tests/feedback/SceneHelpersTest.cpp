@@ -272,6 +272,24 @@ TEST_F(SceneHelpersTest, EachEnablingOfDestroyGOSchedulesAnew) {
     EXPECT_FALSE(alive);
 }
 
+TEST_F(SceneHelpersTest, DestroyGOMadeInactiveStillStopsItsOwnEffect) {
+    host::GameObject& authored = scene.CreateTemplate("spark");
+    authored.SetActive(false);
+    host::ParticleSystem& effect = authored.AddComponent<host::ParticleSystem>();
+    effect.loop = true;
+    effect.rateOverTime = 30;
+    DestroyGO& d = authored.AddComponent<DestroyGO>();
+    d.Particle = true;
+    d.time = 0.5f;
+    host::GameObject& copy = scene.Instantiate(authored);
+    host::Ref<host::GameObject> alive(copy);
+    copy.SetActive(true);
+    Frames(30);
+    EXPECT_FALSE(copy.GetComponent<host::ParticleSystem>()->emissionEnabled());
+    Frames(30);
+    EXPECT_FALSE(alive);
+}
+
 TEST_F(SceneHelpersTest, DestroyGONowWaitsForTheEndOfTheFrame) {
     host::GameObject& o = scene.CreateObject("o");
     host::Ref<host::GameObject> alive(o);
