@@ -185,6 +185,9 @@ void GUIPanel::DelayedCall(float seconds, bool realTime, std::function<void()> c
 }
 
 void GUIPanel::FadeOpacity(float to, float duration, std::function<void()> onComplete) {
+    // A new fade takes over from the one under way: left running, a show's fade-out would finish
+    // after the show and switch off a panel that claims to be on screen.
+    host::Tweens().KillTweensOf(*viewCG);
     host::Tween& fade = host::FadeCanvasGroup(*viewCG, to, duration);
     if (onComplete) fade.OnComplete(std::move(onComplete));
 }

@@ -201,8 +201,7 @@ TEST_F(GUIPanelTest, ChangeInteractableOffForTimeTwiceSchedulesTwoSwitchOns) {
     EXPECT_FALSE(Interactable(panel));
 }
 
-TEST_F(GUIPanelTest, AHideStartedDuringAShowWinsEachFrameAndEndsHidden) {
-    // Both fades run on: the later one is applied after the earlier one in every frame.
+TEST_F(GUIPanelTest, AHideStartedDuringAShowTakesOverAndEndsHidden) {
     GUIPanel& panel = MakePanel({.id = P::Gameplay});
     panel.ShowPanel();
     RunSeconds(0.3);
@@ -215,9 +214,22 @@ TEST_F(GUIPanelTest, AHideStartedDuringAShowWinsEachFrameAndEndsHidden) {
     }
     EXPECT_FALSE(Active(panel));
     EXPECT_FALSE(panel.isPanelVisible);
-    EXPECT_EQ(TakeEvents(),
-              (Events{"Gameplay PreShow", "Gameplay PreHide", "Gameplay PostShow", "Gameplay PostHide"}))
-        << "the show's completion still reports, in between";
+    EXPECT_EQ(TakeEvents(), (Events{"Gameplay PreShow", "Gameplay PreHide", "Gameplay PostHide"}))
+        << "the show was cut short: it never completes";
+}
+
+TEST_F(GUIPanelTest, AShowStartedDuringAHideEndsOnScreen) {
+    // Hidden again before a hide's fade is over (a popup closed at once): the panel must not be
+    // switched off by the old fade after it has come back.
+    GUIPanel& panel = MakePanel({.id = P::Gameplay, .visible = true});
+    panel.HidePanel();
+    RunSeconds(0.3);
+    panel.ShowPanel();
+    RunSeconds(2);
+    EXPECT_TRUE(Active(panel));
+    EXPECT_EQ(Alpha(panel), 1);
+    EXPECT_TRUE(panel.isPanelVisible);
+    EXPECT_TRUE(panel.IsPanelActiveAndVIsible());
 }
 
 TEST_F(GUIPanelTest, ChangeVisibiltyFadesTheOpacityOnly) {
