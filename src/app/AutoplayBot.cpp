@@ -14,6 +14,8 @@
 #include "gameplay/LevelManager.h"
 #include "host/platform/Log.h"
 #include "host/render/Camera.h"
+#include "host/ui/Button.h"
+#include "host/ui/EventSystem.h"
 
 namespace breakbank {
 namespace {
@@ -22,6 +24,23 @@ constexpr float kPointerSpeed = 45;    // pixels per frame: a brisk finger
 constexpr float kSettleSeconds = 1.6f; // after the bank breaks
 constexpr float kDragTimeout = 4.0f;
 constexpr float kLevelTimeout = 240.0f;
+// The win screen's Next button must be there to press within this time.
+constexpr float kNextTimeout = 10.0f;
+// Seconds the bot looks at the win screen: its fade-in and the prize bar's run.
+constexpr float kWinScreenLook = 1.6f;
+
+// The active button of that name that a press at its middle would reach, or null.
+host::Button* PressableButton(const std::string& name) {
+    host::Scene& scene = host::CurrentScene();
+    for (host::Button* button : scene.FindObjectsOfType<host::Button>()) {
+        if (button->gameObject().name != name || !button->IsInteractable()) continue;
+        const host::Vector2 middle =
+            button->gameObject().GetComponent<host::RectTransform>()->GetDrawnRect().center();
+        if (host::EventSystem::current() && host::EventSystem::ButtonAt(scene, middle) == button)
+            return button;
+    }
+    return nullptr;
+}
 
 std::string Money(int32_t cents) {
     char text[32];
@@ -185,7 +204,10 @@ void AutoplayBot::OnUpdate() {
     if (merging && !wasMerging_) ++merges_;
     wasMerging_ = merging;
 
-    if (state == GameState::GameOverWin && phase_ != Phase::WaitNext) {
+    // A win ends the level once: the win screen is up until the press on Next starts the next one.
+    const bool onWinScreen =
+        phase_ == Phase::WaitNext || phase_ == Phase::PressNext || phase_ == Phase::WaitLevel;
+    if (state == GameState::GameOverWin && !onWinScreen) {
         if (pointerDown_) Release(pointer_);
         FinishLevel();
         if (levelsToPlay >= 0 && levelsFinished_ >= levelsToPlay) {
@@ -196,8 +218,7 @@ void AutoplayBot::OnUpdate() {
         Enter(Phase::WaitNext);
         return;
     }
-    if (phase_ != Phase::WaitLevel && phase_ != Phase::WaitNext && phase_ != Phase::Idle &&
-        host::Time().gameTimeExact() - levelStart_ > kLevelTimeout) {
+    if (!onWinScreen && phase_ != Phase::Idle && host::Time().gameTimeExact() - levelStart_ > kLevelTimeout) {
         host::Log("autoplay: level " + std::to_string(game.Progress.Level) + " not finished after " +
                   std::to_string(static_cast<int>(kLevelTimeout)) + " s");
         host::Runtime::Current().RequestQuit();
@@ -209,11 +230,20 @@ void AutoplayBot::OnUpdate() {
     case Phase::Idle:
         return;
     case Phase::WaitNext:
-        // The win screen would be shown here; then the next level.
-        if (InPhase() >= 1.0f) {
-            game.StartLevel();
-            Enter(Phase::WaitLevel);
+        // Like a player: a look at the win screen while its prize bar fills, then a tap on Next.
+        if (InPhase() < kWinScreenLook) return;
+        if (host::Button* next = PressableButton("NextButton")) {
+            Press(next->gameObject().GetComponent<host::RectTransform>()->GetDrawnRect().center());
+            Enter(Phase::PressNext);
+        } else if (InPhase() > kNextTimeout) {
+            host::Log("autoplay: no Next button to press on the win screen");
+            host::Runtime::Current().RequestQuit();
+            Enter(Phase::Idle);
         }
+        return;
+    case Phase::PressNext:
+        Release(pointer_);
+        Enter(Phase::WaitLevel);
         return;
     case Phase::WaitLevel:
         if (game.levelLoading() || !level._currentLevel || level.IsPiggyBankDestroyed) return;

@@ -1,8 +1,8 @@
 #pragma once
 // A bot that plays levels through the real pointer path: it finds screen points with the camera and
 // queues the same pointer events a player's finger makes. It taps the bank, drags coins into the
-// tray in the order of a merge plan, waits for merges and flights, and starts the next level after
-// each win. One log line per finished level.
+// tray in the order of a merge plan, waits for merges and flights, and presses the win screen's
+// Next button after each win. One log line per finished level.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,7 +24,19 @@ public:
     void OnUpdate() override;
 
 private:
-    enum class Phase { WaitLevel, TapBank, Settle, Plan, Pick, Drag, Drop, WaitMerge, WaitNext, Idle };
+    enum class Phase {
+        WaitLevel,
+        TapBank,
+        Settle,
+        Plan,
+        Pick,
+        Drag,
+        Drop,
+        WaitMerge,
+        WaitNext,
+        PressNext,
+        Idle
+    };
 
     void Press(host::Vector2 p);
     void Move(host::Vector2 p);

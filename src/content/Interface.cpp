@@ -1,10 +1,20 @@
 #include "content/Interface.h"
 
+#include "content/ScreenControls.h"
+#include "feedback/AudioManager.h"
+#include "feedback/HapticsManager.h"
+#include "flow/GameManager.h"
 #include "gameplay/CoinMerger.h"
+#include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
+#include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
+#include "interface/GUIEventSystemLock.h"
 #include "interface/GUIGameplayPanel.h"
+#include "interface/GUIManager.h"
+#include "interface/GUIPanel.h"
+#include "interface/GUISystem.h"
 #include "interface/GUIWinPanel.h"
 #include "interface/GuiLevelPanel.h"
 #include "interface/GuiMenuPanel.h"
@@ -16,21 +26,19 @@ namespace content {
 namespace {
 
 const Vector2 kTop(0.5f, 1), kTopLeft(0, 1), kTopRight(1, 1), kCenter(0.5f, 0.5f), kBottom(0.5f, 0);
-
-host::GameObject& Panel(host::Scene& scene, std::string name, host::Transform& parent) {
-    host::GameObject& o = scene.CreateObject(std::move(name), &parent);
-    o.AddComponent<host::RectTransform>().Stretch();
-    o.AddComponent<host::CanvasGroup>();
-    return o;
-}
+const host::Color kGold(1.0f, 0.8f, 0.2f, 1), kInk(0.15f, 0.1f, 0.05f, 1), kPaper(1, 1, 1, 0.88f);
+const host::Color kGreen(0.3f, 0.72f, 0.38f, 1), kBlue(0.3f, 0.55f, 0.9f, 1), kRed(0.88f, 0.36f, 0.32f, 1);
+const host::Color kCard(0.99f, 0.96f, 0.9f, 1), kShade(0.05f, 0.05f, 0.1f, 0.55f);
 
 host::TextLabel& Label(host::Scene& scene, std::string name, host::Transform& parent, Vector2 anchor,
-                       Vector2 position, Vector2 size, float fontSize, std::string text = {}) {
+                       Vector2 position, Vector2 size, float fontSize, std::string text = {},
+                       host::Color color = host::Colors::White) {
     host::GameObject& o = scene.CreateObject(std::move(name), &parent);
     o.AddComponent<host::RectTransform>().Place(anchor, position, size);
     auto& label = o.AddComponent<host::TextLabel>();
     label.fontSize = fontSize;
     label.text = std::move(text);
+    label.color = color;
     return label;
 }
 
@@ -42,7 +50,53 @@ host::Image& Picture(host::Scene& scene, std::string name, host::Transform& pare
     auto& image = o.AddComponent<host::Image>();
     image.color = color;
     image.shape = shape;
+    image.raycastTarget = false;
     return image;
+}
+
+// A rounded button with a caption; the caption takes no hits, so a press anywhere on the button is
+// the button's.
+host::Button& MakeButton(host::Scene& scene, std::string name, host::Transform& parent, Vector2 anchor,
+                         Vector2 position, Vector2 size, host::Color color, std::string caption,
+                         float fontSize = 64) {
+    host::Image& back = Picture(scene, name, parent, anchor, position, size, color);
+    back.raycastTarget = true;
+    auto& button = back.gameObject().AddComponent<host::Button>();
+    Label(scene, name + " Caption", back.transform(), kCenter, {0, 0}, size, fontSize, std::move(caption));
+    return button;
+}
+
+// A panel: the root keeps the panel's components (it stays active, so the screens' own behaviours
+// keep running and can be found), the view under it is what shows and hides.
+struct Screen {
+    host::GameObject& root;
+    host::Transform& view;
+    GUIPanel& panel;
+};
+
+Screen MakeScreen(host::Scene& scene, std::string name, host::Transform& canvas, GUISystem& system,
+                  PanelNameID id, PanelType type) {
+    host::GameObject& root = scene.CreateObject(name, &canvas);
+    root.AddComponent<host::RectTransform>().Stretch();
+    host::GameObject& view = scene.CreateObject(name + " View", &root.transform());
+    view.AddComponent<host::RectTransform>().Stretch();
+    view.AddComponent<host::CanvasGroup>();
+    auto& panel = root.AddComponent<GUIPanel>();
+    panel.nameID = id;
+    panel.panelType = type;
+    // Listed up front, so the first state change of the game already finds every panel.
+    system.allGuiPanels.emplace_back(panel);
+    return {root, view.transform(), panel};
+}
+
+// A popup's card over a shade that takes every press: nothing behind a popup is touched through it.
+host::Transform& PopupCard(host::Scene& scene, const Screen& screen, Vector2 size, const std::string& title) {
+    host::Image& shade = Picture(scene, "Shade", screen.view, kCenter, {0, 0}, {1080 * 3, 1920 * 3}, kShade,
+                                 host::Image::Shape::Rectangle);
+    shade.raycastTarget = true;
+    host::Image& card = Picture(scene, "Card", screen.view, kCenter, {0, 0}, size, kCard);
+    Label(scene, "Title", card.transform(), kTop, {0, -110}, {size.x - 60, 130}, 96, title, kInk);
+    return card.transform();
 }
 
 } // namespace
@@ -52,25 +106,21 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     canvasObject.AddComponent<host::Canvas>();
     canvasObject.AddComponent<host::RectTransform>();
     host::Transform& canvas = canvasObject.transform();
-    const host::Color gold(1.0f, 0.8f, 0.2f, 1), ink(0.15f, 0.1f, 0.05f, 1), paper(1, 1, 1, 0.85f);
+    auto& system = canvasObject.AddComponent<GUISystem>();
+    auto& flow = canvasObject.AddComponent<GUIManager>();
 
-    // Gameplay HUD: the wallet with its coin icon at the top left, the objective at the top.
-    host::GameObject& hud = Panel(scene, "GameplayPanel", canvas);
-    auto& gameplay = hud.AddComponent<GUIGameplayPanel>();
-    Picture(scene, "WalletBack", hud.transform(), kTopLeft, {230, -90}, {400, 110}, paper);
-    host::Image& icon = Picture(scene, "CoinIcon", hud.transform(), kTopLeft, {90, -90}, {84, 84}, gold,
-                                host::Image::Shape::Circle);
-    gameplay.CoinIcon = host::Ref<host::RectTransform>(icon.gameObject().GetComponent<host::RectTransform>());
-    host::TextLabel& wallet = Label(scene, "CoinsCount", hud.transform(), kTopLeft, {270, -90}, {300, 90}, 64,
-                                    "0.00<color=green>$</color>");
-    wallet.color = ink;
-    gameplay.CoinsCountText = host::Ref<host::TextLabel>(wallet);
-    Picture(scene, "ObjectiveBack", hud.transform(), kTop, {0, -230}, {640, 120}, paper);
-    host::TextLabel& objective = Label(scene, "Objective", hud.transform(), kTop, {0, -230}, {620, 110}, 72);
-    objective.color = ink;
-    gameplay.ObjectiveText = host::Ref<host::TextLabel>(objective);
+    host::GameObject& events = scene.CreateObject("EventSystem");
+    events.AddComponent<host::EventSystem>();
+    events.AddComponent<GUIEventSystemLock>();
 
-    // The tray's label follows the tray on screen.
+    GameManager& game = GameManager::instance();
+    // Every click also locks the interface's input for a moment, so a double tap acts once.
+    auto bind = [&](host::Button& button, GUIPanel& panel, auto... actions) {
+        (actions(button), ...);
+        button.onClick.Add(panel, &GUIPanel::ButtonOnClick);
+    };
+
+    // The tray's label follows the tray on screen, under every screen.
     host::GameObject& trayLabel = scene.CreateObject("TrayLabel", &canvas);
     trayLabel.AddComponent<host::RectTransform>().Place(kCenter, {0, 0}, {300, 140});
     host::TextLabel& trayText = trayLabel.AddComponent<host::TextLabel>();
@@ -82,41 +132,119 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     follower.Content = host::Ref<host::TextLabel>(trayText);
     follower.Show(true, trayTransform);
 
-    // Menu: the level number, its objective and the tap-to-play prompt.
-    host::GameObject& menuObject = Panel(scene, "MenuPanel", canvas);
-    auto& menu = menuObject.AddComponent<GuiMenuPanel>();
-    host::Image& blackout = Picture(scene, "Blackout", menuObject.transform(), kCenter, {0, 0}, {1080, 1920},
+    // Gameplay HUD: the wallet with its coin icon at the top left, the objective at the top, restart
+    // and pause at the top right.
+    Screen hud = MakeScreen(scene, "GameplayPanel", canvas, system, PanelNameID::Gameplay, PanelType::Screen);
+    auto& gameplay = hud.root.AddComponent<GUIGameplayPanel>();
+    hud.panel.PreShowEvent.Add(gameplay, &GUIGameplayPanel::OnShow);
+    Picture(scene, "WalletBack", hud.view, kTopLeft, {225, -90}, {380, 110}, kPaper);
+    host::Image& icon = Picture(scene, "CoinIcon", hud.view, kTopLeft, {90, -90}, {84, 84}, kGold,
+                                host::Image::Shape::Circle);
+    gameplay.CoinIcon = host::Ref<host::RectTransform>(icon.gameObject().GetComponent<host::RectTransform>());
+    gameplay.CoinsCountText =
+        host::Ref<host::TextLabel>(Label(scene, "CoinsCount", hud.view, kTopLeft, {265, -90}, {280, 90}, 64,
+                                         GUIGameplayPanel::WalletText(0), kInk));
+    Picture(scene, "ObjectiveBack", hud.view, kTop, {0, -240}, {640, 120}, kPaper);
+    gameplay.ObjectiveText = host::Ref<host::TextLabel>(
+        Label(scene, "Objective", hud.view, kTop, {0, -240}, {620, 110}, 72, {}, kInk));
+    bind(MakeButton(scene, "PauseButton", hud.view, kTopRight, {-90, -90}, {120, 120}, kBlue, "II", 60),
+         hud.panel,
+         [&](host::Button& b) { b.onClick.Add([&game] { game.SetGameState(GameState::Pause); }); });
+    bind(
+        MakeButton(scene, "RestartButton", hud.view, kTopRight, {-230, -90}, {120, 120}, kBlue, "\u21BB", 72),
+        hud.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::RestartLevel); });
+
+    // Menu: the level number, its objective, the tap-to-play prompt and the settings button.
+    Screen menuScreen = MakeScreen(scene, "MenuPanel", canvas, system, PanelNameID::Menu, PanelType::Screen);
+    auto& menu = menuScreen.root.AddComponent<GuiMenuPanel>();
+    host::Image& blackout = Picture(scene, "Blackout", menuScreen.view, kCenter, {0, 0}, {1080 * 3, 1920 * 3},
                                     host::Color(0, 0, 0, 0.25f), host::Image::Shape::Rectangle);
-    blackout.raycastTarget = false;
     menu.Blackout = host::Ref<host::GameObject>(blackout.gameObject());
     menu.LevelText = host::Ref<host::TextLabel>(
-        Label(scene, "LevelText", menuObject.transform(), kTop, {0, -420}, {800, 150}, 110));
+        Label(scene, "LevelText", menuScreen.view, kTop, {0, -420}, {800, 150}, 110));
     menu.LevelObjective = host::Ref<host::TextLabel>(
-        Label(scene, "LevelObjective", menuObject.transform(), kTop, {0, -560}, {900, 110}, 64));
-    host::GameObject& tapToPlay = scene.CreateObject("TapToPlay", &menuObject.transform());
-    tapToPlay.AddComponent<host::RectTransform>().Place(kBottom, {0, 420}, {800, 140});
-    tapToPlay.AddComponent<host::TextLabel>().text = "Tap the bank to play";
-    tapToPlay.GetComponent<host::TextLabel>()->fontSize = 72;
-    menu.TapToPlayPanel = host::Ref<host::GameObject>(tapToPlay);
+        Label(scene, "LevelObjective", menuScreen.view, kTop, {0, -560}, {900, 110}, 64));
+    host::TextLabel& prompt =
+        Label(scene, "TapToPlay", menuScreen.view, kBottom, {0, 420}, {800, 140}, 72, "Tap the bank to play");
+    menu.TapToPlayPanel = host::Ref<host::GameObject>(prompt.gameObject());
+    bind(MakeButton(scene, "SettingsButton", menuScreen.view, kTopRight, {-90, -90}, {120, 120}, kBlue,
+                    "\u2699", 80),
+         menuScreen.panel, [&](host::Button& b) { b.onClick.Add(flow, &GUIManager::OpenSettingsPanel); });
 
-    // Win screen: the prize bar.
-    host::GameObject& winObject = Panel(scene, "WinPanel", canvas);
-    auto& win = winObject.AddComponent<GUIWinPanel>();
-    Label(scene, "WinTitle", winObject.transform(), kCenter, {0, 300}, {900, 160}, 120, "Bank broken!");
-    Picture(scene, "PrizeBarBack", winObject.transform(), kCenter, {0, 100}, {820, 70},
-            host::Color(0, 0, 0, 0.4f));
-    host::Image& bar = Picture(scene, "PrizeBar", winObject.transform(), kCenter, {0, 100}, {800, 54}, gold,
+    // Win screen: the title, the reward just paid, the prize bar and Next.
+    Screen win = MakeScreen(scene, "WinPanel", canvas, system, PanelNameID::GameoverWin, PanelType::Screen);
+    auto& winPanel = win.root.AddComponent<GUIWinPanel>();
+    auto& reward = win.root.AddComponent<WinRewardLabel>();
+    win.panel.PreShowEvent.Add(winPanel, &GUIWinPanel::PreShowEvent);
+    win.panel.PreShowEvent.Add(reward, &WinRewardLabel::Refresh);
+    win.panel.PostShowEvent.Add(winPanel, &GUIWinPanel::PostShowEvent);
+    win.panel.PreShowEvent.Add([] {
+        AudioManager::instance().PlaySfxOneShot(sfx::Win);
+        HapticsManager::instance().PlayWinVibration();
+    });
+    Picture(scene, "Shade", win.view, kCenter, {0, 0}, {1080 * 3, 1920 * 3}, host::Color(0, 0, 0, 0.3f),
+            host::Image::Shape::Rectangle);
+    Label(scene, "WinTitle", win.view, kCenter, {0, 420}, {1000, 170}, 130, "Bank broken!", kGold);
+    reward.Label =
+        host::Ref<host::TextLabel>(Label(scene, "Reward", win.view, kCenter, {0, 250}, {800, 130}, 100));
+    Label(scene, "PrizeCaption", win.view, kCenter, {0, 110}, {800, 80}, 52, "Next prize");
+    Picture(scene, "PrizeBarBack", win.view, kCenter, {0, 20}, {820, 70}, host::Color(0, 0, 0, 0.45f));
+    host::Image& bar = Picture(scene, "PrizeBar", win.view, kCenter, {0, 20}, {800, 54}, kGold,
                                host::Image::Shape::Rectangle);
     bar.filled = true;
-    win.ProgressBar = host::Ref<host::Image>(bar);
-    winObject.SetActive(false);
+    winPanel.ProgressBar = host::Ref<host::Image>(bar);
+    bind(MakeButton(scene, "NextButton", win.view, kCenter, {0, -260}, {520, 170}, kGreen, "Next", 88),
+         win.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::StartLevel); });
 
-    // Level panel.
-    host::GameObject& levelObject = Panel(scene, "LevelPanel", canvas);
+    // Lose screen.
+    Screen lose =
+        MakeScreen(scene, "LosePanel", canvas, system, PanelNameID::GameoverLose, PanelType::Screen);
+    Picture(scene, "Shade", lose.view, kCenter, {0, 0}, {1080 * 3, 1920 * 3}, host::Color(0, 0, 0, 0.4f),
+            host::Image::Shape::Rectangle);
+    Label(scene, "LoseTitle", lose.view, kCenter, {0, 300}, {1000, 170}, 120, "Out of luck!", kRed);
+    bind(MakeButton(scene, "RetryButton", lose.view, kCenter, {0, -160}, {520, 170}, kBlue, "Retry", 88),
+         lose.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::RestartLevel); });
+
+    // Settings: the sound-effect and vibration switches, and close.
+    Screen settings =
+        MakeScreen(scene, "SettingsPanel", canvas, system, PanelNameID::Settings, PanelType::Popup);
+    host::Transform& settingsCard = PopupCard(scene, settings, {820, 760}, "Settings");
+    auto& switches = settings.root.AddComponent<SettingsSwitches>();
+    host::Button& sfx =
+        MakeButton(scene, "SfxSwitch", settingsCard, kCenter, {0, 90}, {620, 140}, kGreen, "Sound: On");
+    switches.SfxLabel =
+        host::Ref<host::TextLabel>(*sfx.transform().GetChild(0).gameObject().GetComponent<host::TextLabel>());
+    bind(sfx, settings.panel,
+         [&](host::Button& b) { b.onClick.Add(switches, &SettingsSwitches::ToggleSfx); });
+    host::Button& vibration = MakeButton(scene, "VibrationSwitch", settingsCard, kCenter, {0, -80},
+                                         {620, 140}, kGreen, "Vibration: On");
+    switches.VibrationLabel = host::Ref<host::TextLabel>(
+        *vibration.transform().GetChild(0).gameObject().GetComponent<host::TextLabel>());
+    bind(vibration, settings.panel,
+         [&](host::Button& b) { b.onClick.Add(switches, &SettingsSwitches::ToggleVibration); });
+    bind(
+        MakeButton(scene, "CloseSettingsButton", settingsCard, kBottom, {0, 110}, {400, 130}, kBlue, "Close"),
+        settings.panel, [&](host::Button& b) { b.onClick.Add(flow, &GUIManager::CloseSettingsPanel); });
+
+    // Pause: resume, or leave for the menu.
+    Screen pause = MakeScreen(scene, "PausePanel", canvas, system, PanelNameID::Pause, PanelType::Popup);
+    host::Transform& pauseCard = PopupCard(scene, pause, {820, 640}, "Paused");
+    // Closing the popup shows the HUD again; the game state goes back to play with it.
+    bind(MakeButton(scene, "ResumeButton", pauseCard, kCenter, {0, 40}, {560, 150}, kGreen, "Resume"),
+         pause.panel, [&](host::Button& b) {
+             b.onClick.Add(flow, &GUIManager::ClosePausePanel);
+             b.onClick.Add([&game] { game.SetGameState(GameState::Gameplay); });
+         });
+    bind(MakeButton(scene, "MenuButton", pauseCard, kCenter, {0, -150}, {560, 150}, kBlue, "Menu"),
+         pause.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::GoToMenu); });
+
+    // Level panel: a holder of the level's elements; nothing writes them during play.
+    host::GameObject& levelObject = scene.CreateObject("LevelPanel", &canvas);
+    levelObject.AddComponent<host::RectTransform>().Stretch();
+    levelObject.AddComponent<host::CanvasGroup>();
     auto& levelPanel = levelObject.AddComponent<GuiLevelPanel>();
     levelPanel.LevelText = host::Ref<host::TextLabel>(
-        Label(scene, "Level", levelObject.transform(), kTopRight, {-170, -90}, {280, 90}, 56));
-    (void)levelPanel;
+        Label(scene, "Level", levelObject.transform(), kTopRight, {-170, -200}, {280, 90}, 56));
 }
 
 } // namespace content

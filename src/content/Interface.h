@@ -1,6 +1,7 @@
 #pragma once
-// The authored interface: one screen-space canvas with the gameplay HUD, the menu screen, the win
-// screen, the level panel and the tray's label that follows the tray on screen.
+// The authored interface: one screen-space canvas with the panel system, the screen flow and the
+// input lock, and the screens — menu, gameplay HUD, win, lose, settings and pause — each a panel
+// whose buttons call the game's flow, plus the tray's label that follows the tray on screen.
 #include "host/scene/Scene.h"
 
 class CoinMerger;

@@ -5,12 +5,16 @@
 #include "content/Interface.h"
 #include "content/MergeBurst.h"
 #include "content/Meshes.h"
+#include "content/ScreenControls.h"
+#include "content/Tutorial.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
 #include "feedback/AudioManager.h"
 #include "feedback/CameraManager.h"
+#include "feedback/EffectsManager.h"
 #include "feedback/EnviroManager.h"
 #include "feedback/HapticsManager.h"
+#include "feedback/TimeManager.h"
 #include "flow/AssetsConfiguration.h"
 #include "flow/ColorThemeSO.h"
 #include "flow/GameManager.h"
@@ -23,7 +27,9 @@
 #include "host/physics/Rigidbody.h"
 #include "host/platform/Audio.h"
 #include "host/render/Camera.h"
+#include "host/render/CameraShake.h"
 #include "host/render/MeshRenderer.h"
+#include "interface/TutorialManager.h"
 
 using host::Vector3;
 
@@ -120,6 +126,8 @@ host::GameObject& BuildPiggyBankTemplate(host::Scene& scene) {
         r.sharedMaterial = PigMaterial();
     }
     bank.GetRigidbodies();
+    bank.OnBreakEvent.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::BankBreak); });
+    bank.OnBreakEvent.Add([] { EffectsManager::instance().BigCameraShake(); });
     return root;
 }
 
@@ -171,6 +179,22 @@ void BuildMainScene(host::Scene& scene) {
     cameraObject.transform().SetPositionAndRotation(eye, glm::quat_cast(glm::mat3(right, up, forward)));
     auto& cameraManager = managers.AddComponent<CameraManager>();
     cameraManager.GameplayCamera = host::Ref<host::Camera>(camera);
+    // Shakes move the picture only: the camera hears the impulses of the two shake sources.
+    cameraObject.AddComponent<host::ImpulseListener>();
+
+    managers.AddComponent<TimeManager>();
+    host::GameObject& shakes = scene.CreateObject("Shakes", &managers.transform());
+    auto& smallShake = shakes.AddComponent<host::ImpulseSource>();
+    smallShake.amplitude = 0.08f;
+    smallShake.duration = 0.2f;
+    auto& bigShake = shakes.AddComponent<host::ImpulseSource>();
+    bigShake.amplitude = 0.3f;
+    bigShake.duration = 0.45f;
+    bigShake.frequency = 16;
+    auto& effects = managers.AddComponent<EffectsManager>();
+    effects.Shake = host::Ref<host::ImpulseSource>(smallShake);
+    effects.BigShake = host::Ref<host::ImpulseSource>(bigShake);
+    effects.ConfettiParticle = host::Ref<host::GameObject>(BuildConfetti(scene));
 
     // The table: floor, walls and a lid so that no coin ever leaves the play area.
     host::GameObject& environment = scene.CreateObject("Environment");
@@ -207,6 +231,8 @@ void BuildMainScene(host::Scene& scene) {
     auto& level = levelRoot.AddComponent<LevelManager>();
     level.StackPos = Vector3(3.4f, 0.05f, 5.0f);
     level.MaxCoinsInStack = 6;
+    level.OnCoinPickedEvent.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::CoinPick); });
+    level.OnCoinStackedEvent.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::CoinStacked); });
     StaticBox(scene, "Stack Plate", {3.4f - 0.5f, -0.02f, 5.0f}, {2.6f, 0.04f, 1.3f}, Layers::FLOOR_INT,
               &environment.transform(), MakeMaterial("StackPlate", host::Color(0.25f, 0.2f, 0.15f, 1)));
 
@@ -231,6 +257,10 @@ void BuildMainScene(host::Scene& scene) {
     merger.MagnetismTrigger = host::Ref<host::BoxCollider>(magnet);
 
     BuildInterface(scene, merger, trayObject.transform());
+
+    // The first level teaches itself: a hand shows the tap and the drag into the tray.
+    auto& tutorial = managers.AddComponent<TutorialManager>();
+    tutorial.L0P0 = host::Ref<host::GameObject>(BuildTutorialHand(scene, trayCenter));
 }
 
 } // namespace content

@@ -1,24 +1,67 @@
 #include "content/MergeBurst.h"
 
-#include "host/Runtime.h"
+#include "content/ScreenControls.h"
+#include "feedback/AudioManager.h"
+#include "feedback/DestroyGO.h"
+#include "feedback/EffectsManager.h"
+#include "host/render/ParticleSystem.h"
 
 namespace content {
 
-float MergeBurst::age() const {
-    return static_cast<float>(host::Time().gameTimeExact() - born_);
-}
-
-void MergeBurst::OnStart() {
-    born_ = host::Time().gameTimeExact();
-    host::Ref<host::GameObject> self(gameObject());
-    InvokeAfter(lifetime, [self] {
-        if (self) host::Destroy(*self);
-    });
-}
-
 host::GameObject& BuildMergeBurstTemplate(host::Scene& scene) {
     host::GameObject& root = scene.CreateTemplate("MergeBurst");
-    root.AddComponent<MergeBurst>();
+    auto& sparks = root.AddComponent<host::ParticleSystem>();
+    sparks.duration = 0.1f;
+    sparks.burstCount = 36;
+    sparks.spreadDegrees = 80;
+    sparks.startSpeedMin = 2.5f;
+    sparks.startSpeedMax = 6;
+    sparks.startSizeMin = 0.12f;
+    sparks.startSizeMax = 0.28f;
+    sparks.lifetimeMin = 0.35f;
+    sparks.lifetimeMax = 0.7f;
+    sparks.gravity = host::Vector3(0, -7, 0);
+    sparks.drag = 1.5f;
+    sparks.shrinkOut = true;
+    sparks.colors = {{1.0f, 0.9f, 0.45f, 1}, {1.0f, 0.75f, 0.25f, 1}, {1, 1, 0.85f, 1}};
+    // Sparks stop, those in the air fall out, then the effect goes.
+    auto& lifetime = root.AddComponent<DestroyGO>();
+    lifetime.Particle = true;
+    lifetime.time = 0.6f;
+    auto& cues = root.AddComponent<CueOnEnable>();
+    cues.Cues.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::Merge); });
+    cues.Cues.Add([] { EffectsManager::instance().CameraShake(); });
+    return root;
+}
+
+host::GameObject& BuildConfetti(host::Scene& scene) {
+    host::GameObject& root = scene.CreateObject("Confetti");
+    // Above the table, under the lid, over the whole field.
+    root.transform().SetPosition({0, 6.5f, 0.5f});
+    auto& confetti = root.AddComponent<host::ParticleSystem>();
+    confetti.look = host::ParticleSystem::Look::Confetti;
+    confetti.loop = true;
+    confetti.duration = 1;
+    confetti.burstCount = 60;
+    confetti.rateOverTime = 90;
+    confetti.boxHalfExtents = host::Vector3(4.5f, 0.3f, 6);
+    confetti.direction = host::Vector3(0, -1, 0);
+    confetti.spreadDegrees = 25;
+    confetti.startSpeedMin = 0.5f;
+    confetti.startSpeedMax = 2;
+    confetti.startSizeMin = 0.16f;
+    confetti.startSizeMax = 0.26f;
+    confetti.lifetimeMin = 2.5f;
+    confetti.lifetimeMax = 3.5f;
+    confetti.gravity = host::Vector3(0, -2.2f, 0);
+    confetti.drag = 0.6f;
+    confetti.spinMax = 360;
+    confetti.colors = {{0.95f, 0.3f, 0.35f, 1},
+                       {0.3f, 0.7f, 0.95f, 1},
+                       {1.0f, 0.85f, 0.2f, 1},
+                       {0.45f, 0.85f, 0.4f, 1},
+                       {0.8f, 0.45f, 0.9f, 1}};
+    root.SetActive(false);
     return root;
 }
 

@@ -1,25 +1,13 @@
 #pragma once
-// The burst of sparks where coins merge: a short-lived effect that removes itself.
-#include "host/render/Material.h"
+// The burst of sparks where coins merge: a particle effect that plays once and removes itself, with
+// the merge's sound and shake.
 #include "host/scene/Scene.h"
 
 namespace content {
 
-class MergeBurst : public host::Component {
-public:
-    float lifetime = 0.6f;
-    int sparks = 24;
-    float speed = 3.0f;
-    host::Color color{1.0f, 0.85f, 0.3f, 1.0f};
-    // Seconds since the burst began (for drawing).
-    float age() const;
-
-    void OnStart() override;
-
-private:
-    double born_ = 0;
-};
-
 host::GameObject& BuildMergeBurstTemplate(host::Scene& scene);
+
+// The confetti over the table on a win: falls while its object is active.
+host::GameObject& BuildConfetti(host::Scene& scene);
 
 } // namespace content

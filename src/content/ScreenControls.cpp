@@ -1,0 +1,52 @@
+#include "content/ScreenControls.h"
+
+#include <cstdio>
+
+#include "feedback/AudioManager.h"
+#include "gameplay/LevelManager.h"
+#include "host/platform/Haptics.h"
+#include "host/platform/Storage.h"
+
+namespace content {
+
+bool SettingsSwitches::SfxOn() {
+    return host::Preferences::GetInt(kSfxKey, 1) != 0;
+}
+
+bool SettingsSwitches::VibrationOn() {
+    return host::Preferences::GetInt(kVibrationKey, 1) != 0;
+}
+
+void SettingsSwitches::ToggleSfx() {
+    host::Preferences::SetInt(kSfxKey, SfxOn() ? 0 : 1);
+    host::Preferences::Save();
+    Apply();
+}
+
+void SettingsSwitches::ToggleVibration() {
+    host::Preferences::SetInt(kVibrationKey, VibrationOn() ? 0 : 1);
+    host::Preferences::Save();
+    Apply();
+}
+
+void SettingsSwitches::Apply() {
+    const bool sfx = SfxOn(), vibration = VibrationOn();
+    AudioManager::instance().sfxIsOn = sfx;
+    host::Haptics::SetEnabled(vibration);
+    if (SfxLabel) SfxLabel->text = std::string("Sound: ") + (sfx ? "On" : "Off");
+    if (VibrationLabel) VibrationLabel->text = std::string("Vibration: ") + (vibration ? "On" : "Off");
+}
+
+void WinRewardLabel::Refresh() {
+    if (Label)
+        Label->text =
+            "+" + FormatCents(LevelManager::instance().CoinsAddedThisLevel) + "<color=green>$</color>";
+}
+
+std::string FormatCents(int cents) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<float>(cents) / 100.0f);
+    return text;
+}
+
+} // namespace content

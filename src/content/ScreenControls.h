@@ -1,0 +1,68 @@
+#pragma once
+// Small authored behaviours of the screens: the settings switches, the reward line of the win
+// screen, and cue lists that run when an effect appears.
+#include <string>
+
+#include "flow/AudioConfiguration.h"
+#include "host/scene/Component.h"
+#include "host/ui/ActionList.h"
+#include "host/ui/Graphic.h"
+
+namespace content {
+
+// The settings screen's two switches, kept in the preference store: sound effects (applied to the
+// audio manager) and vibration (applied to the haptics layer). Applied again on every start, so a
+// switch set once stays set.
+class SettingsSwitches : public host::Component {
+public:
+    static constexpr const char* kSfxKey = "SfxOn";
+    static constexpr const char* kVibrationKey = "VibrationOn";
+
+    host::Ref<host::TextLabel> SfxLabel;
+    host::Ref<host::TextLabel> VibrationLabel;
+
+    static bool SfxOn();
+    static bool VibrationOn();
+
+    void ToggleSfx();
+    void ToggleVibration();
+    // Writes both switches to the game and to the labels.
+    void Apply();
+
+    void OnStart() override { Apply(); }
+    void RemapReferences(const host::ReferenceMap& map) override {
+        map(SfxLabel);
+        map(VibrationLabel);
+    }
+};
+
+// Writes the reward of the level just won ("+0.35$") when the win screen is about to show.
+class WinRewardLabel : public host::Component {
+public:
+    host::Ref<host::TextLabel> Label;
+    void Refresh();
+    void RemapReferences(const host::ReferenceMap& map) override { map(Label); }
+};
+
+// Runs its cues (a sound, a shake) each time its object becomes active: on an effect's template,
+// every copy plays them where it appears.
+class CueOnEnable : public host::Component {
+public:
+    host::ActionList Cues;
+    void OnEnable() override { Cues.Invoke(); }
+    void RemapReferences(const host::ReferenceMap& map) override { Cues.Remap(map); }
+};
+
+// "12.34" for 1234 cents: the wallet's way of showing an amount.
+std::string FormatCents(int cents);
+
+} // namespace content
+
+namespace content::sfx {
+// Which clip slot each of the game's moments plays.
+inline constexpr Sound CoinPick = Sound::Move;
+inline constexpr Sound CoinStacked = Sound::ConnectToSlot;
+inline constexpr Sound Merge = Sound::CollectPlant;
+inline constexpr Sound Win = Sound::PlantGrow;
+inline constexpr Sound BankBreak = Sound::Watering;
+} // namespace content::sfx

@@ -1,0 +1,178 @@
+// A whole session through the screens, with the real scene, the real physics and a finger on the
+// real buttons: each step shows its panel, hides the others and leaves the history the flow keeps.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "content/ScreenControls.h"
+#include "feedback/AudioManager.h"
+#include "feedback/EffectsManager.h"
+#include "flow/GameManager.h"
+#include "host/platform/Analytics.h"
+#include "host/platform/Haptics.h"
+#include "host/platform/Storage.h"
+#include "host/ui/Button.h"
+#include "interface/GUISystem.h"
+#include "interface/TutorialManager.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using P = PanelNameID;
+
+class ScreenFlowTest : public GameFixture {
+protected:
+    GUIPanel& Panel(P id) {
+        for (const auto& panel : GUISystem::instance->allGuiPanels)
+            if (panel && panel->nameID == id) return *panel;
+        throw std::runtime_error("no panel " + ToString(id));
+    }
+    // On screen and done fading in.
+    bool Shown(P id) {
+        GUIPanel& p = Panel(id);
+        return p.viewGO->activeInHierarchy() && p.viewCG->alpha == 1 && p.isPanelVisible;
+    }
+    bool Hidden(P id) { return !Panel(id).viewGO->activeInHierarchy(); }
+    // Exactly `id` of the screens is up.
+    void ExpectOnly(P id) {
+        for (P other : {P::Menu, P::Settings, P::Gameplay, P::GameoverWin, P::GameoverLose, P::Pause}) {
+            if (other == id)
+                EXPECT_TRUE(Shown(other)) << ToString(other) << " shown";
+            else
+                EXPECT_TRUE(Hidden(other)) << ToString(other) << " hidden";
+        }
+    }
+    std::vector<P> History() { return GUISystem::instance->panelHistory; }
+
+    // Runs frames until `done` holds; fails after `seconds` of game time.
+    void Until(const std::function<bool()>& done, float seconds, const char* what) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i)
+            Frames(1);
+        ASSERT_TRUE(done()) << what;
+    }
+    // A tap in the middle of a button, the way a finger makes it.
+    void Tap(const std::string& name) {
+        host::Button* button = nullptr;
+        for (host::Button* b : runtime->scene().FindObjectsOfType<host::Button>())
+            if (b->gameObject().name == name) button = b;
+        ASSERT_NE(button, nullptr) << name;
+        const host::Vector2 at =
+            button->gameObject().GetComponent<host::RectTransform>()->GetDrawnRect().center();
+        runtime->input().Queue({host::PointerEvent::Kind::Down, at});
+        Frames(1);
+        runtime->input().Queue({host::PointerEvent::Kind::Up, at});
+        Frames(1);
+    }
+    int Starts() {
+        std::ifstream in(host::Analytics::OutboxPath());
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            n += line.find("level_started") != std::string::npos;
+        return n;
+    }
+    GameState State() { return GameManager::instance().GameState(); }
+};
+
+TEST_F(ScreenFlowTest, MenuGameplayWinNextAndTheSecondLevelEachShowTheirScreen) {
+    StartGame();
+    Seconds(1);
+    ExpectOnly(P::Menu);
+    EXPECT_EQ(History(), std::vector<P>{P::Menu});
+    ASSERT_TRUE(TutorialManager::instance().L0P0);
+    EXPECT_FALSE(TutorialManager::instance().L0P0->activeSelf()) << "the hand waits for play";
+
+    auto& bot = runtime->scene().CreateObject("bot").AddComponent<breakbank::AutoplayBot>();
+    bot.levelsToPlay = 2;
+    Until([&] { return State() == GameState::Gameplay; }, 5, "the tap on the bank starts the level");
+    Seconds(1);
+    ExpectOnly(P::Gameplay);
+    EXPECT_EQ(History(), (std::vector<P>{P::Menu, P::Gameplay}));
+    EXPECT_TRUE(TutorialManager::instance().L0P0->activeSelf()) << "the first level teaches itself";
+
+    Until([&] { return State() == GameState::GameOverWin; }, 120, "the first level is won");
+    EXPECT_TRUE(EffectsManager::instance().ConfettiParticle->activeSelf());
+    EXPECT_FALSE(TutorialManager::instance().L0P0->activeSelf());
+    Seconds(1);
+    ExpectOnly(P::GameoverWin);
+    EXPECT_EQ(History(), (std::vector<P>{P::Menu, P::Gameplay, P::GameoverWin}));
+    const int32_t wallet = GameManager::instance().Progress.coins;
+    EXPECT_GT(wallet, 0);
+
+    // The bot presses Next on the win screen.
+    Until([&] { return State() == GameState::Gameplay; }, 12, "Next starts the second level");
+    EXPECT_EQ(GameManager::instance().Progress.Level, 1);
+    Seconds(1);
+    ExpectOnly(P::Gameplay);
+    EXPECT_EQ(History(), (std::vector<P>{P::Menu, P::Gameplay, P::GameoverWin, P::Gameplay}));
+    EXPECT_FALSE(TutorialManager::instance().L0P0->activeSelf()) << "level 2 has no hand";
+    Seconds(3);
+    EXPECT_FALSE(EffectsManager::instance().ConfettiParticle->activeSelf()) << "confetti for 3 s only";
+    EXPECT_EQ(Starts(), 2);
+}
+
+TEST_F(ScreenFlowTest, SettingsOpenOverTheMenuKeepTheirSwitchesAndCloseBackToIt) {
+    StartGame();
+    Seconds(1);
+    Tap("SettingsButton");
+    Seconds(1);
+    ExpectOnly(P::Settings);
+    EXPECT_EQ(State(), GameState::Menu) << "the settings button is no tap to play";
+    EXPECT_EQ(History(), std::vector<P>{P::Menu});
+
+    Tap("SfxSwitch");
+    Seconds(0.3f);
+    Tap("VibrationSwitch");
+    EXPECT_FALSE(AudioManager::instance().sfxIsOn);
+    EXPECT_FALSE(host::Haptics::enabled());
+    EXPECT_EQ(host::Preferences::GetInt(content::SettingsSwitches::kSfxKey, 1), 0);
+    host::Preferences::Reload();
+    EXPECT_EQ(host::Preferences::GetInt(content::SettingsSwitches::kVibrationKey, 1), 0) << "saved at once";
+
+    Seconds(0.3f);
+    Tap("CloseSettingsButton");
+    Seconds(1);
+    ExpectOnly(P::Menu);
+    EXPECT_EQ(History(), std::vector<P>{P::Menu});
+    EXPECT_EQ(State(), GameState::Menu);
+
+    // The next run starts with the switches as they were left.
+    runtime->Quit();
+    runtime.reset();
+    host::Haptics::SetEnabled(true);
+    StartGame();
+    Seconds(0.5f);
+    EXPECT_FALSE(AudioManager::instance().sfxIsOn);
+    EXPECT_FALSE(host::Haptics::enabled());
+    host::Haptics::SetEnabled(true);
+}
+
+TEST_F(ScreenFlowTest, PauseHoldsTheLevelResumeGoesOnAndMenuLeavesIt) {
+    StartGame();
+    Seconds(1);
+    GameManager::instance().StartFirstLevel();
+    Until([&] { return State() == GameState::Gameplay; }, 2, "the level starts");
+    Seconds(1);
+
+    Tap("PauseButton");
+    Seconds(1);
+    EXPECT_EQ(State(), GameState::Pause);
+    ExpectOnly(P::Pause);
+    Tap("ResumeButton");
+    Seconds(1);
+    EXPECT_EQ(State(), GameState::Gameplay);
+    ExpectOnly(P::Gameplay);
+    EXPECT_EQ(Starts(), 1) << "a resume is no new start";
+
+    Tap("PauseButton");
+    Seconds(1);
+    Tap("MenuButton");
+    Seconds(1);
+    EXPECT_EQ(State(), GameState::Menu);
+    ExpectOnly(P::Menu);
+    EXPECT_EQ(History(), std::vector<P>{P::Menu});
+}
+
+} // namespace
