@@ -78,15 +78,16 @@ protected:
 
 TEST_F(ScreenFlowTest, MenuGameplayWinNextAndTheSecondLevelEachShowTheirScreen) {
     StartGame();
-    Seconds(1);
-    ExpectOnly(P::Menu);
+    Frames(2);
     EXPECT_EQ(History(), std::vector<P>{P::Menu});
     ASSERT_TRUE(TutorialManager::instance().L0P0);
     EXPECT_FALSE(TutorialManager::instance().L0P0->activeSelf()) << "the hand waits for play";
 
+    // The bot taps the bank at once, while the menu is still fading in.
     auto& bot = runtime->scene().CreateObject("bot").AddComponent<breakbank::AutoplayBot>();
     bot.levelsToPlay = 2;
     Until([&] { return State() == GameState::Gameplay; }, 5, "the tap on the bank starts the level");
+    EXPECT_LT(Panel(P::Menu).viewCG->alpha, 1.0f) << "tapped before the menu was fully shown";
     Seconds(1);
     ExpectOnly(P::Gameplay);
     EXPECT_EQ(History(), (std::vector<P>{P::Menu, P::Gameplay}));
