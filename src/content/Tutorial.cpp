@@ -1,6 +1,8 @@
 #include "content/Tutorial.h"
 
 #include <limits>
+
+#include <glm/gtx/quaternion.hpp>
 #include <memory>
 
 #include "content/Meshes.h"
@@ -37,8 +39,13 @@ std::shared_ptr<host::Mesh> MakeHandMesh() {
     return hand;
 }
 
+// How big the hand is drawn: it must read at a glance from the camera's height.
+constexpr float kHandSize = 2.2f;
+
 std::shared_ptr<host::AnimationClip> PoseClip(std::string name, float fromY, float toY, float fromScale,
                                               float toScale) {
+    fromScale *= kHandSize;
+    toScale *= kHandSize;
     auto clip = std::make_shared<host::AnimationClip>();
     clip->name = std::move(name);
     clip->length = 0.15f;
@@ -99,6 +106,11 @@ host::GameObject& BuildTutorialHand(host::Scene& scene, Vector3 trayPoint) {
     host::GameObject& mover = scene.CreateObject("HandMover", &root.transform());
     auto& controller = mover.AddComponent<TutorialHandController>();
     host::GameObject& hand = scene.CreateObject("Hand", &mover.transform());
+    // The finger rises from the tip toward the camera and the bottom right of the screen, so the
+    // hand shows its back, finger up to the point, as a hand on a phone's glass would.
+    hand.transform().SetLocalRotation(
+        glm::rotation(Vector3(0, 1, 0), glm::normalize(Vector3(0.35f, 0.45f, -0.9f))));
+    hand.transform().SetLocalScale(Vector3(kHandSize));
     hand.AddComponent<host::MeshRenderer>(MakeHandMesh(), std::make_shared<host::Material>(host::Material{
                                                               "Hand", host::Colors::White, 0, 0.5f}))
         .castShadows = true;
