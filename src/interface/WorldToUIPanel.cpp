@@ -33,8 +33,11 @@ void WorldToUIPanel::OnUpdate() {
 void WorldToUIPanel::PlaceAt(host::Vector3 worldPosition) {
     if (!_cam || !UiPanel) return;
     currentScreenPos = _cam->WorldToScreenPoint(worldPosition);
-    UiPanel->anchoredPosition = {Offset.x + currentScreenPos.x - halfWidth,
-                                 Offset.y + currentScreenPos.y - halfHeight};
+    // The anchored position is in the canvas's reference pixels: screen pixels are scaled into
+    // them, so the element sits on its point on any screen, not only on one of the reference size.
+    const float toCanvas = 1.0f / UiPanel->scaleFactor();
+    UiPanel->anchoredPosition = {Offset.x + (currentScreenPos.x - halfWidth) * toCanvas,
+                                 Offset.y + (currentScreenPos.y - halfHeight) * toCanvas};
 }
 
 void WorldToUIPanel::RemapReferences(const host::ReferenceMap& map) {

@@ -31,7 +31,8 @@ protected:
     host::Vector2 placed() const { return element.GetComponent<host::RectTransform>()->anchoredPosition; }
     host::Vector2 Expected(host::Vector3 world, host::Vector2 half) const {
         host::Vector3 s = camera.WorldToScreenPoint(world);
-        return host::Vector2(s.x, s.y) - half + follower.Offset;
+        const float scale = element.GetComponent<host::RectTransform>()->scaleFactor();
+        return (host::Vector2(s.x, s.y) - half) / scale + follower.Offset;
     }
 };
 
@@ -61,6 +62,20 @@ TEST_F(WorldToUIPanelTest, AfterItsStartPositionsAreFromTheScreenCentre) {
     SCOPED_TRACE("placed even while hidden");
     ExpectNear(placed(), Expected({3, 0, 0}, {360, 640}));
     EXPECT_FALSE(follower.updatePos);
+}
+
+TEST_F(WorldToUIPanelTest, OnAScreenOfAnotherSizeTheElementSitsOnItsPoint) {
+    // 720 x 1280 against a canvas laid out for 1080 x 1920.
+    ASSERT_NE(element.GetComponent<host::RectTransform>()->scaleFactor(), 1.0f);
+    follower.Offset = {0, 0};
+    rt.RunFrame();
+    for (host::Vector3 point : {host::Vector3(0, 0, 0), host::Vector3(3, 0, 4), host::Vector3(-2, 1, -3)}) {
+        follower.ShowOnPos(true, point);
+        const host::Vector3 s = camera.WorldToScreenPoint(point);
+        const host::Vector2 drawn = element.GetComponent<host::RectTransform>()->ScreenPosition();
+        EXPECT_NEAR(drawn.x, s.x, 0.01f);
+        EXPECT_NEAR(drawn.y, s.y, 0.01f);
+    }
 }
 
 TEST_F(WorldToUIPanelTest, ShownForATargetItFollowsUntilTheTargetIsGone) {
