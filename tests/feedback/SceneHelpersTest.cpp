@@ -301,7 +301,7 @@ TEST_F(SceneHelpersTest, DestroyGONowWaitsForTheEndOfTheFrame) {
 
 // --- ComponentDestroyerScript ------------------------------------------------------------------------
 
-TEST_F(SceneHelpersTest, ComponentDestroyerTakesTheActiveCollidersOutOfTheWorldInOrder) {
+TEST_F(SceneHelpersTest, ComponentDestroyerRemovesTheActiveCollidersAtOnceInOrder) {
     host::GameObject& root = scene.CreateObject("root");
     host::BoxCollider& own = root.AddComponent<host::BoxCollider>();
     host::GameObject& child = scene.CreateObject("child", &root.transform());
@@ -319,12 +319,14 @@ TEST_F(SceneHelpersTest, ComponentDestroyerTakesTheActiveCollidersOutOfTheWorldI
     destroyer.DestroyColliders();
 
     ASSERT_EQ(destroyer.childColliders.size(), 3u);
-    EXPECT_EQ(destroyer.childColliders[0].get(), &own);
-    EXPECT_EQ(destroyer.childColliders[1].get(), &near);
-    EXPECT_EQ(destroyer.childColliders[2].get(), &deep);
-    for (host::Collider* c : {static_cast<host::Collider*>(&own), static_cast<host::Collider*>(&near),
-                              static_cast<host::Collider*>(&deep)})
-        EXPECT_FALSE(c->isInWorld()) << "out of the world at once";
+    EXPECT_EQ(destroyer.childColliders[0].raw(), &own);
+    EXPECT_EQ(destroyer.childColliders[1].raw(), &near);
+    EXPECT_EQ(destroyer.childColliders[2].raw(), &deep);
+    for (const auto& c : destroyer.childColliders)
+        EXPECT_FALSE(c) << "destroyed at once";
+    EXPECT_EQ(root.GetComponent<host::Collider>(), nullptr);
+    EXPECT_EQ(child.GetComponent<host::Collider>(), nullptr);
+    EXPECT_EQ(grandchild.GetComponent<host::Collider>(), nullptr);
     EXPECT_TRUE(outside.isInWorld());
     hidden.SetActive(true);
     EXPECT_TRUE(asleep.isInWorld()) << "an inactive object's collider was not looked at";

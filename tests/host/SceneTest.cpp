@@ -117,6 +117,25 @@ TEST_F(SceneTest, DestroyImmediateIsAtOnceAndComponentRefsDieWithTheirObject) {
     EXPECT_EQ(scene.objectCount(), 0u);
 }
 
+TEST_F(SceneTest, OneComponentRemovedAtOnceHearsDisableAndDestroyTheRestStays) {
+    GameObject& o = scene.CreateObject("o");
+    auto& first = o.AddComponent<Probe>();
+    first.label = "first";
+    auto& second = o.AddComponent<Probe>();
+    second.label = "second";
+    Ref<Probe> gone(first);
+    rt.RunFrame();
+    events.clear();
+    scene.DestroyImmediate(first);
+    EXPECT_EQ(events, (std::vector<std::string>{"first:disable", "first:destroy"}));
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(o.GetComponents<Probe>(), std::vector<Probe*>{&second});
+    const int updates = second.updates;
+    rt.RunFrame();
+    EXPECT_EQ(second.updates, updates + 1) << "the frame loop goes on without it";
+    EXPECT_THROW(scene.DestroyImmediate(o.transform()), std::invalid_argument);
+}
+
 TEST_F(SceneTest, InstantiateCopiesDeeplyAndRemapsReferencesInsideTheCopy) {
     GameObject& tpl = scene.CreateTemplate("tpl");
     GameObject& inner = scene.CreateObject("inner", &tpl.transform());

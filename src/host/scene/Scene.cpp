@@ -1,6 +1,7 @@
 #include "host/scene/Scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "host/Runtime.h"
 
@@ -88,10 +89,12 @@ GameObject& Scene::InstantiateAt(const GameObject& original, Transform* parent,
     GameObject& root = CopyHierarchy(original, parent, map, created);
     if (worldPose) root.transform_->SetPositionAndRotation(worldPose->first, worldPose->second);
     for (GameObject* o : created)
-        for (auto& c : o->components_) c->RemapReferences(map);
+        for (auto& c : o->components_)
+            c->RemapReferences(map);
     // Hooks only once the whole copy stands, so a component can look at its copied neighbours.
     for (GameObject* o : created)
-        for (std::size_t i = 1; i < o->components_.size(); ++i) CallCreateAndEnable(*o->components_[i]);
+        for (std::size_t i = 1; i < o->components_.size(); ++i)
+            CallCreateAndEnable(*o->components_[i]);
     return root;
 }
 
@@ -171,6 +174,30 @@ void Scene::Destroy(GameObject& object) {
 
 void Scene::DestroyImmediate(GameObject& object) {
     DestroyNow(object);
+}
+
+void Scene::DestroyImmediate(Component& component) {
+    if (dynamic_cast<Transform*>(&component))
+        throw std::invalid_argument("a Transform cannot be removed from its object");
+    GameObject& object = component.gameObject();
+    component.StopAllSequences();
+    if (component.enabledHookCalled_) {
+        component.enabledHookCalled_ = false;
+        component.OnDisable();
+    }
+    if (component.created_ && !component.destroyed_) {
+        component.destroyed_ = true;
+        component.OnDestroy();
+        component.StopAllSequences();
+    }
+    component.destroyed_ = true;
+    if (component.created_ && component.registryIndex_ < registry_.size() &&
+        registry_[component.registryIndex_] == &component)
+        registry_[component.registryIndex_] = nullptr;
+    auto& list = object.components_;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const std::unique_ptr<Component>& c) { return c.get() == &component; }),
+               list.end());
 }
 
 void Scene::DestroyNow(GameObject& object) {

@@ -42,6 +42,10 @@ public:
     // Destruction at the end of the current frame (children first, OnDisable then OnDestroy).
     void Destroy(GameObject& object);
     void DestroyImmediate(GameObject& object);
+    // Removes one component from its object now: its sequences stop, it hears OnDisable (when
+    // enabled) and OnDestroy, and every Ref to it reads empty. A Transform cannot be removed (it is
+    // the object's placement); asking for it throws std::invalid_argument.
+    void DestroyImmediate(Component& component);
     // The root of `object` survives ChangeScene.
     void DontDestroyOnLoad(GameObject& object);
     // Unloads the scene (every object not marked to survive) and builds the next one.
