@@ -1,5 +1,5 @@
 #pragma once
-// On request, takes every collider under an object out of the physics world at once.
+// On request, removes every collider under an object at once.
 #include <vector>
 
 #include "host/physics/Collider.h"
@@ -12,8 +12,8 @@ public:
     // The colliders found at the last removal.
     std::vector<host::Ref<host::Collider>> childColliders;
 
-    // Every collider on myObject and its active descendants (depth-first, own first) leaves the
-    // physics world now, in that order.
+    // Every collider on myObject and its active descendants (depth-first, own first) is destroyed
+    // now, in that order; childColliders keeps them (reading empty from then on).
     void DestroyColliders();
 
     void RemapReferences(const host::ReferenceMap& map) override {
