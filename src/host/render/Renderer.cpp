@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,8 @@
 #include "host/render/MeshRenderer.h"
 #include "host/render/ParticleSystem.h"
 #include "host/render/Shaders.h"
+#include "host/ui/Button.h"
+#include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
 
 namespace host {
@@ -65,8 +68,17 @@ void SetMatrix(int location, const Matrix4& m) {
 
 // Interleaved mesh vertex: position, normal, colour.
 constexpr int kMeshFloats = 10;
+// Per-instance mesh data: model matrix, then normal matrix (both column by column).
+constexpr int kInstanceFloats = 16 + 9;
 // Interleaved text vertex: position, uv, colour.
 constexpr int kTextFloats = 8;
+// Coin-face text vertex: world position, uv, colour.
+constexpr int kFaceFloats = 9;
+// Blob shadow instance: centre, radius, strength.
+constexpr int kBlobFloats = 5;
+// Mesh instance attributes: the model matrix's columns at 3..6, the normal matrix's at 7..9.
+constexpr int kModelLocation = 3;
+constexpr int kNormalLocation = 7;
 // Particle vertex: world position, corner (-1..1 across the quad), colour, look.
 constexpr int kParticleFloats = 10;
 // Confetti cards are half as tall as they are wide.
@@ -88,8 +100,38 @@ Renderer::Renderer()
     shape_.id = Link(shaders::kShapeVertex, shaders::kShapeFragment, "shape");
     text_.id = Link(shaders::kTextVertex, shaders::kTextFragment, "text");
     particle_.id = Link(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
+    meshViewProjection_ = mesh_.Uniform("uViewProjection");
 
     glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceVbo_);
+
+    glGenVertexArrays(1, &blobVao_);
+    glGenBuffers(1, &blobVbo_);
+    glBindVertexArray(blobVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
+    const GLsizei blobStride = kBlobFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, blobStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, blobStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, blobStride, reinterpret_cast<void*>(4 * sizeof(float)));
+    for (GLuint a = 0; a < 3; ++a)
+        glVertexAttribDivisor(a, 1);
+    glBindVertexArray(0);
+
+    glGenVertexArrays(1, &faceVao_);
+    glGenBuffers(1, &faceVbo_);
+    glBindVertexArray(faceVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, faceVbo_);
+    const GLsizei faceStride = kFaceFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, faceStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, faceStride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, faceStride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
     glGenVertexArrays(1, &textVao_);
     glGenBuffers(1, &textVbo_);
     glBindVertexArray(textVao_);
@@ -136,6 +178,11 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &gpu.ebo);
     }
     glDeleteTextures(1, &atlasTexture_);
+    glDeleteBuffers(1, &faceVbo_);
+    glDeleteVertexArrays(1, &faceVao_);
+    glDeleteBuffers(1, &blobVbo_);
+    glDeleteVertexArrays(1, &blobVao_);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &textVbo_);
@@ -179,6 +226,12 @@ Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    // The instance attributes come from the shared instance buffer; each draw points them at its
+    // batch.
+    for (GLuint a = kModelLocation; a < kNormalLocation + 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
     glBindVertexArray(0);
     return gpu;
 }
@@ -206,7 +259,14 @@ void Renderer::SyncAtlas() {
     glGenerateMipmap(GL_TEXTURE_2D);
 }
 
+void Renderer::CountDraw(int instances, long trianglesEach) {
+    ++stats_.drawCalls;
+    stats_.instances += instances;
+    stats_.triangles += trianglesEach * instances;
+}
+
 void Renderer::Draw(Runtime& runtime, Vector2 size) {
+    stats_ = FrameStats{};
     if (!atlas_.ok() && !atlasErrorLogged_) {
         Log("No text will be drawn: " + atlas_.error());
         atlasErrorLogged_ = true;
@@ -219,6 +279,7 @@ void Renderer::Draw(Runtime& runtime, Vector2 size) {
     DrawScene(runtime);
     DrawInterface(runtime, size);
     ForgetDeadMeshes();
+    lastStats_ = stats_;
 }
 
 void Renderer::DrawScene(Runtime& runtime) {
@@ -235,17 +296,44 @@ void Renderer::DrawScene(Runtime& runtime) {
     }
     const Matrix4 viewProjection = camera->projectionMatrix() * view;
 
-    std::vector<MeshRenderer*> opaque, transparent;
+    opaque_.clear();
+    transparent_.clear();
     runtime.scene().ForEachComponent([&](Component& c) {
         auto* r = dynamic_cast<MeshRenderer*>(&c);
         if (!r || !r->isVisible() || r->mesh->indices.empty()) return;
-        (r->sharedMaterial->color.w < 0.999f ? transparent : opaque).push_back(r);
+        (r->sharedMaterial->color.w < 0.999f ? transparent_ : opaque_).push_back(r);
     });
-    // Far to near, so that see-through things blend over what lies behind them.
-    std::sort(transparent.begin(), transparent.end(), [&](MeshRenderer* a, MeshRenderer* b) {
+    stats_.meshRenderers = static_cast<int>(opaque_.size() + transparent_.size());
+    // Opaque renderers of one mesh and material are drawn together, groups in the order in which
+    // they first appear (with depth testing the order of opaque draws does not change the picture).
+    {
+        std::map<std::pair<const Mesh*, const Material*>, int> groups;
+        std::vector<std::pair<int, MeshRenderer*>> keyed;
+        keyed.reserve(opaque_.size());
+        for (MeshRenderer* r : opaque_) {
+            const auto key = std::make_pair(r->mesh.get(), r->sharedMaterial.get());
+            keyed.emplace_back(groups.try_emplace(key, static_cast<int>(groups.size())).first->second, r);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            opaque_[i] = keyed[i].second;
+    }
+    // Far to near, so that see-through things blend over what lies behind them; neighbours in that
+    // order with one mesh and material share a draw (instances are drawn in order).
+    std::sort(transparent_.begin(), transparent_.end(), [&](MeshRenderer* a, MeshRenderer* b) {
         return glm::distance(a->worldBounds().center, cameraPosition) >
                glm::distance(b->worldBounds().center, cameraPosition);
     });
+    instanceData_.clear();
+    std::vector<Batch> opaqueBatches, transparentBatches;
+    AppendBatches(opaque_, opaqueBatches);
+    AppendBatches(transparent_, transparentBatches);
+    if (!instanceData_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                     instanceData_.data(), GL_STREAM_DRAW);
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -256,40 +344,79 @@ void Renderer::DrawScene(Runtime& runtime) {
     glDisable(GL_BLEND);
 
     glUseProgram(mesh_.id);
-    SetMatrix(mesh_.Uniform("uViewProjection"), viewProjection);
+    SetMatrix(meshViewProjection_, viewProjection);
     glUniform3fv(mesh_.Uniform("uToLight"), 1, glm::value_ptr(toLight));
     glUniform3fv(mesh_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
     glUniform3fv(mesh_.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
     glUniform3fv(mesh_.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
-    const int uModel = mesh_.Uniform("uModel"), uNormal = mesh_.Uniform("uNormalMatrix");
+    DrawBatches(opaqueBatches);
+
+    DrawBlobShadows(runtime, opaque_, viewProjection);
+
+    if (!transparentBatches.empty()) {
+        glEnable(GL_CULL_FACE);
+        glUseProgram(mesh_.id);
+        DrawBatches(transparentBatches);
+        glDisable(GL_CULL_FACE);
+    }
+
+    DrawCoinFaces(runtime, viewProjection, cameraPosition);
+    DrawParticles(runtime, viewProjection, cameraPosition, camera->transform().right(),
+                  camera->transform().up());
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void Renderer::AppendBatches(const std::vector<MeshRenderer*>& renderers, std::vector<Batch>& batches) {
+    const std::size_t firstBatch = batches.size();
+    for (MeshRenderer* r : renderers) {
+        const int index = static_cast<int>(instanceData_.size() / kInstanceFloats);
+        const Matrix4 model = r->transform().localToWorldMatrix();
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+        const float* m = glm::value_ptr(model);
+        const float* n = glm::value_ptr(normalMatrix);
+        instanceData_.insert(instanceData_.end(), m, m + 16);
+        instanceData_.insert(instanceData_.end(), n, n + 9);
+        if (batches.size() > firstBatch) {
+            Batch& last = batches.back();
+            if (last.renderer->mesh == r->mesh && last.renderer->sharedMaterial == r->sharedMaterial) {
+                ++last.count;
+                continue;
+            }
+        }
+        batches.push_back({r, index, 1});
+    }
+}
+
+void Renderer::DrawBatches(const std::vector<Batch>& batches) {
     const int uColor = mesh_.Uniform("uColor"), uMetallic = mesh_.Uniform("uMetallic");
     const int uSmoothness = mesh_.Uniform("uSmoothness");
-    auto drawMesh = [&](MeshRenderer& r) {
-        GpuMesh& gpu = Upload(r.mesh);
-        const Matrix4 model = r.transform().localToWorldMatrix();
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-        SetMatrix(uModel, model);
-        glUniformMatrix3fv(uNormal, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-        const Material& m = *r.sharedMaterial;
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (const Batch& batch : batches) {
+        GpuMesh& gpu = Upload(batch.renderer->mesh);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const std::size_t base = static_cast<std::size_t>(batch.first) * stride;
+        for (int c = 0; c < 4; ++c)
+            glVertexAttribPointer(kModelLocation + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+        for (int c = 0; c < 3; ++c)
+            glVertexAttribPointer(kNormalLocation + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + (16 + c * 3) * sizeof(float)));
+        const Material& m = *batch.renderer->sharedMaterial;
         glUniform4fv(uColor, 1, glm::value_ptr(m.color));
         glUniform1f(uMetallic, m.metallic);
         glUniform1f(uSmoothness, m.smoothness);
-        glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-    };
-    for (MeshRenderer* r : opaque)
-        drawMesh(*r);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+        CountDraw(batch.count, gpu.indexCount / 3);
+        ++stats_.meshBatches;
+    }
+}
 
-    // Blob shadows: a soft dark disc on whatever lies below each loose body, fading with height.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1, -4);
-    glUseProgram(blob_.id);
-    SetMatrix(blob_.Uniform("uViewProjection"), viewProjection);
-    glBindVertexArray(emptyVao_);
+void Renderer::DrawBlobShadows(Runtime& runtime, const std::vector<MeshRenderer*>& opaque,
+                               const Matrix4& viewProjection) {
+    // A soft dark disc on whatever lies below each loose body, fading with height.
+    blobData_.clear();
     for (MeshRenderer* r : opaque) {
         if (!r->castShadows) continue;
         const Rigidbody* body = r->gameObject().GetComponent<Rigidbody>();
@@ -318,26 +445,28 @@ void Renderer::DrawScene(Runtime& runtime) {
         if (strength <= 0) continue;
         // Pushed away from the light the higher the body floats.
         const Vector2 away = -Vector2(toLight.x, toLight.z) / std::max(toLight.y, 0.2f) * (height + 0.1f);
-        glUniform3f(blob_.Uniform("uCenter"), b.center.x + away.x, hit.point.y + 0.002f, b.center.z + away.y);
-        glUniform1f(blob_.Uniform("uRadius"), radius * (1.6f + height * 0.3f));
-        glUniform1f(blob_.Uniform("uStrength"), strength);
-        glDrawArrays(GL_TRIANGLES, 0, 6);
+        blobData_.insert(blobData_.end(), {b.center.x + away.x, hit.point.y + 0.002f, b.center.z + away.y,
+                                           radius * (1.6f + height * 0.3f), strength});
     }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    if (blobData_.empty()) return;
+    // Dark discs blended over each other give the same picture in any order: one draw for all.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -4);
+    glUseProgram(blob_.id);
+    SetMatrix(blob_.Uniform("uViewProjection"), viewProjection);
+    glBindVertexArray(blobVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobData_.size() * sizeof(float)), blobData_.data(),
+                 GL_STREAM_DRAW);
+    const int count = static_cast<int>(blobData_.size() / kBlobFloats);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+    CountDraw(count, 2);
+    stats_.blobShadows = count;
     glDisable(GL_POLYGON_OFFSET_FILL);
-
-    if (!transparent.empty()) {
-        glEnable(GL_CULL_FACE);
-        glUseProgram(mesh_.id);
-        for (MeshRenderer* r : transparent)
-            drawMesh(*r);
-        glDisable(GL_CULL_FACE);
-    }
-
-    DrawCoinFaces(runtime, viewProjection, cameraPosition);
-    DrawParticles(runtime, viewProjection, cameraPosition, camera->transform().right(),
-                  camera->transform().up());
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
 }
 
 void Renderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition) {
@@ -357,8 +486,27 @@ void Renderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Ve
         faces.emplace_back(label, body);
     });
     if (faces.empty()) return;
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1, -8);
+    // Every face's glyphs go into one buffer in world space, each face's dark copy just before its
+    // own text, so the whole lot is one draw that blends exactly as face-by-face drawing would.
+    faceVertices_.clear();
+    auto appendQuads = [&](const TextAtlas::Layout& layout, const Matrix4& toWorld, const Color* shade) {
+        for (const TextAtlas::Quad& q : layout.quads) {
+            const Color c = shade ? Color(Vector3(*shade), shade->w * q.color.w) : q.color;
+            auto vertex = [&](float x, float y, float u, float v) {
+                const glm::vec4 w = toWorld * glm::vec4(x, y, 0, 1);
+                faceVertices_.insert(faceVertices_.end(), {w.x, w.y, w.z, u, v, c.x, c.y, c.z, c.w});
+            };
+            vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
+            vertex(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y);
+            vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
+            vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
+            vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
+            vertex(q.min.x, q.max.y, q.uvMin.x, q.uvMax.y);
+        }
+    };
+    // A dark, slightly offset copy first: the value reads on copper, silver and gold alike.
+    const Color shade(0.12f, 0.08f, 0.04f, 0.85f);
+    int drawnFaces = 0;
     for (auto [label, body] : faces) {
         const Bounds& local = body->mesh->bounds;
         const float radius = std::max(local.extents.x, local.extents.z);
@@ -377,14 +525,29 @@ void Renderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Ve
         place[1] = glm::vec4(0, 0, fit, 0);
         place[2] = glm::vec4(0, 1, 0, 0);
         place[3] = glm::vec4(-layout.size.x * 0.5f * fit, 0.002f, layout.size.y * 0.5f * fit, 1);
-        const Matrix4 toClip = viewProjection * label->transform().localToWorldMatrix() * place;
-        // A dark, slightly offset copy first: the value reads on copper, silver and gold alike.
-        TextAtlas::Layout shade = layout;
-        for (TextAtlas::Quad& q : shade.quads)
-            q.color = Color(0.12f, 0.08f, 0.04f, 0.85f * q.color.w);
-        DrawText(shade, glm::translate(toClip, Vector3(height * 0.05f, -height * 0.05f, 0)));
-        DrawText(layout, toClip);
+        const Matrix4 toWorld = label->transform().localToWorldMatrix() * place;
+        appendQuads(layout, glm::translate(toWorld, Vector3(height * 0.05f, -height * 0.05f, 0)), &shade);
+        appendQuads(layout, toWorld, nullptr);
+        ++drawnFaces;
     }
+    if (faceVertices_.empty()) return;
+    SyncAtlas();
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1, -8);
+    glUseProgram(text_.id);
+    SetMatrix(text_.Uniform("uTransform"), viewProjection);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glUniform1i(text_.Uniform("uAtlas"), 0);
+    glBindVertexArray(faceVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, faceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(faceVertices_.size() * sizeof(float)),
+                 faceVertices_.data(), GL_STREAM_DRAW);
+    const int vertices = static_cast<int>(faceVertices_.size() / kFaceFloats);
+    glDrawArrays(GL_TRIANGLES, 0, vertices);
+    CountDraw(1, vertices / 3);
+    stats_.coinFaces = drawnFaces;
+    glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -446,7 +609,9 @@ void Renderer::DrawParticles(Runtime& runtime, const Matrix4& viewProjection, Ve
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
                  particleVertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVertices_.size() / kParticleFloats));
+    const int vertices = static_cast<int>(particleVertices_.size() / kParticleFloats);
+    glDrawArrays(GL_TRIANGLES, 0, vertices);
+    CountDraw(1, vertices / 3);
     glBindVertexArray(0);
 }
 
@@ -456,11 +621,21 @@ void Renderer::DrawInterface(Runtime& runtime, Vector2 size) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     const Matrix4 pixels = glm::ortho(0.0f, size.x, 0.0f, size.y, -1.0f, 1.0f);
+    const Button* pressed = PressedButton(runtime);
     for (Graphic* g : GraphicsInDrawOrder(runtime.scene())) {
         if (auto* image = dynamic_cast<Image*>(g)) {
-            const Color color = image->DrawColor();
-            const ScreenRect rect = image->FilledRect();
+            Color color = image->DrawColor();
+            ScreenRect rect = image->FilledRect();
             if (color.w <= 0.001f || rect.size.x <= 0 || rect.size.y <= 0) continue;
+            float cornerScale = 1;
+            if (pressed && image->gameObject().GetComponent<Button>() == pressed) {
+                color = Color(Vector3(color) * kPressedShade, color.w);
+                const RectTransform* rt = image->rectTransform();
+                const Vector2 centre = rt ? rt->GetDrawnRect().center() : rect.center();
+                rect.min = centre + (rect.min - centre) * kPressedScale;
+                rect.size *= kPressedScale;
+                cornerScale = kPressedScale;
+            }
             glUseProgram(shape_.id);
             glUniform2f(shape_.Uniform("uScreen"), size.x, size.y);
             glUniform2f(shape_.Uniform("uRectMin"), rect.min.x, rect.min.y);
@@ -471,10 +646,11 @@ void Renderer::DrawInterface(Runtime& runtime, Vector2 size) {
                                                                                : 0;
             glUniform1i(shape_.Uniform("uShape"), shape);
             const RectTransform* rt = image->rectTransform();
-            const float corner = 28.0f * (rt ? rt->scaleFactor() : 1.0f);
+            const float corner = 28.0f * (rt ? rt->scaleFactor() : 1.0f) * cornerScale;
             glUniform1f(shape_.Uniform("uCornerRadius"), corner);
             glBindVertexArray(emptyVao_);
             glDrawArrays(GL_TRIANGLES, 0, 6);
+            CountDraw(1, 2);
         } else if (auto* label = dynamic_cast<TextLabel*>(g)) {
             const RectTransform* rt = label->rectTransform();
             if (!rt || !atlas_.ok()) continue;
@@ -499,6 +675,16 @@ void Renderer::DrawInterface(Runtime& runtime, Vector2 size) {
         }
     }
     glDisable(GL_BLEND);
+}
+
+const Button* Renderer::PressedButton(Runtime& runtime) const {
+    // Pressed while the pointer that pressed it is still down on it; sliding off lets it go.
+    const Input& input = runtime.input();
+    if (!input.pointerHeld()) return nullptr;
+    const EventSystem* events = runtime.scene().FindObjectOfType<EventSystem>();
+    const Button* button = events ? events->pressedButton() : nullptr;
+    if (!button || !button->IsInteractable()) return nullptr;
+    return EventSystem::ButtonAt(runtime.scene(), input.pointerPosition()) == button ? button : nullptr;
 }
 
 void Renderer::DrawText(const TextAtlas::Layout& layout, const Matrix4& transform) {
@@ -526,7 +712,9 @@ void Renderer::DrawText(const TextAtlas::Layout& layout, const Matrix4& transfor
     glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices_.size() * sizeof(float)),
                  textVertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(textVertices_.size() / kTextFloats));
+    const int vertices = static_cast<int>(textVertices_.size() / kTextFloats);
+    glDrawArrays(GL_TRIANGLES, 0, vertices);
+    CountDraw(1, vertices / 3);
     glBindVertexArray(0);
 }
 

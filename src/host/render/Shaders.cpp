@@ -6,16 +6,17 @@ const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
+// Per instance: the renderer's placement and the matrix that turns its normals.
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
@@ -56,25 +57,29 @@ void main() {
 )";
 
 const char* const kBlobVertex = R"(#version 330 core
+// Per instance: where the blob lies, how wide and how dark it is.
+layout(location = 0) in vec3 aCenter;
+layout(location = 1) in float aRadius;
+layout(location = 2) in float aStrength;
 uniform mat4 uViewProjection;
-uniform vec3 uCenter;
-uniform float uRadius;
 out vec2 vLocal;
+flat out float vStrength;
 void main() {
     const vec2 corners[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1));
     vec2 corner = corners[gl_VertexID];
     vLocal = corner;
-    gl_Position = uViewProjection * vec4(uCenter + vec3(corner.x, 0.0, corner.y) * uRadius, 1.0);
+    vStrength = aStrength;
+    gl_Position = uViewProjection * vec4(aCenter + vec3(corner.x, 0.0, corner.y) * aRadius, 1.0);
 }
 )";
 
 const char* const kBlobFragment = R"(#version 330 core
 in vec2 vLocal;
-uniform float uStrength;
+flat in float vStrength;
 out vec4 fragColor;
 void main() {
     float d = length(vLocal);
-    float a = uStrength * (1.0 - smoothstep(0.35, 1.0, d));
+    float a = vStrength * (1.0 - smoothstep(0.35, 1.0, d));
     fragColor = vec4(0.0, 0.0, 0.0, a);
 }
 )";
@@ -122,7 +127,8 @@ void main() {
 )";
 
 const char* const kTextVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+// Screen text gives x and y only (z reads as 0); coin faces give world positions.
+layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uTransform;
@@ -131,7 +137,7 @@ out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = uTransform * vec4(aPosition, 0.0, 1.0);
+    gl_Position = uTransform * vec4(aPosition, 1.0);
 }
 )";
 

@@ -4,17 +4,18 @@
 // version line.
 namespace host::shaders {
 
-// Lit meshes: one directional light, ambient, a specular highlight and a cheap sky reflection for
-// metals.
+// Lit meshes, instanced (each instance brings its model and normal matrices): one directional light,
+// ambient, a specular highlight and a cheap sky reflection for metals.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
-// A soft round shadow lying flat on the surface below an object.
+// Soft round shadows lying flat on the surface below objects, one instance per shadow.
 extern const char* const kBlobVertex;
 extern const char* const kBlobFragment;
 // Interface shapes (rectangle, rounded rectangle, circle) in screen pixels, antialiased.
 extern const char* const kShapeVertex;
 extern const char* const kShapeFragment;
-// Glyph quads sampled from the text atlas; the transform places them on screen or in the world.
+// Glyph quads sampled from the text atlas; the transform places them on screen (x, y in layout
+// units) or in the world (world positions, the transform being the view-projection).
 extern const char* const kTextVertex;
 extern const char* const kTextFragment;
 

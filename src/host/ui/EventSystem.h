@@ -21,6 +21,10 @@ public:
     // The button that a press at `screenPoint` would reach (interactable or not), or null.
     static Button* ButtonAt(const Scene& scene, Vector2 screenPoint);
 
+    // The button that took the press in progress (interactable when pressed), or null when there is
+    // none or it is gone.
+    Button* pressedButton() const { return pressed_.get(); }
+
     void OnUpdate() override;
     void OnDisable() override;
 
