@@ -1,5 +1,6 @@
 #include "interface/GUIPanel.h"
 
+#include <optional>
 #include <utility>
 
 #include "flow/GUIConfiguration.h"
@@ -76,41 +77,37 @@ void GUIPanel::HidePanel() {
     }
 }
 
+namespace {
+
+// The configured fade time of a panel of this type, or nothing for a type without fades.
+std::optional<float> FadeSeconds(PanelType type, bool showing) {
+    const GUIConfiguration& config = *GUIConfiguration::instance();
+    switch (type) {
+    case PanelType::Screen:
+        return showing ? config.showScreenTime : config.hideScreenTime;
+    case PanelType::Popup:
+        return showing ? config.showPopupTime : config.hidePopusTime;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 void GUIPanel::FadeIn() {
     if (!viewCG) return;
-    const GUIConfiguration& config = *GUIConfiguration::instance();
-    float duration;
-    switch (panelType) {
-    case PanelType::Screen:
-        duration = config.showScreenTime;
-        break;
-    case PanelType::Popup:
-        duration = config.showPopupTime;
-        break;
-    default:
-        return;
-    }
+    const std::optional<float> duration = FadeSeconds(panelType, true);
+    if (!duration) return;
     // From wherever the opacity stands: a panel caught half-faded goes on from there.
-    FadeOpacity(1, duration, [self = host::Ref<GUIPanel>(this)] {
+    FadeOpacity(1, *duration, [self = host::Ref<GUIPanel>(this)] {
         if (self) self->PanelVisible();
     });
 }
 
 void GUIPanel::FadeOut() {
     if (!viewCG) return;
-    const GUIConfiguration& config = *GUIConfiguration::instance();
-    float duration;
-    switch (panelType) {
-    case PanelType::Screen:
-        duration = config.hideScreenTime;
-        break;
-    case PanelType::Popup:
-        duration = config.hidePopusTime;
-        break;
-    default:
-        return;
-    }
-    FadeOpacity(0, duration, [self = host::Ref<GUIPanel>(this), deactivate = enabelAndDisableGO] {
+    const std::optional<float> duration = FadeSeconds(panelType, false);
+    if (!duration) return;
+    FadeOpacity(0, *duration, [self = host::Ref<GUIPanel>(this), deactivate = enabelAndDisableGO] {
         if (!self) return;
         if (deactivate)
             self->DeactivatePanelGO();
