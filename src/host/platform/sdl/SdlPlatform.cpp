@@ -14,6 +14,10 @@ namespace host {
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const Settings& settings, std::string& error) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    // Fingers are read as finger events and the mouse as mouse events: neither is also to arrive
+    // dressed as the other, or one tap would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) {
             error = std::string("no video: ") + SDL_GetError();
@@ -38,19 +42,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const Settings& settings, std::st
         error = std::string("no window: ") + SDL_GetError();
         return nullptr;
     }
-    p->context_ = SDL_GL_CreateContext(p->window_);
-    if (!p->context_) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
-        return nullptr;
-    }
-    SDL_GL_MakeCurrent(p->window_, p->context_);
-    p->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
-    try {
-        p->renderer_ = std::make_unique<Renderer>();
-    } catch (const std::exception& e) {
-        error = e.what();
-        return nullptr;
-    }
+    p->wantVsync_ = settings.vsync;
+    if (!p->CreateContext(error)) return nullptr;
     // The game runs without either of these: silent after one log line, patterns only recorded.
     Audio::OpenMixer();
     Haptics::OpenDevice();
@@ -58,8 +51,32 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const Settings& settings, std::st
     return p;
 }
 
+bool SdlPlatform::CreateContext(std::string& error) {
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    if (SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) != 0) {
+        error = std::string("cannot use the OpenGL context: ") + SDL_GetError();
+        return false;
+    }
+    vsync_ = wantVsync_ && SDL_GL_SetSwapInterval(1) == 0;
+    try {
+        renderer_ = std::make_unique<Renderer>();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    return true;
+}
+
+std::uint32_t SdlPlatform::windowId() const {
+    return SDL_GetWindowID(window_);
+}
+
 SdlPlatform::~SdlPlatform() {
-    if (context_) SDL_GL_MakeCurrent(window_, context_);
+    if (context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
@@ -81,73 +98,119 @@ Vector2 SdlPlatform::ToPixels(float windowX, float windowY) const {
     return Vector2(windowX * sx, drawable.y - windowY * sy);
 }
 
+void SdlPlatform::SetAway(Runtime& runtime, Away reason, bool away) {
+    const bool wasAway = away_ != 0;
+    away_ = away ? (away_ | reason) : (away_ & ~unsigned(reason));
+    if ((away_ != 0) == wasAway) return;
+    if (away_ != 0) {
+        // A finger or button held as the app goes away never reports its lift: let go of it now, so
+        // the next press is not taken for the same one.
+        if (mouseDown_ || fingerDown_) {
+            mouseDown_ = fingerDown_ = false;
+            runtime.input().Queue({PointerEvent::Kind::Up, pointer_});
+        }
+        // A pause that someone else began is theirs to end.
+        if (!runtime.paused()) {
+            pausedByWindow_ = true;
+            runtime.SetPaused(true);
+        }
+    } else if (pausedByWindow_) {
+        pausedByWindow_ = false;
+        runtime.SetPaused(false);
+    }
+}
+
 void SdlPlatform::PollEvents(Runtime& runtime) {
     using Kind = PointerEvent::Kind;
     Input& input = runtime.input();
     const Vector2 drawable = ScreenSize();
+    const Uint32 id = SDL_GetWindowID(window_);
     auto fingerPixels = [&](const SDL_TouchFingerEvent& f) {
         return Vector2(f.x * drawable.x, (1.0f - f.y) * drawable.y);
     };
-    auto away = [&](bool paused) {
-        if (paused && !runtime.paused()) {
-            pausedByWindow_ = true;
-            runtime.SetPaused(true);
-        } else if (!paused && pausedByWindow_) {
-            pausedByWindow_ = false;
-            runtime.SetPaused(false);
-        }
+    auto pointer = [&](Kind kind, Vector2 at) {
+        pointer_ = at;
+        input.Queue({kind, at});
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_QUIT:
+        case SDL_APP_TERMINATING:
             runtime.RequestQuit();
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            away(true);
+            SetAway(runtime, Background, true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            away(false);
+            SetAway(runtime, Background, false);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) away(true);
-            if (e.window.event == SDL_WINDOWEVENT_RESTORED) away(false);
+            if (e.window.windowID != id) break;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                runtime.RequestQuit();
+                break;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                SetAway(runtime, Minimised, true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+                SetAway(runtime, Minimised, false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                SetAway(runtime, Unfocused, true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                // A window with the focus is on screen, whatever restore event a window manager skips.
+                SetAway(runtime, Minimised, false);
+                SetAway(runtime, Unfocused, false);
+                break;
+            default:
+                break;
+            }
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            contextLost_ = true;
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 input.QueueBack();
             break;
-        // Touches also arrive as synthesised mouse events: those are left to the finger events.
+        // Touch-made mouse events are switched off at start; any that still come are left to the
+        // finger events, so a touch counts once.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_)
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_ ||
+                mouseDown_)
                 break;
             mouseDown_ = true;
-            input.Queue({Kind::Down, ToPixels(float(e.button.x), float(e.button.y))});
+            pointer(Kind::Down, ToPixels(float(e.button.x), float(e.button.y)));
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
                 break;
             mouseDown_ = false;
-            input.Queue({Kind::Up, ToPixels(float(e.button.x), float(e.button.y))});
+            pointer(Kind::Up, ToPixels(float(e.button.x), float(e.button.y)));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
-            input.Queue({Kind::Move, ToPixels(float(e.motion.x), float(e.motion.y))});
+            pointer(Kind::Move, ToPixels(float(e.motion.x), float(e.motion.y)));
             break;
+        // Likewise mouse-made touches (touch id SDL_MOUSE_TOUCHID) are the mouse's.
         case SDL_FINGERDOWN:
-            if (fingerDown_ || mouseDown_) break;
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || fingerDown_ || mouseDown_) break;
             fingerDown_ = true;
             finger_ = e.tfinger.fingerId;
-            input.Queue({Kind::Down, fingerPixels(e.tfinger)});
+            pointer(Kind::Down, fingerPixels(e.tfinger));
             break;
         case SDL_FINGERMOTION:
-            if (fingerDown_ && e.tfinger.fingerId == finger_)
-                input.Queue({Kind::Move, fingerPixels(e.tfinger)});
+            if (fingerDown_ && e.tfinger.touchId != SDL_MOUSE_TOUCHID && e.tfinger.fingerId == finger_)
+                pointer(Kind::Move, fingerPixels(e.tfinger));
             break;
         case SDL_FINGERUP:
-            if (!fingerDown_ || e.tfinger.fingerId != finger_) break;
+            if (!fingerDown_ || e.tfinger.touchId == SDL_MOUSE_TOUCHID || e.tfinger.fingerId != finger_)
+                break;
             fingerDown_ = false;
-            input.Queue({Kind::Up, fingerPixels(e.tfinger)});
+            pointer(Kind::Up, fingerPixels(e.tfinger));
             break;
         default:
             break;
@@ -163,8 +226,29 @@ double SdlPlatform::NextFrameSeconds(Runtime&) {
     return seconds;
 }
 
+bool SdlPlatform::MakeCurrent(Runtime& runtime) {
+    if (!context_) return false;
+    if (!contextLost_ && SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)) == 0) return true;
+    contextLost_ = false;
+    // Every GL object lives in the renderer, so a new context and a new renderer draw the same frame.
+    std::string error;
+    renderer_.reset();
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    context_ = nullptr;
+    if (CreateContext(error)) {
+        Log("Graphics context lost: made a new one");
+        return true;
+    }
+    Log("Graphics context lost and not made again: " + error);
+    renderer_.reset();
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    context_ = nullptr;
+    runtime.RequestQuit();
+    return false;
+}
+
 void SdlPlatform::Render(Runtime& runtime) {
-    SDL_GL_MakeCurrent(window_, context_);
+    if (!MakeCurrent(runtime)) return;
     const Vector2 size = ScreenSize();
     renderer_->Draw(runtime, size);
     if (captureNext_) {
@@ -174,7 +258,7 @@ void SdlPlatform::Render(Runtime& runtime) {
 }
 
 PixelImage SdlPlatform::DrawAndCapture(Runtime& runtime) {
-    SDL_GL_MakeCurrent(window_, context_);
+    if (!MakeCurrent(runtime)) return {};
     const Vector2 size = ScreenSize();
     renderer_->Draw(runtime, size);
     capture_ = ReadFramebuffer(int(size.x), int(size.y));
@@ -182,7 +266,7 @@ PixelImage SdlPlatform::DrawAndCapture(Runtime& runtime) {
 }
 
 void SdlPlatform::EndFrame(Runtime& runtime) {
-    SDL_GL_SwapWindow(window_);
+    if (context_) SDL_GL_SwapWindow(window_);
     // Vsync paces the loop; where it is missing (or the driver ignores it) a sleep does.
     const int fps = runtime.targetFrameRate() > 0 ? runtime.targetFrameRate() : 60;
     const double target = 1.0 / fps;

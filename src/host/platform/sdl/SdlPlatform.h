@@ -1,7 +1,8 @@
 #pragma once
 // The window back end: an SDL window in portrait with an OpenGL 3.3 core context, real frame times,
 // mouse button 1 or the first finger as the pointer, Escape or the back key as back, the app's
-// background and foreground (and minimise / restore) as pause and resume, vsync pacing.
+// background, a minimised window or a window without focus as pause (resume when none is left),
+// closing the window as quit, vsync pacing, and a lost GL context made again.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -50,22 +51,38 @@ public:
 
     Renderer& renderer() { return *renderer_; }
     bool vsync() const { return vsync_; }
+    // The SDL window's id, which its window events carry.
+    std::uint32_t windowId() const;
 
 private:
+    // Why the app is away; it is paused while any of these holds.
+    enum Away : unsigned { Minimised = 1, Unfocused = 2, Background = 4 };
+
     SdlPlatform() = default;
     Vector2 ToPixels(float windowX, float windowY) const;
+    // Sets or clears one reason for being away, pausing or resuming the runtime when that changes
+    // whether the app is away at all.
+    void SetAway(Runtime& runtime, Away reason, bool away);
+    // Makes the GL context current, first making a new one (and a new renderer) when the old one was
+    // lost. False when there is nothing to draw with; the runtime is then asked to quit.
+    bool MakeCurrent(Runtime& runtime);
+    bool CreateContext(std::string& error);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr; // SDL_GLContext
     std::unique_ptr<Renderer> renderer_;
     bool vsync_ = false;
+    bool wantVsync_ = true;
     bool ownsVideo_ = false;
     // The pointer is held by the mouse (button 1) or by this finger; 0 = neither.
     bool mouseDown_ = false;
     std::int64_t finger_ = 0;
     bool fingerDown_ = false;
-    // Set while the app is away (background or minimised) because of us.
+    Vector2 pointer_{0};
+    unsigned away_ = 0;
+    // Set while the runtime is paused because the app is away.
     bool pausedByWindow_ = false;
+    bool contextLost_ = false;
     std::uint64_t lastFrame_ = 0;
     std::uint64_t frameStart_ = 0;
     bool captureNext_ = false;

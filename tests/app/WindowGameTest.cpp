@@ -1,0 +1,499 @@
+// The whole game in the window back end on a real display: the window's events reach the game as a
+// player's would (one pointer, the back key, pause on leaving, quit on closing, with the progress
+// saved), and the screens a player sees are drawn where the interface puts them. Without a display
+// (ctest's dummy video driver) these skip; BREAKBANK_REQUIRE_WINDOW=1 turns the skip into a failure,
+// for the run under a virtual X server.
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/AutoplayBot.h"
+#include "flow/ColorThemeSO.h"
+#include "flow/GameManager.h"
+#include "flow/PlayerProgressHelper.h"
+#include "gameplay/Coin.h"
+#include "gameplay/CoinMerger.h"
+#include "gameplay/LevelManager.h"
+#include "host/platform/sdl/SdlPlatform.h"
+#include "host/render/Camera.h"
+#include "host/ui/Button.h"
+#include "interface/GUIPanel.h"
+#include "interface/GUISystem.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+bool WindowRequired() {
+    const char* v = std::getenv("BREAKBANK_REQUIRE_WINDOW");
+    return v && std::string(v) == "1";
+}
+
+bool DisplayAvailable() {
+    const char* display = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return display && *display && !(driver && std::string(driver) == "dummy");
+}
+
+// Records every pause and resume the application hears.
+class PauseProbe : public host::Component {
+public:
+    std::vector<bool> calls;
+    void OnPause(bool paused) override { calls.push_back(paused); }
+};
+
+struct Rgb {
+    int r, g, b;
+};
+
+class WindowGameTest : public GameFixture {
+protected:
+    // The game in a hidden 540 x 960 window; skips (or fails, when a window is required) without one.
+    void StartWindowGame() {
+        if (!DisplayAvailable()) return NoWindow("DISPLAY is unset or the video driver is dummy");
+        host::SdlPlatform::Settings settings;
+        settings.hidden = true;
+        settings.vsync = false;
+        std::string error;
+        auto opened = host::SdlPlatform::Open(settings, error);
+        if (!opened) return NoWindow(error);
+        window = opened.get();
+        runtime = std::make_unique<host::Runtime>(std::move(opened));
+        content::BuildMainScene(runtime->scene());
+    }
+    void NoWindow(const std::string& why) {
+        if (WindowRequired())
+            FAIL() << "no window: " << why;
+        else
+            GTEST_SKIP() << "no window: " << why;
+    }
+
+    void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+    void PushWindowEvent(Uint8 event, Uint32 windowId = 0) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        e.window.windowID = windowId ? windowId : window->windowId();
+        Push(e);
+    }
+    void PushType(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        Push(e);
+    }
+
+    // Runs frames until `done` holds; fails after `seconds` of game time.
+    void Until(const std::function<bool()>& done, float seconds, const char* what) {
+        const float end = host::Time().time() + seconds;
+        while (!done() && host::Time().time() < end)
+            Frames(1);
+        ASSERT_TRUE(done()) << what;
+    }
+    host::PixelImage Capture() {
+        window->CaptureNextFrame();
+        Frames(1);
+        return window->lastCapture();
+    }
+    static Rgb PixelAt(const host::PixelImage& image, int x, int yFromBottom) {
+        const std::uint32_t p = image.At(x, image.height - 1 - yFromBottom);
+        return {int(p >> 24), int((p >> 16) & 0xFF), int((p >> 8) & 0xFF)};
+    }
+    // The share of the pixels inside `rect` (screen pixels from the bottom left) that pass `test`.
+    static float ShareIn(const host::PixelImage& image, host::ScreenRect rect,
+                         const std::function<bool(Rgb)>& test) {
+        int hits = 0, all = 0;
+        for (int y = int(std::ceil(rect.min.y)); y < int(rect.max().y); ++y)
+            for (int x = int(std::ceil(rect.min.x)); x < int(rect.max().x); ++x) {
+                if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+                ++all;
+                hits += test(PixelAt(image, x, y));
+            }
+        return all ? float(hits) / float(all) : 0.0f;
+    }
+    // Near `colour` in hue and saturation, whatever the lighting did to its brightness.
+    static bool Tinted(Rgb c, host::Color colour) {
+        const double dot = c.r * colour.x + c.g * colour.y + c.b * colour.z;
+        const double a = std::sqrt(double(c.r) * c.r + double(c.g) * c.g + double(c.b) * c.b);
+        const double b = std::sqrt(colour.x * colour.x + colour.y * colour.y + colour.z * colour.z);
+        return a > 60 && dot / (a * b) > 0.995;
+    }
+    GUIPanel& Panel(PanelNameID id) {
+        for (const auto& panel : GUISystem::instance->allGuiPanels)
+            if (panel && panel->nameID == id) return *panel;
+        throw std::runtime_error("no panel " + ToString(id));
+    }
+    bool Shown(PanelNameID id) {
+        GUIPanel& p = Panel(id);
+        return p.viewGO->activeInHierarchy() && p.viewCG->alpha == 1 && p.isPanelVisible;
+    }
+    host::ScreenRect RectOf(const std::string& name) {
+        for (host::RectTransform* r : runtime->scene().FindObjectsOfType<host::RectTransform>())
+            if (r->gameObject().name == name) return r->GetDrawnRect();
+        throw std::runtime_error("no interface element " + name);
+    }
+
+    host::SdlPlatform* window = nullptr;
+};
+
+using WindowGameSave = WindowGameTest;
+
+TEST_F(WindowGameSave, ClosingTheWindowQuitsAndSavesTheProgress) {
+    for (bool closeEvent : {false, true}) {
+        SCOPED_TRACE(closeEvent ? "the window's close event" : "the quit event");
+        StartWindowGame();
+        if (!window) return;
+        Frames(3);
+        GameManager::instance().Progress.coins = 1234;
+        GameManager::instance().Progress.Level = 3;
+        ASSERT_NE(PlayerProgressHelper::ReadPlayerProgress().coins, 1234) << "not saved before the quit";
+
+        if (closeEvent)
+            PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        else
+            PushType(SDL_QUIT);
+        // The game's own loop: frames until a quit is asked for, then the quit.
+        for (int i = 0; i < 5 && !runtime->quitRequested(); ++i)
+            Frames(1);
+        ASSERT_TRUE(runtime->quitRequested());
+        runtime->Quit();
+
+        const PlayerProgress saved = PlayerProgressHelper::ReadPlayerProgress();
+        EXPECT_EQ(saved.coins, 1234);
+        EXPECT_EQ(saved.Level, 3);
+        runtime.reset();
+        window = nullptr;
+        std::filesystem::remove(PlayerProgressHelper::SaveFilePath());
+    }
+}
+
+TEST_F(WindowGameSave, LosingFocusSavesWhileTheGameRunsOnAndRegainingItResumes) {
+    StartWindowGame();
+    if (!window) return;
+    auto& probe = runtime->scene().CreateObject("probe").AddComponent<PauseProbe>();
+    Frames(3);
+    GameManager::instance().Progress.coins = 777;
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frames(1);
+    EXPECT_TRUE(runtime->paused());
+    EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress().coins, 777) << "saved on losing the focus";
+    const auto frame = host::Time().frameCount();
+    const float time = host::Time().time();
+    Frames(10);
+    EXPECT_EQ(host::Time().frameCount(), frame + 10);
+    EXPECT_GT(host::Time().time(), time) << "the game runs on behind other windows";
+    EXPECT_FALSE(runtime->quitRequested());
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Frames(1);
+    EXPECT_FALSE(runtime->paused());
+    EXPECT_EQ(probe.calls, (std::vector<bool>{true, false}));
+}
+
+// Each step is one event in one frame, then whether the app is paused after it. Every pause and
+// resume is heard once, however many reasons to be away overlap.
+TEST_F(WindowGameSave, AwayReasonsOverlapIntoOnePauseAndOneResume) {
+    enum Event { FocusLost, FocusGained, Minimised, Restored, Background, Foreground, OtherWindowFocusLost };
+    struct Step {
+        Event event;
+        bool paused;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"focus", {{FocusLost, true}, {FocusLost, true}, {FocusGained, false}}},
+        {"minimised after losing focus",
+         {{FocusLost, true}, {Minimised, true}, {Restored, true}, {FocusGained, false}}},
+        {"focus comes back without a restore", {{Minimised, true}, {FocusGained, false}}},
+        {"background outlasts the focus",
+         {{Background, true}, {FocusLost, true}, {FocusGained, true}, {Foreground, false}}},
+        {"another window's events", {{OtherWindowFocusLost, false}, {Restored, false}}},
+    };
+    StartWindowGame();
+    if (!window) return;
+    auto& probe = runtime->scene().CreateObject("probe").AddComponent<PauseProbe>();
+    Frames(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        probe.calls.clear();
+        std::vector<bool> expected;
+        bool paused = false;
+        for (const Step& step : c.steps) {
+            switch (step.event) {
+            case FocusLost:
+                PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+                break;
+            case FocusGained:
+                PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+                break;
+            case Minimised:
+                PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+                break;
+            case Restored:
+                PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+                break;
+            case Background:
+                PushType(SDL_APP_WILLENTERBACKGROUND);
+                break;
+            case Foreground:
+                PushType(SDL_APP_DIDENTERFOREGROUND);
+                break;
+            case OtherWindowFocusLost:
+                PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST, window->windowId() + 100);
+                break;
+            }
+            Frames(1);
+            EXPECT_EQ(runtime->paused(), step.paused) << "after step " << int(step.event);
+            if (step.paused != paused) expected.push_back(step.paused);
+            paused = step.paused;
+        }
+        EXPECT_EQ(probe.calls, expected);
+        ASSERT_FALSE(runtime->paused());
+    }
+}
+
+using WindowInput = WindowGameTest;
+
+SDL_Event MouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+SDL_Event Finger(Uint32 type, float x, float y, SDL_FingerID finger = 1, SDL_TouchID touch = 5) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = touch;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+SDL_Event Key(SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = key;
+    return e;
+}
+
+// Each frame gets its events, then the pointer's state in that frame is checked. Positions are
+// drawable pixels from the bottom left; the window is 540 x 960 and Xvfb draws at one pixel a point.
+TEST_F(WindowInput, MouseAndTouchAreOnePointerThatCountsEachTapOnce) {
+    struct Frame {
+        std::vector<SDL_Event> events;
+        bool pressed, held, released;
+        host::Vector2 at{-1};
+    };
+    struct Case {
+        const char* name;
+        std::vector<Frame> frames;
+    };
+    const Uint32 down = SDL_MOUSEBUTTONDOWN, up = SDL_MOUSEBUTTONUP;
+    const std::vector<Case> cases = {
+        {"a click shorter than a frame",
+         {{{MouseButton(down, 100, 200), MouseButton(up, 100, 200)}, true, true, true, {100, 760}},
+          {{}, false, false, false, {100, 760}}}},
+        {"a tap shorter than a frame",
+         {{{Finger(SDL_FINGERDOWN, 0.25f, 0.75f), Finger(SDL_FINGERUP, 0.25f, 0.75f)},
+           true,
+           true,
+           true,
+           {135, 240}},
+          {{}, false, false, false}}},
+        {"a touch with the mouse events made from it",
+         {{{Finger(SDL_FINGERDOWN, 0.5f, 0.5f), MouseButton(down, 270, 480, SDL_TOUCH_MOUSEID)},
+           true,
+           true,
+           false},
+          {{Finger(SDL_FINGERUP, 0.5f, 0.5f)}, false, false, true},
+          {{MouseButton(down, 270, 480, SDL_TOUCH_MOUSEID)}, false, false, false},
+          {{MouseButton(up, 270, 480, SDL_TOUCH_MOUSEID)}, false, false, false}}},
+        {"a click with the touches made from it",
+         {{{Finger(SDL_FINGERDOWN, 0.5f, 0.5f, 0, SDL_MOUSE_TOUCHID)}, false, false, false},
+          {{MouseButton(down, 54, 96)}, true, true, false, {54, 864}},
+          {{MouseButton(up, 54, 96), Finger(SDL_FINGERUP, 0.5f, 0.5f, 0, SDL_MOUSE_TOUCHID)},
+           false,
+           false,
+           true},
+          {{Finger(SDL_FINGERDOWN, 0.5f, 0.5f, 0, SDL_MOUSE_TOUCHID)}, false, false, false}}},
+        {"a second finger while the first is down",
+         {{{Finger(SDL_FINGERDOWN, 0.1f, 0.1f, 1)}, true, true, false},
+          {{Finger(SDL_FINGERDOWN, 0.9f, 0.9f, 2), Finger(SDL_FINGERMOTION, 0.9f, 0.8f, 2)},
+           false,
+           true,
+           false,
+           {54, 864}},
+          {{Finger(SDL_FINGERUP, 0.9f, 0.8f, 2)}, false, true, false},
+          {{Finger(SDL_FINGERUP, 0.1f, 0.1f, 1)}, false, false, true}}},
+        {"the right button",
+         {{{[] {
+               SDL_Event e = MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
+               e.button.button = SDL_BUTTON_RIGHT;
+               return e;
+           }()},
+           false,
+           false,
+           false}}},
+    };
+    StartWindowGame();
+    if (!window) return;
+    ASSERT_EQ(window->ScreenSize(), host::Vector2(540, 960));
+    Frames(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            const Frame& f = c.frames[i];
+            for (const SDL_Event& e : f.events)
+                Push(e);
+            Frames(1);
+            const host::Input& input = runtime->input();
+            EXPECT_EQ(input.pointerPressed(), f.pressed) << "frame " << i;
+            EXPECT_EQ(input.pointerHeld(), f.held) << "frame " << i;
+            EXPECT_EQ(input.pointerReleased(), f.released) << "frame " << i;
+            if (f.at.x >= 0) {
+                EXPECT_NEAR(input.pointerPosition().x, f.at.x, 0.5f) << "frame " << i;
+                EXPECT_NEAR(input.pointerPosition().y, f.at.y, 0.5f) << "frame " << i;
+            }
+        }
+        ASSERT_FALSE(runtime->input().pointerHeld()) << "each case lets go";
+    }
+}
+
+TEST_F(WindowInput, EscapeAndTheBackKeyAreBackAndAFingerHeldAsTheAppLeavesIsLetGo) {
+    StartWindowGame();
+    if (!window) return;
+    Frames(1);
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+        Push(Key(key));
+        Frames(1);
+        EXPECT_TRUE(runtime->input().backPressed()) << key;
+        Frames(1);
+        EXPECT_FALSE(runtime->input().backPressed()) << key;
+    }
+    Push(Key(SDLK_ESCAPE, true));
+    Push(Key(SDLK_SPACE));
+    Frames(1);
+    EXPECT_FALSE(runtime->input().backPressed()) << "a held key's repeats and other keys";
+
+    // The lift of a finger held while the app goes away never arrives: the pointer lets go, and the
+    // next touch after coming back is a press.
+    Push(Finger(SDL_FINGERDOWN, 0.5f, 0.5f, 3));
+    Frames(1);
+    ASSERT_TRUE(runtime->input().pointerPressed());
+    PushType(SDL_APP_WILLENTERBACKGROUND);
+    Frames(1);
+    EXPECT_TRUE(runtime->input().pointerReleased());
+    EXPECT_FALSE(runtime->input().pointerHeld());
+    PushType(SDL_APP_DIDENTERFOREGROUND);
+    Push(Finger(SDL_FINGERDOWN, 0.3f, 0.3f, 4));
+    Frames(1);
+    EXPECT_TRUE(runtime->input().pointerPressed());
+    Push(Finger(SDL_FINGERUP, 0.3f, 0.3f, 4));
+    Frames(1);
+    EXPECT_TRUE(runtime->input().pointerReleased());
+}
+
+using WindowGameScreens = WindowGameTest;
+
+TEST_F(WindowGameScreens, ALostGraphicsContextIsMadeAgainAndDrawsTheSameFrame) {
+    StartWindowGame();
+    if (!window) return;
+    Until([&] { return Shown(PanelNameID::Menu); }, 5, "the menu shows");
+    // Two frames in a row of the menu set the change to expect from one frame to the next.
+    const host::PixelImage first = Capture(), second = Capture();
+    ASSERT_FALSE(second.empty());
+    PushType(SDL_RENDER_DEVICE_RESET);
+    const host::PixelImage after = Capture();
+    EXPECT_TRUE(Logged("Graphics context lost: made a new one"));
+    ASSERT_EQ(after.width, second.width);
+    ASSERT_EQ(after.height, second.height);
+    auto differ = [](const host::PixelImage& a, const host::PixelImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height; y += 3)
+            for (int x = 0; x < a.width; x += 3)
+                n += a.At(x, y) != b.At(x, y);
+        return n;
+    };
+    const int samples = (after.width / 3) * (after.height / 3);
+    EXPECT_LE(differ(second, after), differ(first, second) + samples / 100)
+        << "the new context draws the frame the old one would have";
+    EXPECT_FALSE(runtime->quitRequested());
+}
+
+// The three moments a player knows: the menu over the whole bank, play just after a merge, the win.
+TEST_F(WindowGameScreens, MenuPlayAfterAMergeAndTheWinScreenShowWhatTheyShould) {
+    // The third level: four 5¢ coins, two merges, so coins lie on the field after the first.
+    PlayerProgress start;
+    start.Level = 2;
+    PlayerProgressHelper::SavePlayerProgress(start);
+    StartWindowGame();
+    if (!window) return;
+    Until([&] { return Shown(PanelNameID::Menu); }, 5, "the menu shows");
+    const host::PixelImage menu = Capture();
+    ASSERT_FALSE(menu.empty());
+
+    // The level's number in white, big, in its place.
+    const host::ScreenRect levelText = RectOf("LevelText");
+    const float white = ShareIn(menu, levelText, [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; });
+    EXPECT_GT(white, 0.03f) << "the level text is written in its rect";
+    EXPECT_EQ(ShareIn(menu, {{0, 0}, {menu.width * 1.0f, menu.height * 0.1f}},
+                      [](Rgb c) { return c.r > 240 && c.g > 240 && c.b > 240; }),
+              0.0f)
+        << "no text at the bottom of the menu";
+    // The whole bank in the middle of the screen, in the theme's pink (under the menu's blackout).
+    host::Camera* camera = host::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const host::Vector3 bank = camera->WorldToScreenPoint({0, 0.8f, 0});
+    const host::ScreenRect middle{{bank.x - 30, bank.y - 30}, {60, 60}};
+    EXPECT_GT(ShareIn(menu, middle, [](Rgb c) { return c.r > 110 && c.r > c.g + 35 && c.b > c.g; }), 0.5f)
+        << "pink at " << bank.x << "," << bank.y;
+
+    // The bot plays; the picture is taken in the frame after the first merge shows its result.
+    auto& bot = runtime->scene().CreateObject("bot").AddComponent<breakbank::AutoplayBot>();
+    host::TextLabel& tray = *CoinMerger::instance().TrayText;
+    Until([&] { return tray.text == "OK"; }, 30, "the first merge succeeds");
+    const host::PixelImage play = Capture();
+    ASSERT_EQ(tray.text, "OK");
+    const host::Color okColour = tray.color;
+    const host::ScreenRect label = tray.gameObject().GetComponent<host::RectTransform>()->GetDrawnRect();
+    EXPECT_GT(ShareIn(play, label, [&](Rgb c) { return Tinted(c, okColour); }), 0.05f)
+        << "\"OK\" in its colour over the tray";
+    // Every coin on the field shows its face colour around its middle.
+    int coins = 0;
+    for (Coin* coin : runtime->scene().FindObjectsOfType<Coin>()) {
+        if (!coin->gameObject().activeInHierarchy()) continue;
+        const host::Vector3 at = camera->WorldToScreenPoint(coin->transform().position());
+        if (at.z <= 0 || at.x < 0 || at.y < 0 || at.x >= play.width || at.y >= play.height) continue;
+        ++coins;
+        const host::Color face =
+            LevelManager::instance().CurrentTheme->CoinDescriptions.at(std::size_t(coin->Index)).FaceColor;
+        EXPECT_GT(ShareIn(play, {{at.x - 6, at.y - 6}, {12, 12}}, [&](Rgb c) { return Tinted(c, face); }),
+                  0.3f)
+            << coin->gameObject().name << " at " << at.x << "," << at.y;
+    }
+    EXPECT_GE(coins, 2) << "coins left on the field after the first merge";
+
+    Until([&] { return Shown(PanelNameID::GameoverWin); }, 60, "the level is won and the win screen shows");
+    const host::PixelImage win = Capture();
+    ASSERT_TRUE(Shown(PanelNameID::GameoverWin)) << "still up when drawn";
+    EXPECT_GT(bot.levelsFinished(), 0);
+    // The green Next button, filling its rect around its white caption.
+    const host::ScreenRect next = RectOf("NextButton");
+    EXPECT_GT(ShareIn(win, next, [](Rgb c) { return c.g > 140 && c.g > c.r + 60 && c.g > c.b + 50; }), 0.6f)
+        << "the Next button at " << next.min.x << "," << next.min.y;
+    EXPECT_GT(ShareIn(win, RectOf("NextButton Caption"), [](Rgb c) { return c.r > 220 && c.b > 220; }), 0.02f)
+        << "its caption";
+}
+
+} // namespace
