@@ -13,12 +13,17 @@
 #include <stb/stb_image.h>
 
 #include "host/Runtime.h"
+#include "host/physics/Collider.h"
+#include "host/physics/Rigidbody.h"
 #include "host/platform/sdl/SdlPlatform.h"
 #include "host/render/Camera.h"
 #include "host/render/CameraShake.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/ParticleSystem.h"
+#include "host/render/Renderer.h"
+#include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
 
 namespace host {
@@ -214,6 +219,196 @@ TEST(WindowPlatform, ABurstOfSparksLightsUpWhereItIsAndAShakeMovesOnlyThePicture
     const Vector3 again = camera.WorldToScreenPoint(cloud);
     EXPECT_EQ(again, projected);
     EXPECT_EQ(cameraObject.transform().position(), Vector3(0, 0, -10));
+}
+
+// A small hidden window with no vsync, or null after skipping (or failing, when a window is required).
+std::unique_ptr<SdlPlatform> OpenTestWindow(std::string& error) {
+    SdlPlatform::Settings settings;
+    settings.width = 360;
+    settings.height = 640;
+    settings.hidden = true;
+    settings.vsync = false;
+    return SdlPlatform::Open(settings, error);
+}
+
+// A table seen from above and coin templates of `values` kinds, each kind its own mesh and material
+// (red, so a drawn coin is told from the green table) with its value on a "Face" label; coins are
+// copies of the templates laid flat in a grid, each kind in turn.
+struct CoinTable {
+    Scene& scene;
+    Camera* camera = nullptr;
+    std::vector<GameObject*> templates;
+    std::vector<GameObject*> coins;
+
+    CoinTable(Scene& s, int values)
+        : scene(s) {
+        GameObject& cameraObject = scene.CreateObject("Camera");
+        cameraObject.tag = "MainCamera";
+        camera = &cameraObject.AddComponent<Camera>();
+        camera->fieldOfView = 50;
+        // Looking along +z with +x to the right, as the game's camera does.
+        const Vector3 eye(0, 13, -4), look(0, 0, 0.5f);
+        const Vector3 forward = glm::normalize(look - eye);
+        const Vector3 right = glm::normalize(glm::cross(Vector3(0, 1, 0), forward));
+        cameraObject.transform().SetPositionAndRotation(
+            eye, glm::quat_cast(glm::mat3(right, glm::cross(forward, right), forward)));
+
+        GameObject& floor = scene.CreateObject("Floor");
+        floor.transform().SetPosition({0, -0.1f, 0});
+        floor.AddComponent<BoxCollider>(Vector3(14, 0.2f, 14));
+        auto floorMaterial = std::make_shared<Material>();
+        floorMaterial->color = Color(0.1f, 0.6f, 0.2f, 1);
+        floor.AddComponent<MeshRenderer>(BoxMesh(Vector3(14, 0.2f, 14)), floorMaterial);
+
+        for (int v = 0; v < values; ++v) {
+            GameObject& t = scene.CreateTemplate("Coin " + std::to_string(v + 1));
+            t.AddComponent<Rigidbody>(0.1f);
+            t.AddComponent<CylinderCollider>(0.3f, 0.1f);
+            auto material = std::make_shared<Material>();
+            material->color = Color(0.85f, 0.05f + 0.02f * v, 0.05f, 1);
+            t.AddComponent<MeshRenderer>(BoxMesh(Vector3(0.6f, 0.1f, 0.6f)), material);
+            GameObject& face = scene.CreateObject("Face", &t.transform());
+            face.transform().SetLocalPosition({0, 0.051f, 0});
+            face.AddComponent<TextLabel>().text = std::to_string(v + 1) + "¢";
+            templates.push_back(&t);
+        }
+    }
+
+    // Coins up to `count` in all, on a 10 × 10 grid.
+    void FillTo(int count) {
+        for (int i = static_cast<int>(coins.size()); i < count; ++i)
+            coins.push_back(
+                &scene.Instantiate(*templates[i % templates.size()], Place(i), Quaternion(1, 0, 0, 0)));
+    }
+    static Vector3 Place(int i) { return Vector3(-3.6f + 0.8f * (i % 10), 0.05f, -3.6f + 0.8f * (i / 10)); }
+};
+
+TEST(WindowRenderer, CoinsOfTheSameValuesCostTheSameDrawCallsAtTenAndAtAHundred) {
+    if (!DisplayAvailable()) REQUIRE_DISPLAY_OR_SKIP("DISPLAY is unset or the video driver is dummy");
+    std::string error;
+    auto opened = OpenTestWindow(error);
+    if (!opened) REQUIRE_DISPLAY_OR_SKIP(error);
+    SdlPlatform& window = *opened;
+    Runtime runtime(std::move(opened));
+    constexpr int kValues = 3;
+    CoinTable table(runtime.scene(), kValues);
+
+    struct Seen {
+        Renderer::FrameStats stats;
+        PixelImage image;
+    };
+    auto frameWith = [&](int coins) {
+        table.FillTo(coins);
+        window.CaptureNextFrame();
+        runtime.RunFrame();
+        return Seen{window.renderer().lastFrameStats(), window.lastCapture()};
+    };
+    const Seen ten = frameWith(10);
+    const Seen hundred = frameWith(100);
+
+    EXPECT_EQ(ten.stats.drawCalls, hundred.stats.drawCalls);
+    // The floor and one batch per kind of coin.
+    EXPECT_EQ(ten.stats.meshBatches, 1 + kValues);
+    EXPECT_EQ(hundred.stats.meshBatches, 1 + kValues);
+    // Every coin is still drawn: its body, its shadow and its face.
+    EXPECT_EQ(hundred.stats.meshRenderers, 1 + 100);
+    EXPECT_EQ(hundred.stats.blobShadows, 100);
+    EXPECT_EQ(hundred.stats.coinFaces, 100);
+    EXPECT_EQ(ten.stats.coinFaces, 10);
+    EXPECT_EQ(hundred.stats.instances - ten.stats.instances, 2 * 90);
+    EXPECT_GT(hundred.stats.triangles, ten.stats.triangles);
+
+    // Each instance lands where its own coin is: beside its face's text, every coin shows red.
+    ASSERT_FALSE(hundred.image.empty());
+    for (int i : {0, 9, 10, 45, 77, 99}) {
+        const Vector3 beside = CoinTable::Place(i) + Vector3(0, 0.05f, 0.24f);
+        const Vector3 p = table.camera->WorldToScreenPoint(beside);
+        const Rgb c = PixelAt(hundred.image, int(p.x), int(p.y));
+        EXPECT_TRUE(Reddish(c)) << "coin " << i << ": " << c.r << " " << c.g << " " << c.b;
+    }
+}
+
+// A canvas with an event system and one rectangular button in the middle of the screen.
+struct ButtonScreen {
+    Button* button = nullptr;
+    Image* image = nullptr;
+    RectTransform* rect = nullptr;
+
+    explicit ButtonScreen(Scene& scene) {
+        GameObject& canvas = scene.CreateObject("Canvas");
+        canvas.AddComponent<Canvas>();
+        canvas.AddComponent<RectTransform>();
+        canvas.AddComponent<EventSystem>();
+        GameObject& b = scene.CreateObject("Button", &canvas.transform());
+        rect = &b.AddComponent<RectTransform>();
+        rect->Place({0.5f, 0.5f}, {0, 0}, {600, 300});
+        image = &b.AddComponent<Image>();
+        image->color = Color(0.2f, 0.4f, 0.9f, 1);
+        button = &b.AddComponent<Button>();
+    }
+};
+
+TEST(WindowButton, AHeldButtonIsDrawnDarkerAndSmallerUntilReleasedOrLeft) {
+    if (!DisplayAvailable()) REQUIRE_DISPLAY_OR_SKIP("DISPLAY is unset or the video driver is dummy");
+    std::string error;
+    auto opened = OpenTestWindow(error);
+    if (!opened) REQUIRE_DISPLAY_OR_SKIP(error);
+    SdlPlatform& window = *opened;
+    Runtime runtime(std::move(opened));
+    ButtonScreen screen(runtime.scene());
+    int clicks = 0;
+    screen.button->onClick.Add([&clicks] { ++clicks; });
+
+    const ScreenRect r = screen.rect->GetDrawnRect();
+    const Vector2 centre = r.center();
+    // Just inside the button's left edge: covered at full size, uncovered once shrunk.
+    const Vector2 edge(r.min.x + r.size.x * 0.01f, centre.y);
+    const Vector2 outside(r.min.x - 20, centre.y);
+    using Kind = PointerEvent::Kind;
+    struct Step {
+        const char* what;
+        std::vector<PointerEvent> events;
+        bool pressedLook;
+    };
+    const std::vector<Step> steps = {
+        {"untouched", {}, false},
+        {"pressed", {{Kind::Down, centre}}, true},
+        {"held", {}, true},
+        {"slid off", {{Kind::Move, outside}}, false},
+        {"back on", {{Kind::Move, centre}}, true},
+        {"released", {{Kind::Up, centre}}, false},
+    };
+    Rgb normal{};
+    for (const Step& step : steps) {
+        for (const PointerEvent& e : step.events)
+            runtime.input().Queue(e);
+        window.CaptureNextFrame();
+        runtime.RunFrame();
+        const PixelImage& image = window.lastCapture();
+        ASSERT_FALSE(image.empty());
+        const Rgb c = PixelAt(image, int(centre.x), int(centre.y));
+        const Rgb e = PixelAt(image, int(edge.x), int(edge.y));
+        if (std::string(step.what) == "untouched") normal = c;
+        SCOPED_TRACE(step.what);
+        if (step.pressedLook) {
+            EXPECT_NEAR(c.b, normal.b * Renderer::kPressedShade, 3);
+            EXPECT_NEAR(c.g, normal.g * Renderer::kPressedShade, 3);
+            EXPECT_NE(e.b, c.b) << "the pressed button still covers its edge";
+        } else {
+            EXPECT_EQ(c.b, normal.b);
+            EXPECT_EQ(e.b, normal.b);
+        }
+    }
+    EXPECT_EQ(clicks, 1);
+
+    // A button that cannot be clicked takes the press but never looks pressed.
+    screen.button->interactable = false;
+    runtime.input().Queue({Kind::Down, centre});
+    window.CaptureNextFrame();
+    runtime.RunFrame();
+    EXPECT_EQ(PixelAt(window.lastCapture(), int(centre.x), int(centre.y)).b, normal.b);
+    runtime.input().Queue({Kind::Up, centre});
+    runtime.RunFrame();
 }
 
 TEST(WindowBuild, ScreenshotOfTheGameIsAPictureOfTheWholeWindow) {
