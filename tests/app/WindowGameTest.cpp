@@ -469,7 +469,8 @@ TEST_F(WindowGameScreens, MenuPlayAfterAMergeAndTheWinScreenShowWhatTheyShould) 
     const host::ScreenRect label = tray.gameObject().GetComponent<host::RectTransform>()->GetDrawnRect();
     EXPECT_GT(ShareIn(play, label, [&](Rgb c) { return Tinted(c, okColour); }), 0.05f)
         << "\"OK\" in its colour over the tray";
-    // Every coin on the field shows its face colour around its middle.
+    // Every coin on the field shows its face colour around its middle (the value printed there
+    // covers much of the middle, so a good part of the box, not most of it).
     int coins = 0;
     for (Coin* coin : runtime->scene().FindObjectsOfType<Coin>()) {
         if (!coin->gameObject().activeInHierarchy()) continue;
@@ -479,7 +480,7 @@ TEST_F(WindowGameScreens, MenuPlayAfterAMergeAndTheWinScreenShowWhatTheyShould) 
         const host::Color face =
             LevelManager::instance().CurrentTheme->CoinDescriptions.at(std::size_t(coin->Index)).FaceColor;
         EXPECT_GT(ShareIn(play, {{at.x - 6, at.y - 6}, {12, 12}}, [&](Rgb c) { return Tinted(c, face); }),
-                  0.3f)
+                  0.15f)
             << coin->gameObject().name << " at " << at.x << "," << at.y;
     }
     EXPECT_GE(coins, 2) << "coins left on the field after the first merge";

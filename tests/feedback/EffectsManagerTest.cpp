@@ -138,7 +138,9 @@ TEST_F(EffectsManagerTest, BigAndDebugShakesNeitherFreezeNorWait) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (int i = 0; i < 2; ++i) {
-            EXPECT_FLOAT_EQ(Shook([&] { (effects->*c.op)(); }), c.amplitude);
+            EffectsManager* manager = effects;
+            void (EffectsManager::*op)() = c.op;
+            EXPECT_FLOAT_EQ(Shook([manager, op] { (manager->*op)(); }), c.amplitude);
             EXPECT_EQ(clock.timeScale(), 1);
         }
     }
