@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -87,6 +88,31 @@ constexpr float kConfettiAspect = 0.5f;
 // Only small loose things get a blob: coins and shards, not the table.
 constexpr float kBlobMaxRadius = 1.5f;
 
+// A vertex array over a new buffer of tightly packed float attributes, one attribute per entry of
+// `components` at locations 0, 1, …; with `perInstance` each attribute advances once an instance.
+unsigned MakeFloatVertexArray(unsigned& buffer, std::initializer_list<int> components,
+                              bool perInstance = false) {
+    unsigned vao = 0;
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &buffer);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    GLsizei stride = 0;
+    for (int c : components)
+        stride += c * static_cast<GLsizei>(sizeof(float));
+    GLuint location = 0;
+    std::size_t offset = 0;
+    for (int c : components) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, c, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        if (perInstance) glVertexAttribDivisor(location, 1);
+        offset += static_cast<std::size_t>(c) * sizeof(float);
+        ++location;
+    }
+    glBindVertexArray(0);
+    return vao;
+}
+
 } // namespace
 
 int Renderer::Program::Uniform(const char* name) const {
@@ -105,63 +131,10 @@ Renderer::Renderer()
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
 
-    glGenVertexArrays(1, &blobVao_);
-    glGenBuffers(1, &blobVbo_);
-    glBindVertexArray(blobVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
-    const GLsizei blobStride = kBlobFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, blobStride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, blobStride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, blobStride, reinterpret_cast<void*>(4 * sizeof(float)));
-    for (GLuint a = 0; a < 3; ++a)
-        glVertexAttribDivisor(a, 1);
-    glBindVertexArray(0);
-
-    glGenVertexArrays(1, &faceVao_);
-    glGenBuffers(1, &faceVbo_);
-    glBindVertexArray(faceVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, faceVbo_);
-    const GLsizei faceStride = kFaceFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, faceStride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, faceStride, reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, faceStride, reinterpret_cast<void*>(5 * sizeof(float)));
-    glBindVertexArray(0);
-    glGenVertexArrays(1, &textVao_);
-    glGenBuffers(1, &textVbo_);
-    glBindVertexArray(textVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
-    const GLsizei stride = kTextFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
-    glBindVertexArray(0);
-
-    glGenVertexArrays(1, &particleVao_);
-    glGenBuffers(1, &particleVbo_);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    const GLsizei particleStride = kParticleFloats * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, particleStride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, particleStride,
-                          reinterpret_cast<void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, particleStride,
-                          reinterpret_cast<void*>(5 * sizeof(float)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, particleStride,
-                          reinterpret_cast<void*>(9 * sizeof(float)));
-    glBindVertexArray(0);
+    blobVao_ = MakeFloatVertexArray(blobVbo_, {3, 1, 1}, true);
+    faceVao_ = MakeFloatVertexArray(faceVbo_, {3, 2, 4});
+    textVao_ = MakeFloatVertexArray(textVbo_, {2, 2, 4});
+    particleVao_ = MakeFloatVertexArray(particleVbo_, {3, 2, 4, 1});
 
     glGenTextures(1, &atlasTexture_);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
