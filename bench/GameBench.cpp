@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "CoinField.h"
+#include "GameField.h"
 #include "app/AutoplayBot.h"
 #include "content/MainScene.h"
 #include "core/Layers.h"
@@ -24,15 +25,7 @@ namespace {
 constexpr int kFrames = 180; // 3 s: the spill and the settling of a pile
 
 void PrepareGameData() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    host::SetLogEcho(false);
-    auto dir = std::filesystem::temp_directory_path() / "breakbank-bench";
-    std::filesystem::create_directories(dir);
-    host::Storage::SetDataDir(dir.string());
-    RegisterGameLayers();
-    Configuration::LoadAll(Configuration::DefaultFolder());
+    bench::PrepareGameData(std::filesystem::temp_directory_path() / "breakbank-bench");
 }
 
 // The game in Gameplay on a collect level that never ends, with `count` coins dropped on the field
@@ -45,46 +38,7 @@ struct GameField {
         PrepareGameData();
         host::Random::Seed(seed);
         runtime = std::make_unique<host::Runtime>();
-        content::BuildMainScene(runtime->scene());
-        for (int i = 0; i < 20; ++i)
-            runtime->RunFrame();
-        auto level = std::make_shared<LevelSO>();
-        level->name = "Bench";
-        level->CoinValuesToGet = {500};
-        GameManager::instance().DestroyCurrentLevel();
-        runtime->RunFrame();
-        LevelManager& lm = LevelManager::instance();
-        lm.PrepareLevel(level);
-        lm.IsPiggyBankDestroyed = true;
-        // The field alone: the bank of the level goes.
-        for (host::Transform* child : std::vector<host::Transform*>(lm.transform().children()))
-            host::DestroyImmediate(child->gameObject());
-        GameManager::instance().StartFirstLevel();
-        runtime->RunFrame();
-        runtime->RunFrame();
-        bench::Arena arena;
-        arena.halfWidth = 4.5f;
-        arena.halfDepth = 6.5f;
-        for (const bench::CoinSpec& c : bench::MakeCoins(count, seed, arena)) {
-            Coin* best = nullptr;
-            for (const auto& t : lm.CurrentTheme->CoinsTemplates) {
-                auto* cyl = t->gameObject().GetComponent<host::CylinderCollider>();
-                auto* bestCyl = best ? best->gameObject().GetComponent<host::CylinderCollider>() : nullptr;
-                if (!best || std::abs(cyl->radius() - c.radius) < std::abs(bestCyl->radius() - c.radius))
-                    best = t.get();
-            }
-            Coin& coin = runtime->scene().Instantiate(*best, c.position, c.rotation, &lm.transform());
-            auto* cyl = coin.gameObject().GetComponent<host::CylinderCollider>();
-            bench::CoinSpec spawned = c;
-            spawned.radius = cyl->radius();
-            spawned.thickness = cyl->height();
-            spawned.mass = coin.Rigidbody->mass();
-            spawned.drag = coin.Rigidbody->drag();
-            spawned.angularDrag = coin.Rigidbody->angularDrag();
-            spawned.ccdThreshold = coin.Rigidbody->ccdMotionThreshold();
-            spawned.ccdSweptRadius = coin.Rigidbody->ccdSweptSphereRadius();
-            specs.push_back(spawned);
-        }
+        specs = bench::FillGameField(*runtime, count, seed);
     }
 };
 

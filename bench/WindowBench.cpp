@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "CoinField.h"
+#include "GameField.h"
 #include "content/MainScene.h"
 #include "core/Layers.h"
 #include "flow/ColorThemeSO.h"
@@ -51,14 +52,7 @@ std::filesystem::path BenchDir() {
 }
 
 void PrepareGameData() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    host::SetLogEcho(false);
-    std::filesystem::create_directories(BenchDir() / "data");
-    host::Storage::SetDataDir((BenchDir() / "data").string());
-    RegisterGameLayers();
-    Configuration::LoadAll(Configuration::DefaultFolder());
+    bench::PrepareGameData(BenchDir() / "data");
 }
 
 // The window back end with a fixed frame time of 1/60 s, so every run steps the same physics as a
@@ -109,35 +103,7 @@ struct WindowField {
         auto fixed = std::make_unique<FixedStepWindow>(std::move(window));
         platform = fixed.get();
         runtime = std::make_unique<host::Runtime>(std::move(fixed));
-        content::BuildMainScene(runtime->scene());
-        for (int i = 0; i < 20; ++i)
-            runtime->RunFrame();
-        auto level = std::make_shared<LevelSO>();
-        level->name = "Bench";
-        level->CoinValuesToGet = {500};
-        GameManager::instance().DestroyCurrentLevel();
-        runtime->RunFrame();
-        LevelManager& lm = LevelManager::instance();
-        lm.PrepareLevel(level);
-        lm.IsPiggyBankDestroyed = true;
-        for (host::Transform* child : std::vector<host::Transform*>(lm.transform().children()))
-            host::DestroyImmediate(child->gameObject());
-        GameManager::instance().StartFirstLevel();
-        runtime->RunFrame();
-        runtime->RunFrame();
-        bench::Arena arena;
-        arena.halfWidth = 4.5f;
-        arena.halfDepth = 6.5f;
-        for (const bench::CoinSpec& c : bench::MakeCoins(count, seed, arena)) {
-            Coin* best = nullptr;
-            for (const auto& t : lm.CurrentTheme->CoinsTemplates) {
-                auto* cyl = t->gameObject().GetComponent<host::CylinderCollider>();
-                auto* bestCyl = best ? best->gameObject().GetComponent<host::CylinderCollider>() : nullptr;
-                if (!best || std::abs(cyl->radius() - c.radius) < std::abs(bestCyl->radius() - c.radius))
-                    best = t.get();
-            }
-            runtime->scene().Instantiate(*best, c.position, c.rotation, &lm.transform());
-        }
+        bench::FillGameField(*runtime, count, seed);
         // The game paces itself to 60 frames per second; here frames run back to back.
         runtime->SetTargetFrameRate(1000000);
         return true;
