@@ -24,19 +24,11 @@
 #include "interface/GUIPanel.h"
 #include "interface/GUISystem.h"
 #include "support/GameFixture.h"
+#include "support/WindowSupport.h"
 
 namespace {
 
-bool WindowRequired() {
-    const char* v = std::getenv("BREAKBANK_REQUIRE_WINDOW");
-    return v && std::string(v) == "1";
-}
-
-bool DisplayAvailable() {
-    const char* display = std::getenv("DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return display && *display && !(driver && std::string(driver) == "dummy");
-}
+using windowtest::DisplayAvailable;
 
 // Records every pause and resume the application hears.
 class PauseProbe : public host::Component {
@@ -64,12 +56,7 @@ protected:
         runtime = std::make_unique<host::Runtime>(std::move(opened));
         content::BuildMainScene(runtime->scene());
     }
-    void NoWindow(const std::string& why) {
-        if (WindowRequired())
-            FAIL() << "no window: " << why;
-        else
-            GTEST_SKIP() << "no window: " << why;
-    }
+    void NoWindow(const std::string& why) { REQUIRE_DISPLAY_OR_SKIP(why); }
 
     void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     void PushWindowEvent(Uint8 event, Uint32 windowId = 0) {

@@ -25,26 +25,12 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
+#include "support/WindowSupport.h"
 
 namespace host {
 namespace {
 
-bool WindowRequired() {
-    const char* v = std::getenv("BREAKBANK_REQUIRE_WINDOW");
-    return v && std::string(v) == "1";
-}
-
-bool DisplayAvailable() {
-    const char* display = std::getenv("DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return display && *display && !(driver && std::string(driver) == "dummy");
-}
-
-#define REQUIRE_DISPLAY_OR_SKIP(why)                                                                         \
-    do {                                                                                                     \
-        if (WindowRequired()) FAIL() << "no window: " << (why);                                              \
-        GTEST_SKIP() << "no window: " << (why);                                                              \
-    } while (0)
+using windowtest::DisplayAvailable;
 
 // An axis-aligned box of `size` centred on the origin, faces wound outwards.
 std::shared_ptr<Mesh> BoxMesh(Vector3 size) {
