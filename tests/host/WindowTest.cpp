@@ -67,15 +67,20 @@ bool Greenish(Rgb c) {
     return c.g > 120 && c.g > 2 * c.r && c.g > 2 * c.b;
 }
 
-TEST(WindowPlatform, DrawsTheBoxWhereTheCameraProjectsItAndTheLabelInsideItsRect) {
-    if (!DisplayAvailable()) REQUIRE_DISPLAY_OR_SKIP("DISPLAY is unset or the video driver is dummy");
+// A small hidden window with no vsync; null (with the reason in `error`) when none can be had.
+std::unique_ptr<SdlPlatform> OpenTestWindow(std::string& error) {
     SdlPlatform::Settings settings;
     settings.width = 360;
     settings.height = 640;
     settings.hidden = true;
     settings.vsync = false;
+    return SdlPlatform::Open(settings, error);
+}
+
+TEST(WindowPlatform, DrawsTheBoxWhereTheCameraProjectsItAndTheLabelInsideItsRect) {
+    if (!DisplayAvailable()) REQUIRE_DISPLAY_OR_SKIP("DISPLAY is unset or the video driver is dummy");
     std::string error;
-    auto opened = SdlPlatform::Open(settings, error);
+    auto opened = OpenTestWindow(error);
     if (!opened) REQUIRE_DISPLAY_OR_SKIP(error);
     SdlPlatform& window = *opened;
     Runtime runtime(std::move(opened));
@@ -139,13 +144,8 @@ TEST(WindowPlatform, DrawsTheBoxWhereTheCameraProjectsItAndTheLabelInsideItsRect
 
 TEST(WindowPlatform, ABurstOfSparksLightsUpWhereItIsAndAShakeMovesOnlyThePicture) {
     if (!DisplayAvailable()) REQUIRE_DISPLAY_OR_SKIP("DISPLAY is unset or the video driver is dummy");
-    SdlPlatform::Settings settings;
-    settings.width = 360;
-    settings.height = 640;
-    settings.hidden = true;
-    settings.vsync = false;
     std::string error;
-    auto opened = SdlPlatform::Open(settings, error);
+    auto opened = OpenTestWindow(error);
     if (!opened) REQUIRE_DISPLAY_OR_SKIP(error);
     SdlPlatform& window = *opened;
     Runtime runtime(std::move(opened));
@@ -205,16 +205,6 @@ TEST(WindowPlatform, ABurstOfSparksLightsUpWhereItIsAndAShakeMovesOnlyThePicture
     const Vector3 again = camera.WorldToScreenPoint(cloud);
     EXPECT_EQ(again, projected);
     EXPECT_EQ(cameraObject.transform().position(), Vector3(0, 0, -10));
-}
-
-// A small hidden window with no vsync, or null after skipping (or failing, when a window is required).
-std::unique_ptr<SdlPlatform> OpenTestWindow(std::string& error) {
-    SdlPlatform::Settings settings;
-    settings.width = 360;
-    settings.height = 640;
-    settings.hidden = true;
-    settings.vsync = false;
-    return SdlPlatform::Open(settings, error);
 }
 
 // A table seen from above and coin templates of `values` kinds, each kind its own mesh and material
