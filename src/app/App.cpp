@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -43,23 +44,25 @@ struct Options {
 };
 
 int RunGame(const Options& options) {
+    std::vector<host::ScriptedPointerEvent> script;
+    if (!options.inputFile.empty()) {
+        std::ifstream in(options.inputFile);
+        if (!in) {
+            host::Log("Cannot read the input script " + options.inputFile);
+            return 2;
+        }
+        try {
+            script = ParseInputScript(in, options.inputFile);
+        } catch (const InputScriptError& e) {
+            host::Log(e.what());
+            return 2;
+        }
+    }
     std::unique_ptr<host::Platform> platform;
     host::SdlPlatform* window = nullptr;
     if (options.headless) {
         auto headless = std::make_unique<host::HeadlessPlatform>();
-        if (!options.inputFile.empty()) {
-            std::ifstream in(options.inputFile);
-            if (!in) {
-                host::Log("Cannot read the input script " + options.inputFile);
-                return 2;
-            }
-            try {
-                headless->Schedule(ParseInputScript(in, options.inputFile));
-            } catch (const InputScriptError& e) {
-                host::Log(e.what());
-                return 2;
-            }
-        }
+        headless->Schedule(script);
         platform = std::move(headless);
     } else {
         std::string error;
@@ -68,6 +71,7 @@ int RunGame(const Options& options) {
             host::Log("Cannot open the game window: " + error);
             return 2;
         }
+        opened->script().Schedule(script);
         window = opened.get();
         platform = std::move(opened);
     }
@@ -116,8 +120,8 @@ int RunApp(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir,
                    "Private data folder (save file, preferences, analytics outbox)");
     app.add_option("--input", options.inputFile,
-                   "Scripted pointer events (with --headless only), one a line: <frame|seconds>s "
-                   "<down|move|up> <x> <y>")
+                   "Scripted pointer events, one a line: <frame|seconds>s <down|move|up> <x> <y> "
+                   "(pixels of the screen: 720 x 1280 headless, the window's size otherwise)")
         ->check(CLI::ExistingFile);
     app.add_flag("--autoplay", options.autoplay, "A bot plays the levels through the real pointer path");
     app.add_option("--autoplay-levels", options.autoplayLevels,
@@ -151,10 +155,6 @@ int RunApp(int argc, char** argv) {
     }
     if (!options.screenshot.empty() && options.headless) {
         host::Log("--screenshot needs the window build: leave out --headless");
-        return 2;
-    }
-    if (!options.inputFile.empty() && !options.headless && !options.checkLevels) {
-        host::Log("--input drives the headless build only: add --headless");
         return 2;
     }
     if (options.checkLevels)

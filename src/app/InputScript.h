@@ -1,5 +1,5 @@
 #pragma once
-// Scripted pointer input for the headless build: one event a line,
+// Scripted pointer input, for either build: one event a line,
 //
 //   <when> <down|move|up> <x> <y>
 //

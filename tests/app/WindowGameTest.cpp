@@ -391,6 +391,20 @@ TEST_F(WindowInput, EscapeAndTheBackKeyAreBackAndAFingerHeldAsTheAppLeavesIsLetG
     EXPECT_TRUE(runtime->input().pointerReleased());
 }
 
+TEST_F(WindowInput, AScriptedTapOnTheBankBreaksItInTheWindowBuildToo) {
+    StartWindowGame();
+    if (!window) return;
+    Until([&] { return LevelManager::instance()._currentLevel != nullptr; }, 5, "the level is prepared");
+    const host::Vector3 bank = host::Camera::main()->WorldToScreenPoint({0, 1.2f, 0});
+    const double now = runtime->clock().gameTimeExact();
+    window->script().Schedule({{0, now + 0.1, {host::PointerEvent::Kind::Down, {bank.x, bank.y}}},
+                               {0, now + 0.2, {host::PointerEvent::Kind::Up, {bank.x, bank.y}}}});
+    Until([&] { return LevelManager::instance().IsPiggyBankDestroyed; }, 5,
+          "the scripted tap breaks the bank");
+    Until([&] { return GameManager::instance().GameState() == GameState::Gameplay; }, 1,
+          "the same tap started the level");
+}
+
 using WindowGameScreens = WindowGameTest;
 
 TEST_F(WindowGameScreens, ALostGraphicsContextIsMadeAgainAndDrawsTheSameFrame) {

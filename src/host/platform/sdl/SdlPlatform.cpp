@@ -216,6 +216,7 @@ void SdlPlatform::PollEvents(Runtime& runtime) {
             break;
         }
     }
+    script_.FeedDue(runtime);
 }
 
 double SdlPlatform::NextFrameSeconds(Runtime&) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/Runtime.h"
+#include "host/platform/PointerScript.h"
 #include "host/render/Screenshot.h"
 
 struct SDL_Window;
@@ -50,6 +51,8 @@ public:
     PixelImage DrawAndCapture(Runtime& runtime);
 
     Renderer& renderer() { return *renderer_; }
+    // Scripted pointer events fed with the real ones (screenshots of a moment of play).
+    PointerScript& script() { return script_; }
     bool vsync() const { return vsync_; }
     // The SDL window's id, which its window events carry.
     std::uint32_t windowId() const;
@@ -71,6 +74,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr; // SDL_GLContext
     std::unique_ptr<Renderer> renderer_;
+    PointerScript script_;
     bool vsync_ = false;
     bool wantVsync_ = true;
     bool ownsVideo_ = false;
