@@ -14,6 +14,7 @@
 #include "feedback/EffectsManager.h"
 #include "feedback/EnviroManager.h"
 #include "feedback/HapticsManager.h"
+#include "feedback/SoundBank.h"
 #include "feedback/TimeManager.h"
 #include "flow/AssetsConfiguration.h"
 #include "flow/ColorThemeSO.h"
@@ -164,6 +165,11 @@ void BuildMainScene(host::Scene& scene) {
     host::GameObject& managers = scene.CreateObject("Managers");
     managers.AddComponent<ZqAnalyticsManager>();
     managers.AddComponent<HapticsManager>();
+    // Every clip of the sound sets is made now, so the first coin picked does not wait for its clink.
+    if (auto sounds = AudioConfiguration::instance())
+        for (int slot = 0; slot < AudioConfiguration::kSlotCount; ++slot)
+            for (const std::string& name : *sounds->GetSoundArray(slot))
+                SoundBank::Get(name);
     auto& audio = managers.AddComponent<AudioManager>();
     audio.sfxAS = host::Ref<host::AudioSource>(managers.AddComponent<host::AudioSource>());
 
