@@ -167,17 +167,17 @@ TEST_F(AnimationPlayerTest, PlayByNameSwitchesClipsAndUnknownNamesAreRefused) {
 }
 
 TEST_F(AnimationPlayerTest, CopiesOfATemplateAnimateThemselvesAndKeepTheirOwnSpeed) {
-    GameObject& prefab = rt.scene().CreateTemplate("Prefab");
-    auto& player = prefab.AddComponent<AnimationPlayer>();
+    GameObject& authored = rt.scene().CreateTemplate("Spinner");
+    auto& player = authored.AddComponent<AnimationPlayer>();
     player.clip = "slide";
     player.AddClip(Slide("slide", 1, WrapMode::Once));
-    GameObject& a = rt.scene().Instantiate(prefab);
-    GameObject& b = rt.scene().Instantiate(prefab);
+    GameObject& a = rt.scene().Instantiate(authored);
+    GameObject& b = rt.scene().Instantiate(authored);
     (*b.GetComponent<AnimationPlayer>())["slide"]->speed = 2;
     Frames(30);
     EXPECT_NEAR(a.transform().localPosition().x, 0.5f, 1e-4f);
     EXPECT_EQ(b.transform().localPosition().x, 1);
-    EXPECT_EQ(prefab.transform().localPosition().x, 0);
+    EXPECT_EQ(authored.transform().localPosition().x, 0);
     EXPECT_EQ((*a.GetComponent<AnimationPlayer>())["slide"]->speed, 1);
 }
 
