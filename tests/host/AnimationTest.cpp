@@ -147,6 +147,10 @@ TEST_F(AnimationPlayerTest, LoopAndPingPongKeepPlayingThroughTheEnd) {
 
 TEST_F(AnimationPlayerTest, PlayByNameSwitchesClipsAndUnknownNamesAreRefused) {
     AnimationPlayer& player = MakePlayer(Slide("slide", 1, WrapMode::Once));
+    AnimationState* slide = player["slide"];
+    for (int i = 0; i < 20; ++i)
+        player.AddClip(Slide("extra " + std::to_string(i), 1, WrapMode::Once));
+    EXPECT_EQ(player["slide"], slide) << "a state held by a caller outlives clips added later";
     auto lift = std::make_shared<AnimationClip>();
     lift->name = "lift";
     lift->wrapMode = WrapMode::ClampForever;

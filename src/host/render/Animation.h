@@ -1,6 +1,7 @@
 #pragma once
 // Keyframed animation of an object's local pose: clips, a player of named clips with a playback
 // speed per clip, and a state machine driven by boolean parameters.
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,7 +72,8 @@ public:
     void RemapReferences(const ReferenceMap&) override {}
 
 private:
-    std::vector<AnimationState> states_;
+    // A deque: the state a caller holds from operator[] stays valid when more clips are added.
+    std::deque<AnimationState> states_;
 };
 
 // A state machine of clips: each state plays a clip (or holds the pose); transitions move between
