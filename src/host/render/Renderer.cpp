@@ -507,20 +507,8 @@ void Renderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Ve
     SyncAtlas();
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -8);
-    glUseProgram(text_.id);
-    SetMatrix(text_.Uniform("uTransform"), viewProjection);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glUniform1i(text_.Uniform("uAtlas"), 0);
-    glBindVertexArray(faceVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, faceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(faceVertices_.size() * sizeof(float)),
-                 faceVertices_.data(), GL_STREAM_DRAW);
-    const int vertices = static_cast<int>(faceVertices_.size() / kFaceFloats);
-    glDrawArrays(GL_TRIANGLES, 0, vertices);
-    CountDraw(1, vertices / 3);
+    DrawGlyphTriangles(viewProjection, faceVao_, faceVbo_, faceVertices_, kFaceFloats);
     stats_.coinFaces = drawnFaces;
-    glBindVertexArray(0);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -676,16 +664,21 @@ void Renderer::DrawText(const TextAtlas::Layout& layout, const Matrix4& transfor
         vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
         vertex(q.min.x, q.max.y, q.uvMin.x, q.uvMax.y);
     }
+    DrawGlyphTriangles(transform, textVao_, textVbo_, textVertices_, kTextFloats);
+}
+
+void Renderer::DrawGlyphTriangles(const Matrix4& toClip, unsigned vao, unsigned vbo,
+                                  const std::vector<float>& data, int floatsPerVertex) {
     glUseProgram(text_.id);
-    SetMatrix(text_.Uniform("uTransform"), transform);
+    SetMatrix(text_.Uniform("uTransform"), toClip);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glUniform1i(text_.Uniform("uAtlas"), 0);
-    glBindVertexArray(textVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices_.size() * sizeof(float)),
-                 textVertices_.data(), GL_STREAM_DRAW);
-    const int vertices = static_cast<int>(textVertices_.size() / kTextFloats);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STREAM_DRAW);
+    const int vertices = static_cast<int>(data.size()) / floatsPerVertex;
     glDrawArrays(GL_TRIANGLES, 0, vertices);
     CountDraw(1, vertices / 3);
     glBindVertexArray(0);

@@ -99,6 +99,9 @@ private:
     const Button* PressedButton(Runtime& runtime) const;
     // Draws laid-out text with `transform` taking layout units to clip space.
     void DrawText(const TextAtlas::Layout& layout, const Matrix4& transform);
+    // Triangles of glyph-atlas vertices (the text program's layout) with `toClip`, in one draw.
+    void DrawGlyphTriangles(const Matrix4& toClip, unsigned vao, unsigned vbo, const std::vector<float>& data,
+                            int floatsPerVertex);
     void SyncAtlas();
 
     Program mesh_, blob_, shape_, text_, particle_;
