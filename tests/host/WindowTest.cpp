@@ -77,6 +77,16 @@ std::unique_ptr<SdlPlatform> OpenTestWindow(std::string& error) {
     return SdlPlatform::Open(settings, error);
 }
 
+// The main camera, 10 units in front of the origin, looking at it along +z.
+Camera& AddCameraLookingAtTheOrigin(Scene& scene) {
+    GameObject& cameraObject = scene.CreateObject("Camera");
+    cameraObject.tag = "MainCamera";
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    camera.fieldOfView = 50;
+    cameraObject.transform().SetPosition({0, 0, -10});
+    return camera;
+}
+
 TEST(WindowPlatform, DrawsTheBoxWhereTheCameraProjectsItAndTheLabelInsideItsRect) {
     if (!DisplayAvailable()) REQUIRE_DISPLAY_OR_SKIP("DISPLAY is unset or the video driver is dummy");
     std::string error;
@@ -86,11 +96,7 @@ TEST(WindowPlatform, DrawsTheBoxWhereTheCameraProjectsItAndTheLabelInsideItsRect
     Runtime runtime(std::move(opened));
     Scene& scene = runtime.scene();
 
-    GameObject& cameraObject = scene.CreateObject("Camera");
-    cameraObject.tag = "MainCamera";
-    Camera& camera = cameraObject.AddComponent<Camera>();
-    camera.fieldOfView = 50;
-    cameraObject.transform().SetPosition({0, 0, -10});
+    Camera& camera = AddCameraLookingAtTheOrigin(scene);
 
     // Off to the lower left, so that a mirrored or upside-down picture would miss it.
     const Vector3 boxCenter(-1.5f, -3.0f, 0);
@@ -151,11 +157,8 @@ TEST(WindowPlatform, ABurstOfSparksLightsUpWhereItIsAndAShakeMovesOnlyThePicture
     Runtime runtime(std::move(opened));
     Scene& scene = runtime.scene();
 
-    GameObject& cameraObject = scene.CreateObject("Camera");
-    cameraObject.tag = "MainCamera";
-    Camera& camera = cameraObject.AddComponent<Camera>();
-    camera.fieldOfView = 50;
-    cameraObject.transform().SetPosition({0, 0, -10});
+    Camera& camera = AddCameraLookingAtTheOrigin(scene);
+    GameObject& cameraObject = camera.gameObject();
     ImpulseListener& shake = cameraObject.AddComponent<ImpulseListener>();
 
     // Still sparks in a small cloud off to the upper right, behind which there is only background.
