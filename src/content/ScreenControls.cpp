@@ -1,11 +1,10 @@
 #include "content/ScreenControls.h"
 
-#include <cstdio>
-
 #include "feedback/AudioManager.h"
 #include "gameplay/LevelManager.h"
 #include "host/platform/Haptics.h"
 #include "host/platform/Storage.h"
+#include "interface/GUIGameplayPanel.h"
 
 namespace content {
 
@@ -38,15 +37,7 @@ void SettingsSwitches::Apply() {
 }
 
 void WinRewardLabel::Refresh() {
-    if (Label)
-        Label->text =
-            "+" + FormatCents(LevelManager::instance().CoinsAddedThisLevel) + "<color=green>$</color>";
-}
-
-std::string FormatCents(int cents) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<float>(cents) / 100.0f);
-    return text;
+    if (Label) Label->text = "+" + GUIGameplayPanel::WalletText(LevelManager::instance().CoinsAddedThisLevel);
 }
 
 } // namespace content

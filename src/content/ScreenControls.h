@@ -53,9 +53,6 @@ public:
     void RemapReferences(const host::ReferenceMap& map) override { Cues.Remap(map); }
 };
 
-// "12.34" for 1234 cents: the wallet's way of showing an amount.
-std::string FormatCents(int cents);
-
 } // namespace content
 
 namespace content::sfx {
