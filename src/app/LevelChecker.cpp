@@ -12,6 +12,7 @@
 #include "flow/AssetsConfiguration.h"
 #include "flow/ColorThemeSO.h"
 #include "flow/LevelsConfiguration.h"
+#include "gameplay/TrayRule.h"
 
 namespace breakbank {
 namespace {
@@ -450,7 +451,6 @@ LevelCheck CheckLevel(const LevelData& level, const std::vector<ThemeData>& them
 
 std::string ReplayPlan(const LevelData& level, const std::vector<int32_t>& ladderValues,
                        const MergePlan& plan) {
-    const Ladder ladder(ladderValues);
     const bool collect = level.type == LevelType::GetCoins;
     std::multiset<int32_t> field(level.coinValuesOnLvl.begin(), level.coinValuesOnLvl.end());
     std::multiset<int32_t> needed;
@@ -460,40 +460,40 @@ std::string ReplayPlan(const LevelData& level, const std::vector<int32_t>& ladde
         const MergeStep& step = plan.merges[s];
         const std::string where = "merge " + std::to_string(s + 1) + ": ";
         if (collect && needed.empty()) return where + "the level has already been won";
+        const TrayRule rule{ladderValues, {needed.begin(), needed.end()}, level.type};
         std::vector<int32_t> tray;
-        int64_t sum = 0;
+        TrayAnswer answer;
         for (std::size_t c = 0; c < step.coins.size(); ++c) {
             auto it = field.find(step.coins[c]);
             if (it == field.end())
                 return where + "no coin of " + std::to_string(step.coins[c]) + " on the field";
             field.erase(it);
             tray.push_back(step.coins[c]);
-            sum += step.coins[c];
+            answer = rule.Judge(tray);
             const bool last = c + 1 == step.coins.size();
-            const bool isCoin = ladder.Contains(sum);
-            const bool tooHigh = collect && (needed.empty() || sum > *needed.rbegin());
-            const bool merges = tray.size() >= 2 && isCoin && !tooHigh;
+            const bool merges = answer.outcome == TrayOutcome::Merge;
             if (merges && !last)
                 return where + "the first " + std::to_string(tray.size()) + " coins already merge into " +
-                       std::to_string(sum);
+                       std::to_string(answer.value);
             if (last && !merges) {
                 if (tray.size() < 2) return where + "a merge takes two or more coins";
-                if (!isCoin) return where + "the coins add up to " + std::to_string(sum) + ", no coin value";
-                return where + "the tray refuses " + std::to_string(sum) +
+                if (answer.outcome == TrayOutcome::Nothing)
+                    return where + "the coins add up to " + std::to_string(answer.sum) + ", no coin value";
+                return where + "the tray refuses " + std::to_string(answer.sum) +
                        ": higher than every value still needed";
             }
         }
-        if (sum != step.result)
-            return where + "the coins make " + std::to_string(sum) + ", not " + std::to_string(step.result);
-        const auto need = needed.find(step.result);
-        if ((need != needed.end()) != step.toStack)
+        if (answer.value != step.result)
+            return where + "the coins make " + std::to_string(answer.value) + ", not " +
+                   std::to_string(step.result);
+        if (answer.toStack != step.toStack)
             return where + std::to_string(step.result) +
                    (step.toStack ? " is not needed" : " is needed: it would fly to the stack");
-        if (need != needed.end()) {
-            needed.erase(need);
-            paid += step.result;
+        if (answer.toStack) {
+            needed.erase(needed.find(answer.value));
+            paid += answer.value;
         } else {
-            field.insert(step.result);
+            field.insert(answer.value);
         }
     }
     if (collect && !needed.empty())

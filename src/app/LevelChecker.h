@@ -3,11 +3,8 @@
 // the level can be won by merges the tray accepts. For a winnable level it also gives a merge plan,
 // which the autoplay bot follows through the real pointer path.
 //
-// The tray's rules, as the checker applies them: all coins lying in the tray merge together; a
-// merge needs two or more coins whose values add up to exactly a coin value of the theme; in a
-// collect level a merge above every value still needed is refused, a merged coin of a needed value
-// flies to the stack and one of any other value drops back onto the field, where it can be merged
-// again.
+// The replay judges every trayful with the game's own tray rule (gameplay/TrayRule.h), so a plan
+// that passes is one the game's tray accepts coin by coin.
 #include <cstdint>
 #include <iosfwd>
 #include <optional>

@@ -8,6 +8,7 @@
 #include "flow/GameManager.h"
 #include "gameplay/Coin.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/TrayRule.h"
 #include "host/platform/Random.h"
 #include "interface/GUIGameplayPanel.h"
 
@@ -32,27 +33,29 @@ void CoinMerger::OnUpdate() {
                                                                 _collidersBuffer.data(),
                                                                 static_cast<int>(_collidersBuffer.size()));
     std::vector<host::Ref<Coin>> coins;
-    int sum = 0;
+    std::vector<int32_t> values;
     for (int i = 0; i < n; ++i) {
         if (Coin* coin =
                 _collidersBuffer[static_cast<std::size_t>(i)]->gameObject().GetComponentInParent<Coin>()) {
             coins.emplace_back(coin);
-            sum += coin->Value;
+            values.push_back(coin->Value);
         }
     }
     LevelManager& level = LevelManager::instance();
-    Coin* tpl = level.FindTemplate(sum);
-    if (coins.size() < 2 || !tpl) {
-        ShowValueInTray(sum);
+    const TrayAnswer answer = level.CurrentTrayRule().Judge(values);
+    switch (answer.outcome) {
+    case TrayOutcome::Nothing:
+        ShowValueInTray(answer.sum);
         return;
-    }
-    if (level.IsHigherThanNeeded(tpl->Value)) {
+    case TrayOutcome::TooHigh:
         GUIGameplayPanel::instance().HighlightGoal();
         ShowError();
         return;
+    case TrayOutcome::Merge:
+        StartSequence(MergeSequence(std::move(coins), host::Ref<Coin>(level.FindTemplate(answer.value))));
+        ShowSuccess();
+        return;
     }
-    StartSequence(MergeSequence(std::move(coins), host::Ref<Coin>(tpl)));
-    ShowSuccess();
 }
 
 host::Sequence CoinMerger::MergeSequence(std::vector<host::Ref<Coin>> coins,
@@ -132,7 +135,7 @@ host::Sequence CoinMerger::GoToTargetStackSequence(host::Ref<Coin> coin) {
     _isMerging = false;
 }
 
-void CoinMerger::ShowValueInTray(int value) {
+void CoinMerger::ShowValueInTray(int64_t value) {
     TrayText->color = host::Colors::White;
     TrayText->text = value == 0 ? "" : std::to_string(value);
 }

@@ -3,6 +3,7 @@
 // them when they add up to exactly the value of a coin type of the theme. A merged coin flies to the
 // target stack when its value is needed, or back onto the field.
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "core/SingletonBehaviour.h"
@@ -31,7 +32,7 @@ public:
     host::Sequence MergeSequence(std::vector<host::Ref<Coin>> coins, host::Ref<Coin> mergedCoinTemplate);
     host::Sequence GoToStackSequence(host::Ref<Coin> coin);
     host::Sequence GoToTargetStackSequence(host::Ref<Coin> coin);
-    void ShowValueInTray(int value);
+    void ShowValueInTray(int64_t value);
     void ShowError();
     void ShowSuccess();
     // The point of the magnetism box nearest to a position, at height 1.

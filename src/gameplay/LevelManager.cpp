@@ -240,16 +240,23 @@ void LevelManager::OnPhysicsStep() {
 
 // ---- Target stack and level end -------------------------------------------------------------
 
+TrayRule LevelManager::CurrentTrayRule() const {
+    TrayRule rule;
+    rule.kind = _currentLevel ? _currentLevel->Type : LevelType::GetCoins;
+    if (CurrentTheme)
+        for (const host::Ref<Coin>& t : CurrentTheme->CoinsTemplates)
+            if (t) rule.ladder.push_back(t->Value);
+    for (const host::Ref<Coin>& c : _coinsNeeded)
+        rule.stillNeeded.push_back(c->Value);
+    return rule;
+}
+
 bool LevelManager::IsTargetCoin(const Coin& coin) const {
-    if (_currentLevel->Type == LevelType::Timed) return false;
-    return std::any_of(_coinsNeeded.begin(), _coinsNeeded.end(),
-                       [&](const host::Ref<Coin>& c) { return c->Value == coin.Value; });
+    return CurrentTrayRule().IsNeeded(coin.Value);
 }
 
 bool LevelManager::IsHigherThanNeeded(int32_t value) const {
-    if (_currentLevel->Type == LevelType::Timed) return false;
-    return std::none_of(_coinsNeeded.begin(), _coinsNeeded.end(),
-                        [&](const host::Ref<Coin>& c) { return c->Value >= value; });
+    return CurrentTrayRule().IsHigherThanNeeded(value);
 }
 
 Vector3 LevelManager::GetNextStackPos() const {

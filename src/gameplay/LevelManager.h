@@ -9,6 +9,7 @@
 
 #include "core/GameState.h"
 #include "core/SingletonBehaviour.h"
+#include "gameplay/TrayRule.h"
 #include "host/physics/Layers.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/ui/ActionList.h"
@@ -58,6 +59,8 @@ public:
     host::RaycastHit PerformRaycast(host::Vector3 mousePos, host::LayerMask layerMask) const;
     Coin* GetCoinFromPos(host::Vector3 mousePos) const;
 
+    // The tray's rule with the current theme's coin values and the values still needed.
+    TrayRule CurrentTrayRule() const;
     bool IsTargetCoin(const Coin& coin) const;
     bool IsHigherThanNeeded(int32_t value) const;
     host::Vector3 GetNextStackPos() const;
