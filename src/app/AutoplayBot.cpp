@@ -1,7 +1,5 @@
 #include "app/AutoplayBot.h"
 
-#include "app/LevelChecker.h"
-
 #include <algorithm>
 #include <cstdio>
 
@@ -12,6 +10,7 @@
 #include "gameplay/Coin.h"
 #include "gameplay/CoinMerger.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/MergePlanner.h"
 #include "host/platform/Log.h"
 #include "host/render/Camera.h"
 #include "host/ui/Button.h"
@@ -147,14 +146,13 @@ void AutoplayBot::PlanNextMerge() {
     // Plans from what lies on the field now, so a coin that went astray only changes the plan.
     LevelManager& level = LevelManager::instance();
     pendingOrder_.clear();
-    LevelData now;
-    now.type = level._currentLevel->Type;
-    now.timeInSeconds = 1;
+    MergePuzzle now;
+    now.kind = level._currentLevel->Type;
     for (Coin* coin : FreeCoins())
-        now.coinValuesOnLvl.push_back(coin->Value);
+        now.coins.push_back(coin->Value);
     for (const auto& tpl : level._coinsNeeded)
-        now.coinValuesToGet.push_back(tpl->Value);
-    if (now.type == LevelType::GetCoins && now.coinValuesToGet.empty()) return;
+        now.needed.push_back(tpl->Value);
+    if (now.kind == LevelType::GetCoins && now.needed.empty()) return;
     std::vector<int32_t> ladder;
     for (const auto& tpl : level.CurrentTheme->CoinsTemplates)
         if (tpl) ladder.push_back(tpl->Value);

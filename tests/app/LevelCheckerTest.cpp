@@ -1,5 +1,5 @@
 // The level checker: broken levels are named with their fault, winnable ones get a merge plan that
-// the tray's rules accept coin by coin.
+// the tray's rule accepts coin by coin.
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -72,95 +72,6 @@ TEST(LevelChecker, ReportsEveryFaultOfALevel) {
     EXPECT_FALSE(CheckLevel(Collect({10}, {5, 5}), {}).ok);
 }
 
-// Plans that break the tray's rules, and what the replay says about them.
-TEST(ReplayPlan, FollowsTheTrayCoinByCoin) {
-    const LevelData level = Collect({20}, {5, 5, 10});
-    struct Case {
-        MergePlan plan;
-        const char* fault;
-    };
-    const Case cases[] = {
-        {{{{{10, 5, 5}, 20, true}}, 20}, ""},
-        // 5 and 5 lying together already make 10.
-        {{{{{5, 5, 10}, 20, true}}, 20}, "merge 1: the first 2 coins already merge into 10"},
-        {{{{{5, 5}, 10, false}, {{10, 10}, 20, true}}, 20}, ""},
-        {{{{{10, 10}, 20, true}}, 20}, "merge 1: no coin of 10 on the field"},
-        {{{{{10, 5}, 15, false}}, 20}, "merge 1: the coins add up to 15, no coin value"},
-        {{{{{10}, 10, false}}, 20}, "merge 1: a merge takes two or more coins"},
-        {{{{{5, 5}, 10, true}}, 20}, "merge 1: 10 is not needed"},
-        {{{{{5, 5}, 10, false}}, 20}, "still needed at the end: 20"},
-        {{{{{10, 5, 5}, 20, true}}, 25}, "the plan pays 20, not 25"},
-        {{{{{10, 5, 5}, 20, true}, {{5, 5}, 10, false}}, 20}, "merge 2: the level has already been won"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReplayPlan(level, kLadder, c.plan), c.fault);
-
-    // Above every value still needed the tray refuses, and shows its X instead.
-    EXPECT_EQ(ReplayPlan(Collect({10}, {10, 10, 5, 5}), kLadder, {{{{10, 10}, 20, false}}, 10}),
-              "merge 1: the tray refuses 20: higher than every value still needed");
-    // A made coin of a needed value flies to the stack whether the plan wants it or not.
-    EXPECT_EQ(ReplayPlan(Collect({10, 20}, {5, 5, 10}), kLadder, {{{{5, 5}, 10, false}}, 30}),
-              "merge 1: 10 is needed: it would fly to the stack");
-    // A timed level pays the most valuable coin on the field at the end.
-    EXPECT_EQ(ReplayPlan(Timed(20, {5, 5, 500}), kLadder, {{{{5, 5}, 10, false}}, 500}), "");
-}
-
-struct PlanCase {
-    const char* what;
-    LevelData level;
-    std::vector<MergeStep> merges;
-    int32_t reward;
-};
-
-void PrintTo(const PlanCase& c, std::ostream* out) {
-    *out << c.what;
-}
-
-class PlanTest : public ::testing::TestWithParam<PlanCase> {};
-
-TEST_P(PlanTest, WinsWithTheseMerges) {
-    const PlanCase& c = GetParam();
-    const auto plan = PlanLevel(c.level, kLadder);
-    ASSERT_TRUE(plan.has_value());
-    EXPECT_EQ(plan->merges, c.merges);
-    EXPECT_EQ(plan->reward, c.reward);
-    EXPECT_EQ(ReplayPlan(c.level, kLadder, *plan), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Levels, PlanTest,
-    ::testing::Values(
-        PlanCase{"two coins", Collect({10}, {5, 5}), {{{5, 5}, 10, true}}, 10},
-        // 2 and 2 would make 4, no coin: one merge of three.
-        PlanCase{"three coins", Collect({5}, {2, 2, 1}), {{{2, 2, 1}, 5, true}}, 5},
-        // Whichever 5 goes second makes 10 at once: a merge on the way is unavoidable.
-        PlanCase{"two merges in a row",
-                 Collect({20}, {5, 5, 5, 5}),
-                 {{{5, 5}, 10, false}, {{10, 5, 5}, 20, true}},
-                 20},
-        // The decoy stays on the field.
-        PlanCase{"decoy", Collect({10}, {5, 5, 2}), {{{5, 5}, 10, true}}, 10},
-        // The smaller needed value first, so that 10 is not needed any more when the 5s are merged.
-        PlanCase{"smaller value first",
-                 Collect({20, 10}, {5, 5, 5, 5, 10}),
-                 {{{5, 5}, 10, true}, {{10, 5, 5}, 20, true}},
-                 30},
-        // 53 in all: 50 is the most valuable coin within reach.
-        PlanCase{"timed: the best coin",
-                 Timed(30, {1, 2, 5, 5, 10, 10, 20}),
-                 {{{20, 10, 10, 5, 5}, 50, false}},
-                 50},
-        PlanCase{"timed: a hidden coin is the best", Timed(30, {1, 1, 500}), {{{1, 1}, 2, false}}, 500}));
-
-TEST(PlanLevel, KeepsEachMergeToATrayful) {
-    const LevelData level = Collect({200}, std::vector<int32_t>(40, 5));
-    const auto plan = PlanLevel(level, kLadder);
-    ASSERT_TRUE(plan.has_value());
-    for (const MergeStep& step : plan->merges)
-        EXPECT_LE(step.coins.size(), 6u);
-    EXPECT_EQ(ReplayPlan(level, kLadder, *plan), "");
-}
-
 // Forty coins: many values from one pile, a pile that just suffices, one that cannot serve twice.
 TEST(PlanLevel, DecidesBigLevelsWithoutGivingUp) {
     std::vector<int32_t> mixed;
@@ -187,10 +98,9 @@ TEST(PlanLevel, DecidesBigLevelsWithoutGivingUp) {
     EXPECT_NE(none.reason.find("cannot all be made from separate groups"), std::string::npos) << none.reason;
 
     const LevelData timed = Timed(60, mixed);
-    const auto best = PlanLevel(timed, kLadder);
-    ASSERT_TRUE(best.has_value());
-    EXPECT_EQ(best->reward, 500);
-    EXPECT_EQ(ReplayPlan(timed, kLadder, *best), "");
+    const LevelCheck bestTimed = CheckLevel(timed, kThemes);
+    ASSERT_TRUE(bestTimed.ok) << bestTimed.reason;
+    EXPECT_EQ(bestTimed.plan.reward, 500);
 }
 
 TEST(CheckLevels, WritesALinePerLevelAndFailsWhenOneDoes) {
