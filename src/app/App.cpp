@@ -11,6 +11,7 @@
 #include "app/AutoplayBot.h"
 #include "app/InputScript.h"
 #include "app/LevelChecker.h"
+#include "app/StateDump.h"
 #include "content/MainScene.h"
 #include "flow/AssetsConfiguration.h"
 #include "flow/Configuration.h"
@@ -41,6 +42,7 @@ struct Options {
     std::string screenshot;
     bool checkLevels = false;
     std::string resources;
+    std::string dumpState;
 };
 
 int RunGame(const Options& options) {
@@ -103,6 +105,13 @@ int RunGame(const Options& options) {
             status = 2;
         }
     }
+    if (!options.dumpState.empty()) {
+        std::string error;
+        if (!WriteStateDump(runtime, options.dumpState, error)) {
+            host::Log("Cannot write the state dump: " + error);
+            if (status == 0) status = 1;
+        }
+    }
     runtime.Quit();
     return status;
 }
@@ -120,8 +129,9 @@ int RunApp(int argc, char** argv) {
     app.add_option("--data-dir", options.dataDir,
                    "Private data folder (save file, preferences, analytics outbox)");
     app.add_option("--input", options.inputFile,
-                   "Scripted pointer events, one a line: <frame|seconds>s <down|move|up> <x> <y> "
-                   "(pixels of the screen: 720 x 1280 headless, the window's size otherwise)")
+                   "Scripted input, one event a line: <frame|seconds>s <down|move|up> <x> <y> "
+                   "(pixels of the screen: 720 x 1280 headless, the window's size otherwise), "
+                   "or <frame|seconds>s back (the back key)")
         ->check(CLI::ExistingFile);
     app.add_flag("--autoplay", options.autoplay, "A bot plays the levels through the real pointer path");
     app.add_option("--autoplay-levels", options.autoplayLevels,
@@ -132,6 +142,9 @@ int RunApp(int argc, char** argv) {
                  "Check every level and theme and prove each level winnable");
     app.add_option("--resources", options.resources,
                    "Folder of the data assets (default: the shipped _Configuration)");
+    app.add_option("--dump-state", options.dumpState,
+                   "When the run ends, write what is on screen as JSON to this file: state, level, "
+                   "wallet, bank, tray label, panels, coins (exit status 1 if it cannot be written)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

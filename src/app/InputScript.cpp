@@ -18,10 +18,10 @@ std::vector<host::ScriptedPointerEvent> ParseInputScript(std::istream& in, const
         auto fail = [&](const std::string& why) {
             return InputScriptError(name + ":" + std::to_string(number) + ": " + why + ": \"" + line + "\"");
         };
-        if (!(fields >> when >> kind >> x >> y))
-            throw fail("expected <frame or seconds>s <down|move|up> <x> <y>");
+        if (!(fields >> when >> kind) || (kind != "back" && !(fields >> x >> y)))
+            throw fail("expected <frame or seconds>s <down|move|up> <x> <y>, or <frame or seconds>s back");
         std::string rest;
-        if (fields >> rest) throw fail("unexpected text after the coordinates");
+        if (fields >> rest) throw fail("unexpected text after the event");
         host::ScriptedPointerEvent e;
         try {
             std::size_t used = 0;
@@ -35,7 +35,9 @@ std::vector<host::ScriptedPointerEvent> ParseInputScript(std::istream& in, const
         } catch (const std::exception&) {
             throw fail("the first field must be a frame number or a time such as 2.5s");
         }
-        if (kind == "down")
+        if (kind == "back")
+            e.backKey = true;
+        else if (kind == "down")
             e.event.kind = host::PointerEvent::Kind::Down;
         else if (kind == "move")
             e.event.kind = host::PointerEvent::Kind::Move;

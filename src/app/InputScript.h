@@ -2,9 +2,11 @@
 // Scripted pointer input, for either build: one event a line,
 //
 //   <when> <down|move|up> <x> <y>
+//   <when> back
 //
-// where <when> is a frame number (120) or a game time in seconds with an "s" (2.5s), and x, y are
-// pixels from the bottom left of the screen. Blank lines and lines starting with # are skipped.
+// where <when> is a frame number (120) or a game time in seconds with an "s" (2.5s), x, y are
+// pixels from the bottom left of the screen, and "back" presses the back key in that frame. Blank lines and
+// lines starting with # are skipped.
 #include <istream>
 #include <string>
 #include <vector>

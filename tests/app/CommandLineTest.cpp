@@ -108,7 +108,7 @@ TEST_F(CommandLineTest, HelpListsEveryOption) {
     RunResult run = RunGame("--help");
     EXPECT_EQ(run.status, 0);
     for (const char* option : {"--headless", "--frames", "--seed", "--data-dir", "--input", "--autoplay",
-                               "--screenshot", "--check-levels"})
+                               "--screenshot", "--check-levels", "--dump-state"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 
@@ -171,6 +171,83 @@ TEST_F(CommandLineTest, SigtermAndSigintQuitLikeTheEndOfTheRunAndSaveTheProgress
         auto record = nlohmann::json::parse(Encryptor::DecryptBase64(ReadAll(dir / "zqpp")));
         EXPECT_GT(record["appQuitTime"].get<double>(), 0) << signal << ": the quit hooks ran";
     }
+}
+
+} // namespace
+
+namespace {
+
+// The state dump a run leaves: what is on screen, and coins whose screen points a script can press.
+class StateDumpTest : public CommandLineTest {
+protected:
+    // Plays `script` (after the tap that breaks the bank and starts level 1) for `frames` frames
+    // and reads the dump written at the end.
+    nlohmann::json PlayAndDump(const std::string& script, int frames, bool tapBank = true) {
+        {
+            std::ofstream(dir / "script.txt")
+                << (tapBank ? "30 down 360 700\n31 up 360 700\n" : "") << script;
+        }
+        fs::remove(dir / "zqpp");
+        RunResult run = RunGame("--headless --seed 3 --frames " + std::to_string(frames) + " --data-dir " +
+                                dir.string() + " --input " + (dir / "script.txt").string() +
+                                " --dump-state " + (dir / "dump.json").string());
+        EXPECT_EQ(run.status, 0) << run.output;
+        return nlohmann::json::parse(ReadAll(dir / "dump.json"));
+    }
+    static std::vector<std::string> Where(const nlohmann::json& dump) {
+        std::vector<std::string> where;
+        for (const auto& coin : dump["coins"])
+            where.push_back(coin["where"]);
+        return where;
+    }
+    static std::string At(const nlohmann::json& coin) {
+        return std::to_string(coin["screen"][0].get<float>()) + " " +
+               std::to_string(coin["screen"][1].get<float>());
+    }
+};
+
+TEST_F(StateDumpTest, TheMenuShowsAWholeBankAndNoCoins) {
+    const nlohmann::json dump = PlayAndDump("", 30, false);
+    EXPECT_EQ(dump["state"], "Menu");
+    EXPECT_EQ(dump["level"], 0);
+    EXPECT_EQ(dump["levelName"], "Level01");
+    EXPECT_EQ(dump["wallet"], 0);
+    EXPECT_EQ(dump["bankWhole"], true);
+    EXPECT_EQ(dump["trayLabel"], "");
+    EXPECT_EQ(dump["screens"], nlohmann::json::array({"Menu"}));
+    EXPECT_EQ(dump["popups"], nlohmann::json::array());
+    EXPECT_EQ(dump["coins"], nlohmann::json::array()) << "the coins are still in the bank";
+}
+
+TEST_F(StateDumpTest, APressAtACoinsScreenPointHoldsItAndADragIntoTheTrayShowsItThere) {
+    const nlohmann::json played = PlayAndDump("", 150);
+    EXPECT_EQ(played["state"], "Gameplay");
+    EXPECT_EQ(played["bankWhole"], false);
+    EXPECT_EQ(played["screens"], nlohmann::json::array({"Gameplay"}));
+    EXPECT_EQ(Where(played), (std::vector<std::string>{"field", "field"}));
+    for (const auto& coin : played["coins"]) {
+        EXPECT_EQ(coin["value"], 5);
+        EXPECT_EQ(coin["world"].size(), 3u);
+    }
+
+    const std::string coin = At(played["coins"][0]);
+    const nlohmann::json holding = PlayAndDump("150 down " + coin + "\n", 160);
+    std::vector<std::string> where = Where(holding);
+    EXPECT_EQ(std::count(where.begin(), where.end(), "held"), 1) << holding.dump();
+
+    // The tray lies at the bottom of the screen, a single coin in it shows its value.
+    const nlohmann::json dropped =
+        PlayAndDump("150 down " + coin + "\n160 move 360 300\n220 up 360 300\n", 320);
+    where = Where(dropped);
+    EXPECT_EQ(std::count(where.begin(), where.end(), "tray"), 1) << dropped.dump();
+    EXPECT_EQ(dropped["trayLabel"], "5");
+}
+
+TEST_F(StateDumpTest, ADumpThatCannotBeWrittenFailsTheRun) {
+    RunResult run = RunGame("--headless --frames 5 --data-dir " + dir.string() + " --dump-state " +
+                            (dir / "no-such-folder" / "dump.json").string());
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("Cannot write the state dump"), std::string::npos) << run.output;
 }
 
 } // namespace

@@ -15,7 +15,10 @@ void PointerScript::FeedDue(Runtime& runtime) {
         const ScriptedPointerEvent& e = events_[next_];
         const bool due = e.atTime >= 0 ? now + 1e-9 >= e.atTime : e.frame <= frame_;
         if (!due) break;
-        runtime.input().Queue(e.event);
+        if (e.backKey)
+            runtime.input().QueueBack();
+        else
+            runtime.input().Queue(e.event);
         ++next_;
     }
     ++frame_;

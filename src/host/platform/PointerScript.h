@@ -1,6 +1,6 @@
 #pragma once
-// Scripted pointer events fed to the runtime's input at their frame or game time, the same way in
-// every back end: the headless build plays a script for tests, the window build for screenshots.
+// Scripted pointer events (and back-key presses) fed to the runtime's input at their frame or game time, the
+// same way in every back end: the headless build plays a script for tests, the window build for screenshots.
 #include <cstddef>
 #include <vector>
 
@@ -16,6 +16,8 @@ struct ScriptedPointerEvent {
     long frame = 0;
     double atTime = -1;
     PointerEvent event;
+    // The back key pressed in that frame instead of a pointer event.
+    bool backKey = false;
 };
 
 class PointerScript {

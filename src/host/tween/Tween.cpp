@@ -158,6 +158,12 @@ void TweenScheduler::Update() {
                   tweens_.end());
 }
 
+bool TweenScheduler::IsTweening(const Object& target) const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [&](const std::unique_ptr<Tween>& t) {
+        return !t->killed_ && t->targetObject_ == &target;
+    });
+}
+
 std::size_t TweenScheduler::activeCount() const {
     return static_cast<std::size_t>(
         std::count_if(tweens_.begin(), tweens_.end(), [](auto& t) { return !t->killed_; }));

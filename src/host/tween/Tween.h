@@ -97,6 +97,8 @@ public:
     // call their completion. Returns how many were stopped.
     int Kill(const std::string& id, bool complete = false);
     int KillTweensOf(const Object& target, bool complete = false);
+    // Whether a tween that KillTweensOf(target) would stop is still running.
+    bool IsTweening(const Object& target) const;
     // Advances every tween (frame step 6).
     void Update();
     std::size_t activeCount() const;

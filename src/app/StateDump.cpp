@@ -1,0 +1,113 @@
+#include "app/StateDump.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+
+#include "core/Layers.h"
+#include "flow/GameManager.h"
+#include "flow/LevelSO.h"
+#include "gameplay/Coin.h"
+#include "gameplay/CoinMerger.h"
+#include "gameplay/LevelManager.h"
+#include "host/render/Camera.h"
+#include "interface/GUISystem.h"
+
+namespace breakbank {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The scene's manager of a type, without making one where the scene has none.
+template <class T> const T* Find(host::Runtime& runtime) {
+    return runtime.scene().FindObjectOfType<T>();
+}
+
+bool Contains(const std::vector<host::Ref<Coin>>& list, const Coin& coin) {
+    return std::any_of(list.begin(), list.end(), [&](const host::Ref<Coin>& c) { return c.get() == &coin; });
+}
+
+// The coins the tray counts now: the same box and layer as its own test.
+std::vector<const Coin*> CoinsInTray(host::Runtime& runtime) {
+    std::vector<const Coin*> coins;
+    const CoinMerger* tray = Find<CoinMerger>(runtime);
+    if (!tray || !tray->TrayTrigger) return coins;
+    const host::Bounds b = tray->TrayTrigger->bounds();
+    std::array<host::Collider*, 100> hits{};
+    const int n = runtime.physics().OverlapBox(b.center, b.extents, tray->_coinLayerMask, hits.data(),
+                                               static_cast<int>(hits.size()));
+    for (int i = 0; i < n; ++i)
+        if (const Coin* coin = hits[static_cast<std::size_t>(i)]->gameObject().GetComponentInParent<Coin>())
+            coins.push_back(coin);
+    return coins;
+}
+
+std::string WhereIs(host::Runtime& runtime, const Coin& coin, const std::vector<const Coin*>& inTray) {
+    const LevelManager* level = Find<LevelManager>(runtime);
+    const bool tweening = runtime.tweens().IsTweening(coin.gameObject());
+    if (level && Contains(level->_coinsStack, coin)) return tweening ? "flying" : "stack";
+    if (level && level->_inputHeld && level->_selectedCoin.get() == &coin) return "held";
+    // Merging, on its way to the stack or back onto the field: out of the player's hands.
+    const bool kinematic = coin.Rigidbody && coin.Rigidbody->isKinematic();
+    if (tweening || kinematic || coin.gameObject().layer() != Layers::COIN_INT) return "flying";
+    if (std::find(inTray.begin(), inTray.end(), &coin) != inTray.end()) return "tray";
+    return "field";
+}
+
+Json Array(host::Vector3 v) {
+    return Json::array({v.x, v.y, v.z});
+}
+
+} // namespace
+
+Json DumpState(host::Runtime& runtime) {
+    Json dump;
+    const GameManager* game = Find<GameManager>(runtime);
+    const LevelManager* level = Find<LevelManager>(runtime);
+    const CoinMerger* tray = Find<CoinMerger>(runtime);
+    dump["state"] = ToString(game ? game->GameState() : GameState::SplashScreen);
+    dump["level"] = game ? game->Progress.Level : 0;
+    dump["levelName"] = level && level->_currentLevel ? level->_currentLevel->name : "";
+    dump["wallet"] = game ? game->Progress.coins : 0;
+    dump["bankWhole"] = level ? !level->IsPiggyBankDestroyed : false;
+    dump["trayLabel"] = tray && tray->TrayText ? tray->TrayText->text : "";
+
+    // A panel is on screen while its view is up and not fully faded out.
+    Json screens = Json::array(), popups = Json::array();
+    if (GUISystem::instance)
+        for (const host::Ref<GUIPanel>& panel : GUISystem::instance->allGuiPanels) {
+            if (!panel || !panel->viewGO || !panel->viewGO->activeInHierarchy()) continue;
+            if (panel->viewCG && panel->viewCG->alpha <= 0) continue;
+            (panel->panelType == PanelType::Popup ? popups : screens).push_back(ToString(panel->nameID));
+        }
+    dump["screens"] = std::move(screens);
+    dump["popups"] = std::move(popups);
+
+    const host::Camera* camera = host::Camera::main();
+    const std::vector<const Coin*> inTray = CoinsInTray(runtime);
+    Json coins = Json::array();
+    for (const Coin* coin : runtime.scene().FindObjectsOfType<Coin>()) {
+        const host::Vector3 world = coin->transform().position();
+        Json entry;
+        entry["value"] = coin->Value;
+        entry["where"] = WhereIs(runtime, *coin, inTray);
+        entry["world"] = Array(world);
+        const host::Vector3 screen = camera ? camera->WorldToScreenPoint(world) : host::Vector3(0);
+        entry["screen"] = Json::array({screen.x, screen.y});
+        coins.push_back(std::move(entry));
+    }
+    dump["coins"] = std::move(coins);
+    return dump;
+}
+
+bool WriteStateDump(host::Runtime& runtime, const std::string& path, std::string& error) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out) out << DumpState(runtime).dump(2) << '\n';
+    if (!out.flush()) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace breakbank
