@@ -78,10 +78,11 @@ inline float CcdSweptRadius(const CoinSpec& c) {
     return c.ccdSweptRadius >= 0 ? c.ccdSweptRadius : c.thickness * 0.5f;
 }
 
-// The arena's boxes: centre and size.
+// A static box of the arena: centre, size and turn.
 struct BoxSpec {
     host::Vector3 center;
     host::Vector3 size;
+    host::Quaternion rotation = host::IdentityRotation();
 };
 inline std::vector<BoxSpec> ArenaBoxes(const Arena& a) {
     float w = a.halfWidth, d = a.halfDepth, h = a.wallHeight, t = a.wallThickness;
@@ -126,17 +127,21 @@ class BareCoinWorld {
 public:
     explicit BareCoinWorld(const std::vector<CoinSpec>& coins, const Arena& arena = {},
                            const host::PhysicsSettings& settings = {})
+        : BareCoinWorld(coins, ArenaBoxes(arena), settings) {}
+    // The coins inside the given static boxes (the game's own arena, for one).
+    BareCoinWorld(const std::vector<CoinSpec>& coins, const std::vector<BoxSpec>& boxes,
+                  const host::PhysicsSettings& settings = {})
         : settings_(settings) {
         using host::bullet::ToBt;
         host::bullet::ApplyWorldSettings(world_, settings_);
-        for (const BoxSpec& box : ArenaBoxes(arena)) {
+        for (const BoxSpec& box : boxes) {
             auto& shape = shapes_.emplace_back(host::bullet::MakeBoxShape(box.size, host::Vector3(1)));
             auto& o = statics_.emplace_back(std::make_unique<btCollisionObject>());
             o->setCollisionShape(shape.get());
-            o->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(box.center)));
+            o->setWorldTransform(ToBt(box.center, box.rotation));
             o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
             host::bullet::ApplyMaterial(*o, settings_);
-            world_.addCollisionObject(o.get(), 1 << arena.floorLayer, -1);
+            world_.addCollisionObject(o.get(), 1 << Arena{}.floorLayer, -1);
             o->forceActivationState(ISLAND_SLEEPING);
         }
         for (const CoinSpec& c : coins) {

@@ -1,31 +1,52 @@
 // The game on top of the physics: a field of coins in a level of the real game (tray, input, coins'
-// steering, interface) next to a bare Bullet world with the same coin bodies stepping the same
-// number of times; and whole autoplay levels of the shipped content.
+// steering, interface) next to a bare Bullet world with the same coin bodies inside the same arena
+// (the game's own floor, walls, lid and plate), stepping the same number of times; and the autoplay
+// of the shipped levels.
+//
+//   Spill:   the coins dropped onto the table, the first 3 s (everything moves).
+//   Resting: the pile once every coin sleeps, nothing touched (most frames of a level).
+//
+// Counters: frame = time per frame; asleep_s = game seconds until the pile slept (resting only);
+// frames = frames measured in all (for instruction counts: scripts/bench-instructions.sh divides by
+// it). Run with the default random interleaving of the cases (see main) so that other work on the
+// machine falls on every case alike.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "CoinField.h"
 #include "GameField.h"
 #include "app/AutoplayBot.h"
 #include "content/MainScene.h"
-#include "core/Layers.h"
-#include "flow/ColorThemeSO.h"
-#include "flow/Configuration.h"
-#include "flow/GameManager.h"
-#include "flow/LevelSO.h"
-#include "gameplay/Coin.h"
-#include "gameplay/LevelManager.h"
-#include "host/platform/Log.h"
 #include "host/platform/Random.h"
 #include "host/platform/Storage.h"
 
 namespace {
 
-constexpr int kFrames = 180; // 3 s: the spill and the settling of a pile
+using benchmark::Counter;
+
+constexpr std::uint32_t kSeed = 7;
+constexpr int kSpillFrames = 180;      // 3 s: the spill and the settling of a pile
+constexpr int kMaxSettleFrames = 3600; // a minute of game time at most
+constexpr int kRestingFrames = 300;    // one iteration at rest
 
 void PrepareGameData() {
     bench::PrepareGameData(std::filesystem::temp_directory_path() / "breakbank-bench");
+}
+
+// The measured work, one function for every case, so that an instruction count can be taken of it
+// alone (callgrind --toggle-collect).
+__attribute__((noinline)) void MeasuredGameFrames(host::Runtime& runtime, int frames) {
+    for (int f = 0; f < frames; ++f)
+        runtime.RunFrame();
+}
+__attribute__((noinline)) void MeasuredBareSteps(bench::BareCoinWorld& world, const std::vector<int>& steps,
+                                                 std::size_t firstFrame, int frames) {
+    for (int f = 0; f < frames; ++f)
+        for (int i = 0; i < steps[(firstFrame + static_cast<std::size_t>(f)) % steps.size()]; ++i)
+            world.Step(0.02f);
 }
 
 // The game in Gameplay on a collect level that never ends, with `count` coins dropped on the field
@@ -33,87 +54,150 @@ void PrepareGameData() {
 struct GameField {
     std::unique_ptr<host::Runtime> runtime;
     std::vector<bench::CoinSpec> specs; // what was spawned, for the bare world
+    std::vector<bench::BoxSpec> arena;  // the game's static boxes, for the bare world
 
-    explicit GameField(int count, std::uint32_t seed) {
+    GameField(int count, std::uint32_t seed) {
         PrepareGameData();
         host::Random::Seed(seed);
         runtime = std::make_unique<host::Runtime>();
         specs = bench::FillGameField(*runtime, count, seed);
+        arena = bench::StaticBoxesOf(runtime->scene());
+    }
+    // Frames until every body sleeps (a minute at most); how many it took.
+    int Settle() {
+        int f = 0;
+        for (; f < kMaxSettleFrames && (f < 60 || runtime->physics().awakeBodyCount() > 0); ++f)
+            runtime->RunFrame();
+        return f;
     }
 };
 
-void BM_GameFrame(benchmark::State& state) {
-    const int count = static_cast<int>(state.range(0));
-    long frames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        GameField field(count, 7);
-        state.ResumeTiming();
-        for (int f = 0; f < kFrames; ++f)
-            field.runtime->RunFrame();
-        frames += kFrames;
-        state.PauseTiming();
-        field.runtime.reset();
-        state.ResumeTiming();
-    }
-    state.counters["s_per_frame"] = benchmark::Counter(
-        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+void Report(benchmark::State& state, long frames) {
+    state.counters["frame"] = Counter(static_cast<double>(frames), Counter::kIsRate | Counter::kInvert);
+    state.counters["frames"] = static_cast<double>(frames);
 }
 
-void BM_BareWorldSameBodies(benchmark::State& state) {
+void BM_Spill_Game(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
-    std::vector<int> steps = bench::StepsPerFrame(kFrames);
-    bench::Arena arena;
-    arena.halfWidth = 4.5f;
-    arena.halfDepth = 6.5f;
-    std::vector<bench::CoinSpec> specs = GameField(count, 7).specs;
     long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto world = std::make_unique<bench::BareCoinWorld>(specs, arena);
+        auto field = std::make_unique<GameField>(count, kSeed);
         state.ResumeTiming();
-        for (int s : steps)
-            for (int i = 0; i < s; ++i)
-                world->Step(0.02f);
-        frames += kFrames;
+        MeasuredGameFrames(*field->runtime, kSpillFrames);
+        frames += kSpillFrames;
+        state.PauseTiming();
+        field.reset();
+        state.ResumeTiming();
+    }
+    Report(state, frames);
+}
+
+void BM_Spill_Bare(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const std::vector<int> steps = bench::StepsPerFrame(kSpillFrames);
+    const GameField game(count, kSeed);
+    long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<bench::BareCoinWorld>(game.specs, game.arena);
+        state.ResumeTiming();
+        MeasuredBareSteps(*world, steps, 0, kSpillFrames);
+        frames += kSpillFrames;
         state.PauseTiming();
         world.reset();
         state.ResumeTiming();
     }
-    state.counters["s_per_frame"] = benchmark::Counter(
-        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Report(state, frames);
+    state.counters["static_boxes"] = static_cast<double>(game.arena.size());
 }
 
-// The bot plays the shipped levels from the first; the cost of an average frame of play.
-void BM_AutoplayShippedLevels(benchmark::State& state) {
+void BM_Resting_Game(benchmark::State& state) {
+    GameField field(static_cast<int>(state.range(0)), kSeed);
+    const int settled = field.Settle();
+    long frames = 0;
+    for (auto _ : state) {
+        MeasuredGameFrames(*field.runtime, kRestingFrames);
+        frames += kRestingFrames;
+    }
+    Report(state, frames);
+    state.counters["asleep_s"] = settled / 60.0;
+    state.counters["awake"] = field.runtime->physics().awakeBodyCount();
+}
+
+void BM_Resting_Bare(benchmark::State& state) {
+    const GameField game(static_cast<int>(state.range(0)), kSeed);
+    bench::BareCoinWorld world(game.specs, game.arena);
+    const std::vector<int> steps = bench::StepsPerFrame(kMaxSettleFrames);
+    int settled = 0;
+    for (; settled < kMaxSettleFrames && (settled < 60 || world.awakeCount() > 0); ++settled)
+        for (int i = 0; i < steps[static_cast<std::size_t>(settled)]; ++i)
+            world.Step(0.02f);
+    long frames = 0;
+    for (auto _ : state) {
+        MeasuredBareSteps(world, steps, static_cast<std::size_t>(settled + frames), kRestingFrames);
+        frames += kRestingFrames;
+    }
+    Report(state, frames);
+    state.counters["asleep_s"] = settled / 60.0;
+    state.counters["awake"] = world.awakeCount();
+}
+
+// The bot plays the first 30 shipped levels with seed 4: frames per second of an average frame of
+// play, menus and win screens included.
+void BM_Autoplay(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
     long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
         PrepareGameData();
         std::filesystem::remove(host::Storage::DataDir() + "/zqpp");
-        host::Random::Seed(3);
+        host::Random::Seed(4);
         auto runtime = std::make_unique<host::Runtime>();
         content::BuildMainScene(runtime->scene());
         breakbank::AddAutoplayBot(runtime->scene(), levels);
         state.ResumeTiming();
+        long played = 0;
         while (!runtime->quitRequested()) {
-            runtime->RunFrame();
-            ++frames;
+            MeasuredGameFrames(*runtime, 1);
+            ++played;
         }
+        frames += played;
         state.PauseTiming();
         runtime.reset();
         state.ResumeTiming();
     }
-    state.counters["frames"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
-    state.counters["s_per_frame"] = benchmark::Counter(
-        static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    Report(state, frames);
+    state.counters["fps"] = Counter(static_cast<double>(frames), Counter::kIsRate);
 }
 
 } // namespace
 
-BENCHMARK(BM_GameFrame)->Arg(40)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_BareWorldSameBodies)->Arg(40)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_AutoplayShippedLevels)->Arg(35)->Unit(benchmark::kMillisecond)->Iterations(1);
+#define COIN_COUNTS ->Arg(25)->Arg(100)->Arg(200)->Arg(400)
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_Spill_Game) COIN_COUNTS->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Spill_Bare) COIN_COUNTS->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Resting_Game) COIN_COUNTS->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Resting_Bare) COIN_COUNTS->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Autoplay)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Cases run in a random order, three times each, unless the command line says otherwise.
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string repetitions = "--benchmark_repetitions=3";
+    auto given = [&](const std::string& flag) {
+        const std::string name = flag.substr(0, flag.find('='));
+        for (int i = 1; i < argc; ++i)
+            if (std::string(argv[i]).rfind(name, 0) == 0) return true;
+        return false;
+    };
+    if (!given(interleave)) args.insert(args.begin() + 1, interleave.data());
+    if (!given(repetitions)) args.insert(args.begin() + 1, repetitions.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

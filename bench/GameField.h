@@ -83,4 +83,19 @@ inline std::vector<CoinSpec> FillGameField(host::Runtime& runtime, int count, st
     return made;
 }
 
+// The solid static boxes of the scene in play (floor, walls, lid, plates): the game's arena, for a
+// bare world that should meet the same walls as the game.
+inline std::vector<BoxSpec> StaticBoxesOf(const host::Scene& scene) {
+    std::vector<BoxSpec> boxes;
+    scene.ForEachComponent([&](host::Component& c) {
+        auto* box = dynamic_cast<host::BoxCollider*>(&c);
+        if (!box || box->isTrigger() || !box->isInWorld() || box->attachedRigidbody()) return;
+        const host::Transform& t = box->transform();
+        const host::Vector3 scale = glm::abs(t.lossyScale());
+        boxes.push_back(
+            {t.position() + t.rotation() * (box->center() * scale), box->size() * scale, t.rotation()});
+    });
+    return boxes;
+}
+
 } // namespace bench

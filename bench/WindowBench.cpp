@@ -307,7 +307,7 @@ void BM_PeakMemoryAutoplay(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_WindowFrame)->Arg(25)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WindowFrame)->Arg(25)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartupInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PeakMemoryAutoplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
