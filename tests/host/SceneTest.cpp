@@ -1,6 +1,7 @@
 // The scene model: hooks and their order, references, copies, destruction and lookups.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,90 @@ TEST_F(SceneTest, ActiveInHierarchyFollowsAncestors) {
     EXPECT_EQ(events.back(), "child:disable");
     parent.SetActive(true);
     EXPECT_EQ(events.back(), "child:enable");
+}
+
+// Active in the hierarchy by its definition: the own flag and every ancestor's.
+bool ActiveByAncestors(const GameObject& o) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        if (!t->gameObject().activeSelf()) return false;
+    return true;
+}
+
+// The object's answer is kept up to date as flags and parents change, for the object and everything
+// below it, and for copies of templates.
+TEST_F(SceneTest, ActiveInHierarchyStaysTrueThroughActivationReparentingAndCopies) {
+    struct Tree {
+        GameObject* a;   // root
+        GameObject* b;   // child of a
+        GameObject* c;   // child of b
+        GameObject* d;   // another root
+        GameObject* tpl; // template root with an inactive child
+        std::vector<GameObject*> copies;
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Scene&, Tree&)> change;
+    };
+    const Case cases[] = {
+        {"a root switched off and on",
+         [](Scene&, Tree& t) {
+             t.a->SetActive(false);
+             t.a->SetActive(true);
+         }},
+        {"a middle object off", [](Scene&, Tree& t) { t.b->SetActive(false); }},
+        {"an inactive child keeps off when its parent comes back",
+         [](Scene&, Tree& t) {
+             t.c->SetActive(false);
+             t.a->SetActive(false);
+             t.a->SetActive(true);
+         }},
+        {"a subtree moved under an inactive root",
+         [](Scene&, Tree& t) {
+             t.d->SetActive(false);
+             t.b->transform().SetParent(&t.d->transform());
+         }},
+        {"a subtree moved out of an inactive parent to the top",
+         [](Scene&, Tree& t) {
+             t.a->SetActive(false);
+             t.c->transform().SetParent(nullptr);
+         }},
+        {"an inactive root moved under another, then switched on",
+         [](Scene&, Tree& t) {
+             t.d->SetActive(false);
+             t.d->transform().SetParent(&t.c->transform());
+             t.b->SetActive(false);
+             t.d->SetActive(true);
+         }},
+        {"copies of a template made under an active and an inactive parent",
+         [](Scene& scene, Tree& t) {
+             t.copies.push_back(&scene.Instantiate(*t.tpl, &t.c->transform()));
+             t.d->SetActive(false);
+             t.copies.push_back(&scene.Instantiate(*t.tpl, &t.d->transform()));
+             t.d->SetActive(true);
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Runtime local;
+        Scene& s = local.scene();
+        Tree t{};
+        t.a = &s.CreateObject("a");
+        t.b = &s.CreateObject("b", &t.a->transform());
+        t.c = &s.CreateObject("c", &t.b->transform());
+        t.d = &s.CreateObject("d");
+        t.tpl = &s.CreateTemplate("tpl");
+        s.CreateObject("tpl child", &t.tpl->transform()).SetActive(false);
+        s.CreateObject("tpl child 2", &t.tpl->transform());
+        k.change(s, t);
+        std::vector<const GameObject*> all = {t.a, t.b, t.c, t.d};
+        for (GameObject* copy : t.copies)
+            copy->VisitDepthFirst(true, [&](const GameObject& o) {
+                all.push_back(&o);
+                return true;
+            });
+        for (const GameObject* o : all)
+            EXPECT_EQ(o->activeInHierarchy(), ActiveByAncestors(*o)) << o->name;
+    }
 }
 
 TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheFrameChildrenFirst) {

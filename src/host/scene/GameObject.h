@@ -24,7 +24,8 @@ public:
     void SetLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Own flag and every ancestor's; kept up to date by SetActive and by changes of parent.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     Transform& transform() const { return *transform_; }
@@ -104,12 +105,15 @@ private:
         }
     }
     void Attach(std::unique_ptr<Component> component);
+    // Recomputes activeInHierarchy from the own flag and the parent's, here and below.
+    void RefreshActiveInHierarchy();
 
     Scene* scene_;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     int layer_ = 0;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
     bool isTemplate_ = false;
     bool pendingDestroy_ = false;
     bool persistent_ = false;

@@ -65,6 +65,7 @@ GameObject& Scene::CopyHierarchy(const GameObject& original, Transform* parent, 
         copy.transform_->parent_ = parent;
         parent->children_.push_back(copy.transform_);
     }
+    copy.RefreshActiveInHierarchy();
     for (const Transform* child : ot.children())
         CopyHierarchy(child->gameObject(), copy.transform_, map, created);
     return copy;

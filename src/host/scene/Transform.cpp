@@ -81,6 +81,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localScale_ = worldScale / ps;
     }
     Touch();
+    gameObject().RefreshActiveInHierarchy();
     gameObject().scene().OnParentChanged(gameObject(), old);
 }
 
