@@ -1,5 +1,6 @@
 #include "host/Runtime.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "host/platform/headless/HeadlessPlatform.h"
@@ -62,6 +63,16 @@ void Runtime::RunFrame() {
     scene_->FlushDestroyed();
     // 10. Pacing.
     platform_->EndFrame(*this);
+}
+
+void Runtime::AddEventSystem(EventSystem& events) {
+    if (std::find(eventSystems_.begin(), eventSystems_.end(), &events) == eventSystems_.end())
+        eventSystems_.push_back(&events);
+}
+
+void Runtime::RemoveEventSystem(EventSystem& events) {
+    eventSystems_.erase(std::remove(eventSystems_.begin(), eventSystems_.end(), &events),
+                        eventSystems_.end());
 }
 
 void Runtime::RunUntilQuit() {

@@ -2,6 +2,7 @@
 // The engine host at run time: one scene, the clock, step sequences, tweens, physics and input,
 // driven frame by frame by a platform back end (the SDL window or the headless one).
 #include <memory>
+#include <vector>
 
 #include "host/physics/PhysicsWorld.h"
 #include "host/platform/Input.h"
@@ -12,6 +13,7 @@
 
 namespace host {
 
+class EventSystem;
 class Runtime;
 
 // What a back end does for the frame loop.
@@ -67,6 +69,12 @@ public:
     int targetFrameRate() const { return targetFrameRate_; }
     void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
 
+    // The interface's event systems that are active and enabled, in the order they were switched on:
+    // each one registers itself while enabled, so finding the one in charge needs no scene search.
+    const std::vector<EventSystem*>& eventSystems() const { return eventSystems_; }
+    void AddEventSystem(EventSystem& events);
+    void RemoveEventSystem(EventSystem& events);
+
 private:
     std::unique_ptr<Platform> platform_;
     Clock clock_;
@@ -75,6 +83,7 @@ private:
     Input input_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Scene> scene_;
+    std::vector<EventSystem*> eventSystems_;
     Runtime* previous_ = nullptr;
     int targetFrameRate_ = -1;
     bool paused_ = false;

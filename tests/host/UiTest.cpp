@@ -260,6 +260,34 @@ TEST_F(EventSystemTest, TheTopmostElementTakesThePress) {
     EXPECT_EQ(EventSystem::RaycastTopmost(rt.scene(), centre), &cover);
 }
 
+// With two event systems the first in the scene's order delivers, whichever was switched on last;
+// when it goes the other takes over, and with none left nothing is delivered.
+TEST_F(EventSystemTest, TheFirstEventSystemInTheSceneDeliversAndAnotherTakesOverWhenItGoes) {
+    GameObject& secondObject = rt.scene().CreateObject("EventSystem 2");
+    EventSystem& second = secondObject.AddComponent<EventSystem>();
+    EXPECT_EQ(EventSystem::current(), &events);
+    Tap(centre);
+    EXPECT_EQ(clicks, 1) << "one click, not one per event system";
+
+    eventObject.SetActive(false);
+    EXPECT_EQ(EventSystem::current(), &second);
+    Tap(centre);
+    EXPECT_EQ(clicks, 2);
+
+    eventObject.SetActive(true); // switched on after the second, still first in the scene
+    EXPECT_EQ(EventSystem::current(), &events);
+
+    host::DestroyImmediate(eventObject);
+    EXPECT_EQ(EventSystem::current(), &second);
+    second.SetEnabled(false);
+    EXPECT_EQ(EventSystem::current(), nullptr);
+    Tap(centre);
+    EXPECT_EQ(clicks, 2);
+    second.SetEnabled(true);
+    Tap(centre);
+    EXPECT_EQ(clicks, 3);
+}
+
 TEST_F(EventSystemTest, NonInteractableButtonsSwallowThePressWithoutClicking) {
     buttonObject.AddComponent<CanvasGroup>().interactable = false;
     Tap(centre);

@@ -642,7 +642,7 @@ const Button* Renderer::PressedButton(Runtime& runtime) const {
     // Pressed while the pointer that pressed it is still down on it; sliding off lets it go.
     const Input& input = runtime.input();
     if (!input.pointerHeld()) return nullptr;
-    const EventSystem* events = runtime.scene().FindObjectOfType<EventSystem>();
+    const EventSystem* events = EventSystem::current(runtime);
     const Button* button = events ? events->pressedButton() : nullptr;
     if (!button || !button->IsInteractable()) return nullptr;
     return EventSystem::ButtonAt(runtime.scene(), input.pointerPosition()) == button ? button : nullptr;

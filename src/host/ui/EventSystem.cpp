@@ -22,7 +22,15 @@ bool TakesHits(const GameObject& o) {
 } // namespace
 
 EventSystem* EventSystem::current() {
-    return Runtime::HasCurrent() ? CurrentScene().FindObjectOfType<EventSystem>() : nullptr;
+    return Runtime::HasCurrent() ? current(Runtime::Current()) : nullptr;
+}
+
+EventSystem* EventSystem::current(Runtime& runtime) {
+    const std::vector<EventSystem*>& enabled = runtime.eventSystems();
+    if (enabled.empty()) return nullptr;
+    if (enabled.size() == 1) return enabled.front();
+    // Several at once (a second interface being set up): the first in the scene's order is in charge.
+    return runtime.scene().FindObjectOfType<EventSystem>();
 }
 
 GameObject* EventSystem::RaycastTopmost(const Scene& scene, Vector2 screenPoint) {
@@ -53,8 +61,16 @@ void EventSystem::OnUpdate() {
     }
 }
 
+void EventSystem::OnEnable() {
+    if (!Runtime::HasCurrent()) return;
+    registeredWith_ = &Runtime::Current();
+    registeredWith_->AddEventSystem(*this);
+}
+
 void EventSystem::OnDisable() {
     pressed_ = nullptr;
+    if (registeredWith_) registeredWith_->RemoveEventSystem(*this);
+    registeredWith_ = nullptr;
 }
 
 } // namespace host

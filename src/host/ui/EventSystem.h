@@ -9,12 +9,19 @@
 namespace host {
 
 class Button;
+class Runtime;
 class Scene;
 
 class EventSystem final : public Component {
 public:
+    EventSystem() = default;
+    // A copy starts with no press and is listed once it is enabled itself.
+    EventSystem(const EventSystem& other)
+        : Component(other) {}
+
     // The active, enabled event system of the scene (the first one, when there are several).
     static EventSystem* current();
+    static EventSystem* current(Runtime& runtime);
 
     // The topmost element taking hits at `screenPoint` (pixels, origin bottom left), or null.
     static GameObject* RaycastTopmost(const Scene& scene, Vector2 screenPoint);
@@ -25,11 +32,13 @@ public:
     // none or it is gone.
     Button* pressedButton() const { return pressed_.get(); }
 
+    void OnEnable() override;
     void OnUpdate() override;
     void OnDisable() override;
 
 private:
     Ref<Button> pressed_;
+    Runtime* registeredWith_ = nullptr; // the runtime that lists it while it is enabled
 };
 
 } // namespace host
