@@ -13,6 +13,7 @@
 #include "app/LevelChecker.h"
 #include "app/StateDump.h"
 #include "content/MainScene.h"
+#include "content/TemplateNames.h"
 #include "flow/AssetsConfiguration.h"
 #include "flow/Configuration.h"
 #include "flow/LevelsConfiguration.h"
@@ -25,6 +26,12 @@
 
 namespace breakbank {
 namespace {
+
+// Bad data (an asset, the preferences, an input script): its one line on standard error, exit 2.
+int DataError(const std::string& line) {
+    std::cerr << line << std::endl;
+    return 2;
+}
 
 volatile std::sig_atomic_t g_quitSignal = 0;
 void OnQuitSignal(int) {
@@ -56,8 +63,7 @@ int RunGame(const Options& options) {
         try {
             script = ParseInputScript(in, options.inputFile);
         } catch (const InputScriptError& e) {
-            host::Log(e.what());
-            return 2;
+            return DataError(e.what());
         }
     }
     std::unique_ptr<host::Platform> platform;
@@ -162,9 +168,9 @@ int RunApp(int argc, char** argv) {
     try {
         Configuration::LoadAll(options.resources.empty() ? Configuration::DefaultFolder()
                                                          : options.resources);
+        content::CheckTemplateNames(*AssetsConfiguration::instance());
     } catch (const ConfigurationError& e) {
-        host::Log(e.what());
-        return 2;
+        return DataError(e.what());
     }
     if (!options.screenshot.empty() && options.headless) {
         host::Log("--screenshot needs the window build: leave out --headless");
@@ -172,6 +178,8 @@ int RunApp(int argc, char** argv) {
     }
     if (options.checkLevels)
         return CheckLevels(*LevelsConfiguration::instance(), *AssetsConfiguration::instance(), std::cout);
+    std::string preferencesFault;
+    if (!host::Preferences::Load(&preferencesFault)) return DataError(preferencesFault);
     return RunGame(options);
 }
 

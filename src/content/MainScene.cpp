@@ -6,6 +6,7 @@
 #include "content/MergeBurst.h"
 #include "content/Meshes.h"
 #include "content/ScreenControls.h"
+#include "content/TemplateNames.h"
 #include "content/Tutorial.h"
 #include "core/Layers.h"
 #include "core/Tags.h"
@@ -143,16 +144,11 @@ void BuildTemplates(host::Scene& scene) {
         for (const CoinDescription& d : theme->CoinDescriptions)
             theme->CoinsTemplates.emplace_back(BuildCoinTemplate(scene, d, theme->name));
     }
-    if (!assets.PiggyBankTemplate) {
-        if (assets.PiggyBankTemplateName != "PiggyBank")
-            throw assets.FieldError("PiggyBankTemplate", "\"PiggyBank\", the bank the game builds");
+    CheckTemplateNames(assets);
+    if (!assets.PiggyBankTemplate)
         assets.PiggyBankTemplate = host::Ref<host::GameObject>(BuildPiggyBankTemplate(scene));
-    }
-    if (!assets.MergeParticle) {
-        if (assets.MergeParticleName != "MergeBurst")
-            throw assets.FieldError("MergeParticle", "\"MergeBurst\", the effect the game builds");
+    if (!assets.MergeParticle)
         assets.MergeParticle = host::Ref<host::GameObject>(BuildMergeBurstTemplate(scene));
-    }
 }
 
 void BuildMainScene(host::Scene& scene) {

@@ -1,6 +1,7 @@
 #include "flow/AssetReader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -150,6 +151,26 @@ std::shared_ptr<DataAsset> AssetReader::ResolveChecked(const std::string& field,
         throw ConfigurationError(file_ + ": field \"" + prefix_ + field + "\": expected " + expected +
                                  ", found \"" + name + "\", which is a " + std::string(asset->TypeName()));
     return asset;
+}
+
+void AssetReader::CheckCount(std::string_view field, std::size_t count, std::size_t min, std::size_t max,
+                             std::string_view what) const {
+    if (count >= min && count <= max) return;
+    throw ConfigurationError(file_ + ": field \"" + prefix_ + std::string(field) + "\": expected from " +
+                             std::to_string(min) + " to " + std::to_string(max) + " " + std::string(what) +
+                             ", found " + std::to_string(count));
+}
+
+std::string AssetReader::RangeText(std::string_view what, float min, float max) {
+    auto number = [](float value) {
+        // Whole numbers in full ("1000000", not "1e+06").
+        if (std::abs(value) < 1e9f && value == std::trunc(value))
+            return std::to_string(static_cast<long long>(value));
+        char text[32];
+        auto end = std::to_chars(text, text + sizeof text, value).ptr;
+        return std::string(text, end);
+    };
+    return std::string(what) + " from " + number(min) + " to " + number(max);
 }
 
 std::string AssetReader::Element(std::string_view field, std::size_t index) {

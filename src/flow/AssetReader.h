@@ -64,9 +64,11 @@ public:
         if (!json) throw Missing(field, Expected<V>());
         ReadValue(field, *json, out);
     }
-    // A field that may be left out; `out` keeps its value then.
-    template <class V> void Optional(std::string_view field, V& out) {
-        if (const nlohmann::json* json = Take(field)) ReadValue(field, *json, out);
+    // A field that may be left out; `out` keeps its value then. True when the field is there.
+    template <class V> bool Optional(std::string_view field, V& out) {
+        const nlohmann::json* json = Take(field);
+        if (json) ReadValue(field, *json, out);
+        return json != nullptr;
     }
     // A list of names of assets of type T, resolved to the assets.
     template <class T> void RequiredReferences(std::string_view field, std::vector<std::shared_ptr<T>>& out) {
@@ -96,12 +98,29 @@ public:
     ConfigurationError ErrorFound(std::string_view field, std::string_view expected,
                                   const nlohmann::json& found) const;
 
+    // Throws unless min <= value <= max: "expected <what> from <min> to <max>, found <value>".
+    template <class V>
+    void CheckRange(std::string_view field, V value, V min, V max, std::string_view what) const {
+        if (!(value >= min && value <= max)) throw Error(field, RangeText(what, min, max));
+    }
+    // The same for entry `index` of an array field.
+    template <class V>
+    void CheckElementRange(std::string_view field, std::size_t index, V value, V min, V max,
+                           std::string_view what) const {
+        if (!(value >= min && value <= max)) throw ElementError(field, index, RangeText(what, min, max));
+    }
+    // Throws unless the array field holds from min to max entries: "expected from 1 to 200 coins,
+    // found 2000".
+    void CheckCount(std::string_view field, std::size_t count, std::size_t min, std::size_t max,
+                    std::string_view what) const;
+
     // "field[index]".
     static std::string Element(std::string_view field, std::size_t index);
     // A short description of a JSON value for error messages: 3, "abc", an object, ...
     static std::string Describe(const nlohmann::json& value);
 
 private:
+    static std::string RangeText(std::string_view what, float min, float max);
     template <class V> struct IsVector : std::false_type {};
     template <class E> struct IsVector<std::vector<E>> : std::true_type { using Element = E; };
     template <class V> static std::string Expected() {

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include <cctype>
+
+#include "flow/AssetLimits.h"
 #include "flow/AssetReader.h"
 
 std::vector<std::string>* AudioConfiguration::Slot(int32_t index) {
@@ -19,6 +22,17 @@ const std::vector<std::string>* AudioConfiguration::GetSoundArray(int32_t soundI
 }
 
 void AudioConfiguration::Read(AssetReader& reader) {
-    for (int32_t i = 0; i < kSlotCount; ++i)
-        reader.Optional("_clipsArray_" + std::to_string(i), *Slot(i));
+    for (int32_t i = 0; i < kSlotCount; ++i) {
+        const std::string field = "_clipsArray_" + std::to_string(i);
+        reader.Optional(field, *Slot(i));
+        // A clip name also names a file of the sound folder: plain names only, never a path.
+        const std::vector<std::string>& names = *Slot(i);
+        for (std::size_t n = 0; n < names.size(); ++n) {
+            bool plain = !names[n].empty() && names[n].size() <= limits::kMaxClipNameLength;
+            for (char c : names[n])
+                plain = plain && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
+            if (!plain)
+                throw reader.ElementError(field, n, "a clip name of 1 to 64 letters, digits, \"_\" or \"-\"");
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "flow/AssetLimits.h"
 #include "flow/AssetReader.h"
 
 const CoinDescription* ColorThemeSO::FindCoinDescription(int32_t value) const {
@@ -30,18 +31,27 @@ void ColorThemeSO::Read(AssetReader& reader) {
         description.Index = static_cast<int32_t>(index);
         coin.Required("Value", description.Value);
         coin.Required("DisplayName", description.DisplayName);
-        coin.Optional("Index", description.Index);
+        if (coin.Optional("Index", description.Index))
+            coin.CheckRange("Index", description.Index, 0, limits::kMaxCoinTypes - 1, "an index");
         coin.Required("Radius", description.Radius);
         coin.Required("Thickness", description.Thickness);
         coin.Required("FaceColor", description.FaceColor);
         coin.Required("RimColor", description.RimColor);
-        if (description.Value <= 0) throw coin.Error("Value", "a coin value above 0");
+        coin.CheckRange("Value", description.Value, 1, limits::kMaxCoinValue, "a coin value");
         if (description.DisplayName.empty())
             throw coin.Error("DisplayName", "a name to show, such as \"5¢\"");
-        if (description.Radius <= 0) throw coin.Error("Radius", "a number above 0");
-        if (description.Thickness <= 0) throw coin.Error("Thickness", "a number above 0");
+        coin.CheckRange("Radius", description.Radius, limits::kMinCoinRadius, limits::kMaxCoinRadius,
+                        "a radius");
+        coin.CheckRange("Thickness", description.Thickness, limits::kMinCoinThickness,
+                        limits::kMaxCoinThickness, "a thickness");
+        // A coin type is found by its value: a second template of a value could never be used.
+        for (std::size_t earlier = 0; earlier < CoinDescriptions.size(); ++earlier)
+            if (CoinDescriptions[earlier].Value == description.Value)
+                throw coin.Error("Value", "a value that no other coin template of the theme has, but " +
+                                              AssetReader::Element("CoinsTemplates", earlier) +
+                                              " has it too");
         CoinDescriptions.push_back(std::move(description));
     });
-    if (CoinDescriptions.empty()) throw reader.Error("CoinsTemplates", "at least one coin template");
+    reader.CheckCount("CoinsTemplates", CoinDescriptions.size(), 1, limits::kMaxCoinTypes, "coin templates");
     CoinsTemplates.clear();
 }

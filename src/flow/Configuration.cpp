@@ -63,12 +63,19 @@ std::string TypeList() {
     return list;
 }
 
+} // namespace
+
 // The assets of one folder: the files as read, and each asset once it has been built. Assets are
 // built on first use, so a level or theme named by two configurations is one shared object.
-class Library {
+class AssetLibrary {
 public:
-    explicit Library(std::string folder)
+    explicit AssetLibrary(std::string folder)
         : folder_(std::move(folder)) {}
+    // A library of files already read (as if from `folder`).
+    AssetLibrary(std::string folder, std::vector<host::AssetFile> files)
+        : folder_(std::move(folder))
+        , read_(true)
+        , files_(std::move(files)) {}
 
     const std::string& folder() const { return folder_; }
 
@@ -128,18 +135,20 @@ private:
     std::set<std::string, std::less<>> building_;
 };
 
-std::unique_ptr<Library>& CurrentLibrary() {
-    static std::unique_ptr<Library> library;
+namespace {
+
+std::unique_ptr<AssetLibrary>& CurrentLibrary() {
+    static std::unique_ptr<AssetLibrary> library;
     return library;
 }
 
-Library& Current() {
+AssetLibrary& Current() {
     auto& library = CurrentLibrary();
-    if (!library) library = std::make_unique<Library>(Configuration::DefaultFolder());
+    if (!library) library = std::make_unique<AssetLibrary>(Configuration::DefaultFolder());
     return *library;
 }
 
-template <class T> std::shared_ptr<T> First(Library& library) {
+template <class T> std::shared_ptr<T> First(AssetLibrary& library) {
     return std::static_pointer_cast<T>(library.FirstOfType(T::kTypeName));
 }
 
@@ -153,7 +162,7 @@ void ResetInstances() {
 }
 
 // Each configuration type has exactly one asset.
-void CheckOneOfEachConfiguration(Library& library) {
+void CheckOneOfEachConfiguration(AssetLibrary& library) {
     for (const auto& type : AssetTypes()) {
         if (!type.isConfiguration) continue;
         const host::AssetFile* first = nullptr;
@@ -219,7 +228,7 @@ std::string Configuration::Folder() {
 }
 
 void Configuration::SetFolder(const std::string& folder) {
-    CurrentLibrary() = std::make_unique<Library>(folder);
+    CurrentLibrary() = std::make_unique<AssetLibrary>(folder);
     ResetInstances();
 }
 
@@ -244,7 +253,14 @@ std::string Configuration::LoadAsyncPath(std::string_view typeName) {
 }
 
 void Configuration::LoadAll(const std::string& folder) {
-    auto library = std::make_unique<Library>(folder);
+    LoadLibrary(std::make_unique<AssetLibrary>(folder));
+}
+
+void Configuration::LoadAll(const std::string& folder, std::vector<host::AssetFile> files) {
+    LoadLibrary(std::make_unique<AssetLibrary>(folder, std::move(files)));
+}
+
+void Configuration::LoadLibrary(std::unique_ptr<AssetLibrary> library) {
     for (const auto& file : library->files())
         library->Build(file);
     CheckOneOfEachConfiguration(*library);

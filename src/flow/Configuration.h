@@ -13,7 +13,12 @@
 #include <string>
 #include <string_view>
 
+#include <vector>
+
+#include "host/platform/Assets.h"
+
 class AssetReader;
+class AssetLibrary;
 
 // One line: "<file>: field \"<field>\": expected <what>".
 struct ConfigurationError : std::runtime_error {
@@ -57,6 +62,8 @@ public:
     // exactly one asset and that levels and themes fit together; then every instance() serves
     // from what was loaded. On error nothing that was loaded before is replaced.
     static void LoadAll(const std::string& folder = DefaultFolder());
+    // The same for files already read; `folder` only names the folder in errors.
+    static void LoadAll(const std::string& folder, std::vector<host::AssetFile> files);
     // Where assets are read from; LoadAll and SetFolder change it.
     static std::string Folder();
     // Reads from `folder` from now on, lazily; forgets every loaded asset and instance.
@@ -69,6 +76,7 @@ public:
 
 private:
     static std::shared_ptr<DataAsset> LoadAsset(std::string_view type);
+    static void LoadLibrary(std::unique_ptr<AssetLibrary> library);
 };
 
 // Gives configuration type T its own shared instance.

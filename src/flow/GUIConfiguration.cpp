@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "flow/AssetLimits.h"
 #include "flow/AssetReader.h"
 #include "host/platform/Log.h"
 
@@ -18,8 +19,8 @@ void GUIConfiguration::Read(AssetReader& reader) {
         {"hidePopusTime", &hidePopusTime},
     };
     for (auto [field, seconds] : times) {
-        reader.Optional(field, *seconds);
-        if (*seconds < 0) throw reader.Error(field, "a number of seconds, 0 or more");
+        if (reader.Optional(field, *seconds))
+            reader.CheckRange(field, *seconds, 0.0f, limits::kMaxInterfaceSeconds, "a number of seconds");
     }
     reader.Optional("GuiVisible", GuiVisible);
     reader.Optional("DebugGuiVisible", DebugGuiVisible);

@@ -1,5 +1,6 @@
 #include "flow/GameplayConfiguration.h"
 
+#include "flow/AssetLimits.h"
 #include "flow/AssetReader.h"
 #include "flow/PlayerProgressHelper.h"
 #include "host/platform/Log.h"
@@ -23,10 +24,13 @@ void GameplayConfiguration::Read(AssetReader& reader) {
         Keyframe frame;
         key.Required("time", frame.time);
         key.Required("value", frame.value);
+        key.CheckRange("time", frame.time, 0.0f, limits::kMaxCurveTime, "a time");
+        key.CheckRange("value", frame.value, 0.0f, 1.0f, "a prize progress");
         if (index > 0 && !(frame.time > keys.back().time))
             throw key.Error("time", "a time later than the key before");
         keys.push_back(frame);
     });
     if (keys.empty()) throw reader.Error("FakeProgressCurve", "at least one key {\"time\": t, \"value\": v}");
+    reader.CheckCount("FakeProgressCurve", keys.size(), 1, limits::kMaxCurveKeys, "keys");
     FakeProgressCurve = Curve(std::move(keys));
 }

@@ -1,5 +1,6 @@
 #include "flow/LevelSO.h"
 
+#include "flow/AssetLimits.h"
 #include "flow/AssetReader.h"
 
 // Level kinds are written by name.
@@ -26,21 +27,26 @@ int32_t LevelSO::Sum() const {
 }
 
 void LevelSO::Read(AssetReader& reader) {
+    using namespace limits;
     reader.Required("Type", Type);
     // Each kind needs only its own field; the other may be left out.
     if (_isGetCoins()) {
         reader.Required("CoinValuesToGet", CoinValuesToGet);
         reader.Optional("TimeInSeconds", TimeInSeconds);
-        if (CoinValuesToGet.empty()) throw reader.Error("CoinValuesToGet", "at least one coin value to make");
+        reader.CheckCount("CoinValuesToGet", CoinValuesToGet.size(), 1, kMaxCoinsToGet,
+                          "coin values to make");
     } else {
         reader.Optional("CoinValuesToGet", CoinValuesToGet);
         reader.Required("TimeInSeconds", TimeInSeconds);
-        if (TimeInSeconds <= 0) throw reader.Error("TimeInSeconds", "a number of seconds above 0");
+        reader.CheckRange("TimeInSeconds", TimeInSeconds, kMinLevelSeconds, kMaxLevelSeconds,
+                          "a number of seconds");
+        reader.CheckCount("CoinValuesToGet", CoinValuesToGet.size(), 0, kMaxCoinsToGet,
+                          "coin values to make");
     }
     reader.Required("CoinValuesOnLvl", CoinValuesOnLvl);
-    if (CoinValuesOnLvl.empty()) throw reader.Error("CoinValuesOnLvl", "at least one coin");
+    reader.CheckCount("CoinValuesOnLvl", CoinValuesOnLvl.size(), 1, kMaxCoinsOnLevel, "coins");
     for (std::size_t i = 0; i < CoinValuesToGet.size(); ++i)
-        if (CoinValuesToGet[i] <= 0) throw reader.ElementError("CoinValuesToGet", i, "a coin value above 0");
+        reader.CheckElementRange("CoinValuesToGet", i, CoinValuesToGet[i], 1, kMaxCoinValue, "a coin value");
     for (std::size_t i = 0; i < CoinValuesOnLvl.size(); ++i)
-        if (CoinValuesOnLvl[i] <= 0) throw reader.ElementError("CoinValuesOnLvl", i, "a coin value above 0");
+        reader.CheckElementRange("CoinValuesOnLvl", i, CoinValuesOnLvl[i], 1, kMaxCoinValue, "a coin value");
 }

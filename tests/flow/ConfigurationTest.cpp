@@ -122,10 +122,9 @@ TEST_F(ConfigFolder, LoadAllServesEveryInstanceFromWhatItLoaded) {
     EXPECT_EQ(cool.BackgroundMaterial->metallic, 0.5f);
     EXPECT_EQ(cool.PigColor, host::Color(0.6f, 0.7f, 1, 1));
     EXPECT_TRUE(cool.CoinsTemplates.empty()) << "filled by the content code";
-    ASSERT_EQ(cool.CoinDescriptions.size(), 5u);
+    ASSERT_EQ(cool.CoinDescriptions.size(), 4u);
     EXPECT_EQ(cool.CoinDescriptions[3].DisplayName, "1¢");
     EXPECT_EQ(cool.CoinDescriptions[3].Index, 3) << "Index defaults to the position in the list";
-    // The first coin of a value is the one used for it.
     EXPECT_EQ(cool.FindCoinDescription(5)->DisplayName, "5¢");
     EXPECT_EQ(cool.FindCoinDescription(3), nullptr);
 
@@ -178,13 +177,21 @@ struct BrokenAsset {
     const char* label;
     const char* file;
     // A JSON merge patch, or the whole new text of the file when `replace` is set.
-    const char* change;
+    std::string change;
     bool replace;
     // The file the error names ("" for the folder itself) and parts of the rest of the line.
     const char* errorFile;
     const char* field;
     const char* expected;
 };
+
+// "[value, value, ...]" of `count` entries.
+std::string ArrayOf(int count, int value) {
+    nlohmann::json array = nlohmann::json::array();
+    for (int i = 0; i < count; ++i)
+        array.push_back(value);
+    return array.dump();
+}
 
 const BrokenAsset kBrokenAssets[] = {
     {"LevelValuesAsText", "level-one.json", R"({"CoinValuesOnLvl": "2, 2, 1"})", false, "level-one.json",
@@ -194,9 +201,9 @@ const BrokenAsset kBrokenAssets[] = {
     {"LevelValuesMissing", "level-one.json", R"({"CoinValuesOnLvl": null})", false, "level-one.json",
      "CoinValuesOnLvl", "the field is missing"},
     {"LevelWithoutCoins", "level-one.json", R"({"CoinValuesOnLvl": []})", false, "level-one.json",
-     "CoinValuesOnLvl", "at least one coin"},
+     "CoinValuesOnLvl", "expected from 1 to 200 coins, found 0"},
     {"LevelValueZero", "level-one.json", R"({"CoinValuesOnLvl": [2, 0]})", false, "level-one.json",
-     "CoinValuesOnLvl[1]", "above 0"},
+     "CoinValuesOnLvl[1]", "expected a coin value from 1 to 1000000, found 0"},
     {"LevelUnknownKind", "level-one.json", R"({"Type": "Collect"})", false, "level-one.json", "Type",
      "expected \"GetCoins\" or \"Timed\", found a string \"Collect\""},
     {"LevelKindAsNumber", "level-one.json", R"({"Type": 0})", false, "level-one.json", "Type",
@@ -206,7 +213,7 @@ const BrokenAsset kBrokenAssets[] = {
     {"TimedLevelWithoutTime", "level-two.json", R"({"TimeInSeconds": null})", false, "level-two.json",
      "TimeInSeconds", "expected a number"},
     {"TimedLevelWithNoTime", "level-two.json", R"({"TimeInSeconds": 0})", false, "level-two.json",
-     "TimeInSeconds", "above 0"},
+     "TimeInSeconds", "expected a number of seconds from 1 to 600, found 0"},
     {"LevelValueNoThemeHas", "level-two.json", R"({"CoinValuesOnLvl": [1, 3]})", false, "level-two.json",
      "CoinValuesOnLvl[1]", "found 3, but theme \"theme-warm\""},
     {"GoalValueNoThemeHas", "level-one.json", R"({"CoinValuesToGet": [5, 20]})", false, "level-one.json",
@@ -224,7 +231,7 @@ const BrokenAsset kBrokenAssets[] = {
     {"RepeatIndexNegative", "levels.json", R"({"LevelRepeatStartIndex": -1})", false, "levels.json",
      "LevelRepeatStartIndex", "from 0 to 1, found -1"},
     {"ThemeEveryLevel0", "assets.json", R"({"ChangeColorThemeAfterLevels": 0})", false, "assets.json",
-     "ChangeColorThemeAfterLevels", "at least 1, found 0"},
+     "ChangeColorThemeAfterLevels", "expected a number of levels from 1 to 1000, found 0"},
     {"NoThemes", "assets.json", R"({"ColorThemes": []})", false, "assets.json", "ColorThemes",
      "one or more ColorThemeSO"},
     {"ThemeNameThatIsNoAsset", "assets.json", R"({"ColorThemes": ["theme-warm", "theme-hot"]})", false,
@@ -248,7 +255,7 @@ const BrokenAsset kBrokenAssets[] = {
          "FaceColor": [255, 128, 0, 255], "RimColor": [1, 1, 1, 1]}]})",
      false, "theme-cool.json", "CoinsTemplates[0].FaceColor", "four numbers from 0 to 1"},
     {"ThemeWithoutCoins", "theme-cool.json", R"({"CoinsTemplates": []})", false, "theme-cool.json",
-     "CoinsTemplates", "at least one coin template"},
+     "CoinsTemplates", "expected from 1 to 50 coin templates, found 0"},
     {"PigColourOfThree", "theme-warm.json", R"({"PigColor": [1, 0.5, 0.5]})", false, "theme-warm.json",
      "PigColor", "four numbers from 0 to 1"},
     {"FloorWithoutColour", "theme-warm.json", R"({"BackgroundMaterial": {"color": null}})", false,
@@ -268,6 +275,64 @@ const BrokenAsset kBrokenAssets[] = {
      "no such field; GUIConfiguration has"},
     {"ClipsAsText", "audio.json", R"({"_clipsArray_3": "boom"})", false, "audio.json", "_clipsArray_3",
      "expected an array of strings"},
+    {"NumberBeyondADouble", "theme-cool.json",
+     "{\"type\": \"ColorThemeSO\", \"PigColor\": [1, 1, 1, 1], \"Radius\": 1e999}", true, "theme-cool.json",
+     "", "not valid JSON: number overflow parsing '1e999'"},
+    {"TwoThousandCoins", "level-two.json", "{\"CoinValuesOnLvl\": " + ArrayOf(2000, 1) + "}", false,
+     "level-two.json", "CoinValuesOnLvl", "expected from 1 to 200 coins, found 2000"},
+    {"CoinValueBeyondTheLadder", "level-one.json", R"({"CoinValuesOnLvl": [2, 2000000]})", false,
+     "level-one.json", "CoinValuesOnLvl[1]", "expected a coin value from 1 to 1000000, found 2000000"},
+    {"SixtyCoinsToMake", "level-one.json", "{\"CoinValuesToGet\": " + ArrayOf(60, 5) + "}", false,
+     "level-one.json", "CoinValuesToGet", "expected from 1 to 50 coin values to make, found 60"},
+    {"CountdownThatNeverEnds", "level-two.json", R"({"TimeInSeconds": 1e30})", false, "level-two.json",
+     "TimeInSeconds", "expected a number of seconds from 1 to 600, found 1e+30"},
+    {"CoinLargerThanTheTray", "theme-cool.json",
+     R"({"CoinsTemplates": [{"Value": 1, "DisplayName": "1¢", "Radius": 1e30, "Thickness": 0.1,
+         "FaceColor": [1, 1, 1, 1], "RimColor": [1, 1, 1, 1]}]})",
+     false, "theme-cool.json", "CoinsTemplates[0].Radius", "expected a radius from 0.1 to 0.8, found 1e+30"},
+    {"CoinTooThin", "theme-cool.json",
+     R"({"CoinsTemplates": [{"Value": 1, "DisplayName": "1¢", "Radius": 0.3, "Thickness": 0.001,
+         "FaceColor": [1, 1, 1, 1], "RimColor": [1, 1, 1, 1]}]})",
+     false, "theme-cool.json", "CoinsTemplates[0].Thickness",
+     "expected a thickness from 0.01 to 0.3, found 0.001"},
+    {"CoinIndexNegative", "theme-cool.json",
+     R"({"CoinsTemplates": [{"Value": 1, "DisplayName": "1¢", "Index": -3, "Radius": 0.3, "Thickness": 0.1,
+         "FaceColor": [1, 1, 1, 1], "RimColor": [1, 1, 1, 1]}]})",
+     false, "theme-cool.json", "CoinsTemplates[0].Index", "expected an index from 0 to 49, found -3"},
+    {"TwoCoinsOfOneValue", "theme-cool.json",
+     R"({"CoinsTemplates": [
+         {"Value": 1, "DisplayName": "1¢", "Radius": 0.3, "Thickness": 0.1, "FaceColor": [1, 1, 1, 1], "RimColor": [1, 1, 1, 1]},
+         {"Value": 2, "DisplayName": "2¢", "Radius": 0.3, "Thickness": 0.1, "FaceColor": [1, 1, 1, 1], "RimColor": [1, 1, 1, 1]},
+         {"Value": 1, "DisplayName": "one", "Radius": 0.3, "Thickness": 0.1, "FaceColor": [1, 1, 1, 1], "RimColor": [1, 1, 1, 1]}]})",
+     false, "theme-cool.json", "CoinsTemplates[2].Value",
+     "expected a value that no other coin template of the theme has, but CoinsTemplates[0] has it too, found "
+     "1"},
+    {"ObjectiveWithASecondPlaceholder", "assets.json",
+     R"({"LevelObjectives": ["Make {0}", "{0} s, {1} coins"]})", false, "assets.json", "LevelObjectives[1]",
+     "expected a text whose only placeholder is {0}, but it has a stray \"{\" at character 8"},
+    {"ObjectiveWithAnOpenBrace", "assets.json", R"({"LevelObjectives": ["Make {0", "Merge in {0} s"]})",
+     false, "assets.json", "LevelObjectives[0]", "but it has a stray \"{\" at character 6"},
+    {"ObjectiveWithAClosingBrace", "assets.json", R"({"LevelObjectives": ["Make {0}", "Merge} in {0} s"]})",
+     false, "assets.json", "LevelObjectives[1]", "but it has a stray \"}\" at character 6"},
+    {"BankOutsideTheRoom", "assets.json", R"({"PiggyBankPos": [0, 0, 40]})", false, "assets.json",
+     "PiggyBankPos",
+     "expected a position in the room: x from -4.5 to 4.5, y from 0 to 7, z from -6.5 to 6.5"},
+    {"BankTurnedTooFar", "assets.json", R"({"PiggyBankRot": [0, 1e20, 0]})", false, "assets.json",
+     "PiggyBankRot", "expected three angles in degrees from -360 to 360, found ["},
+    {"ThemeForAMillionLevels", "assets.json", R"({"ChangeColorThemeAfterLevels": 1000000})", false,
+     "assets.json", "ChangeColorThemeAfterLevels", "from 1 to 1000, found 1000000"},
+    {"PopupShownForAnAge", "gui.json", R"({"showPopupTime": 1e9})", false, "gui.json", "showPopupTime",
+     "expected a number of seconds from 0 to 10, found 1"},
+    {"PanelDelayNegative", "gui.json", R"({"losePanelDelay": -1})", false, "gui.json", "losePanelDelay",
+     "expected a number of seconds from 0 to 10, found -1"},
+    {"CurveAboveFull", "gameplay.json",
+     R"({"FakeProgressCurve": [{"time": 0, "value": 0}, {"time": 1, "value": 3}]})", false, "gameplay.json",
+     "FakeProgressCurve[1].value", "expected a prize progress from 0 to 1, found 3"},
+    {"CurveBeforeTheStart", "gameplay.json", R"({"FakeProgressCurve": [{"time": -1, "value": 0}]})", false,
+     "gameplay.json", "FakeProgressCurve[0].time", "expected a time from 0 to 1000000, found -1"},
+    {"ClipNameThatIsAPath", "audio.json", R"({"_clipsArray_3": ["boom", "../../secret"]})", false,
+     "audio.json", "_clipsArray_3[1]",
+     "expected a clip name of 1 to 64 letters, digits, \"_\" or \"-\", found a string \"../../secret\""},
     {"NotJson", "level-two.json", "{\"type\": \"LevelSO\",\n \"Type\": Timed}", true, "level-two.json", "",
      "not valid JSON: parse error at line 2"},
     {"NotAnObject", "level-two.json", "[1, 2]", true, "level-two.json", "", "expected a JSON object"},

@@ -130,7 +130,38 @@ TEST_F(PreferencesTest, ABrokenFileIsLoggedAndReadsAsEmpty) {
     WriteText(DataFile("prefs.json"), "{\"a\": 1,");
     Preferences::Reload();
     EXPECT_FALSE(Preferences::HasKey("a"));
-    EXPECT_TRUE(flowtest::LogHas("prefs.json is not a JSON object"));
+    EXPECT_TRUE(flowtest::LogHas("prefs.json: not valid JSON: "));
+}
+
+// Load() is what the app asks at start: the fault in one line naming the file, or true.
+TEST_F(PreferencesTest, LoadNamesAFileThatIsNoJsonObject) {
+    const struct {
+        const char* text;
+        const char* fault; // "" when the file loads
+    } rows[] = {
+        {"{\"SfxOn\": 1}", ""},
+        {"{\"SfxOn\": 1e999}", "prefs.json: not valid JSON: number overflow parsing '1e999'"},
+        {"{\"SfxOn\": 1,", "prefs.json: not valid JSON: parse error at line 1, column 13"},
+        {"[1, 2]", "prefs.json: expected a JSON object of preferences"},
+        {"", "prefs.json: not valid JSON: "},
+    };
+    for (const auto& row : rows) {
+        WriteText(DataFile("prefs.json"), row.text);
+        std::string fault;
+        const bool loaded = Preferences::Load(&fault);
+        EXPECT_EQ(loaded, *row.fault == 0) << row.text;
+        if (*row.fault) {
+            EXPECT_EQ(fault.rfind(DataFile("prefs.json") + ": ", 0), 0u) << fault;
+            EXPECT_NE(fault.find(row.fault), std::string::npos) << fault;
+            EXPECT_EQ(fault.find('\n'), std::string::npos) << fault;
+            EXPECT_FALSE(Preferences::HasKey("SfxOn")) << row.text;
+        } else {
+            EXPECT_EQ(Preferences::GetInt("SfxOn"), 1);
+        }
+    }
+    std::filesystem::remove(DataFile("prefs.json"));
+    std::string fault;
+    EXPECT_TRUE(Preferences::Load(&fault)) << "no file is no fault: " << fault;
 }
 
 } // namespace

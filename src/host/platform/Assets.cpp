@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // nlohmann's messages start with "[json.exception.parse_error.101] "; the rest reads well alone.
-std::string ParseErrorText(const nlohmann::json::parse_error& e) {
+std::string ParseErrorText(const nlohmann::json::exception& e) {
     std::string text = e.what();
     if (!text.empty() && text.front() == '[') {
         auto end = text.find("] ");
@@ -25,15 +25,20 @@ std::string ParseErrorText(const nlohmann::json::parse_error& e) {
 } // namespace
 
 AssetFile Assets::ReadFile(const std::string& path) {
+    std::string text, error;
+    if (!Storage::ReadFile(path, text, &error)) throw AssetError(path + ": " + error);
+    return ParseFile(path, text);
+}
+
+AssetFile Assets::ParseFile(const std::string& path, std::string_view text) {
     AssetFile asset;
     asset.path = path;
     asset.name = fs::path(path).stem().string();
-
-    std::string text, error;
-    if (!Storage::ReadFile(path, text, &error)) throw AssetError(path + ": " + error);
     try {
         asset.data = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers too large for a double ("1e999"), which the parser reports
+        // as out of range rather than as a parse error.
         throw AssetError(path + ": not valid JSON: " + ParseErrorText(e));
     }
     if (!asset.data.is_object())

@@ -3,6 +3,7 @@
 // its kind in "type". The asset's name is the file name without ".json".
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,8 @@ public:
     static std::vector<AssetFile> ReadFolder(const std::string& folder);
     // One file as an asset (same checks as ReadFolder).
     static AssetFile ReadFile(const std::string& path);
+    // The asset a file at `path` holding `text` would be (same checks, no file is read).
+    static AssetFile ParseFile(const std::string& path, std::string_view text);
 };
 
 } // namespace host

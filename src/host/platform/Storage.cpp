@@ -1,5 +1,6 @@
 #include "host/platform/Storage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -189,6 +190,8 @@ struct PreferenceState {
     bool loaded = false;
     std::string loadedFrom;
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
+    // Why the file was not taken: "<file>: why"; empty when it was, or when there was none.
+    std::string fault;
 };
 
 PreferenceState& Prefs() {
@@ -200,25 +203,40 @@ void LoadPreferences(PreferenceState& state, const std::string& path) {
     state.loaded = true;
     state.loadedFrom = path;
     state.values = nlohmann::ordered_json::object();
+    state.fault.clear();
     if (!Storage::FileExists(path)) return;
     std::string text, error;
     if (!Storage::ReadFile(path, text, &error)) {
         Log("Preferences: " + error);
         return;
     }
-    auto parsed = nlohmann::ordered_json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!parsed.is_object()) {
-        Log("Preferences: " + path + " is not a JSON object; starting with no preferences");
-        return;
+    nlohmann::ordered_json parsed;
+    try {
+        parsed = nlohmann::ordered_json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // The message without nlohmann's "[json.exception.parse_error.101] " in front.
+        std::string why = e.what();
+        if (auto end = why.find("] "); !why.empty() && why.front() == '[' && end != std::string::npos)
+            why.erase(0, end + 2);
+        std::replace(why.begin(), why.end(), '\n', ' ');
+        state.fault = path + ": not valid JSON: " + why;
     }
-    state.values = std::move(parsed);
+    if (state.fault.empty() && !parsed.is_object())
+        state.fault = path + ": expected a JSON object of preferences {\"key\": value, ...}";
+    if (state.fault.empty()) state.values = std::move(parsed);
+}
+
+// LoadPreferences, and a log line for a file that was not taken.
+void LoadPreferencesOrLog(PreferenceState& state, const std::string& path) {
+    LoadPreferences(state, path);
+    if (!state.fault.empty()) Log("Preferences: " + state.fault + "; starting with no preferences");
 }
 
 // The store of the current data folder (a new folder means a new store).
 nlohmann::ordered_json& Values() {
     auto& state = Prefs();
     std::string path = Preferences::FilePath();
-    if (!state.loaded || state.loadedFrom != path) LoadPreferences(state, path);
+    if (!state.loaded || state.loadedFrom != path) LoadPreferencesOrLog(state, path);
     return state.values;
 }
 
@@ -286,8 +304,15 @@ bool Preferences::Save() {
     return true;
 }
 
-void Preferences::Reload() {
+bool Preferences::Load(std::string* error) {
     LoadPreferences(Prefs(), FilePath());
+    if (Prefs().fault.empty()) return true;
+    SetError(error, Prefs().fault);
+    return false;
+}
+
+void Preferences::Reload() {
+    LoadPreferencesOrLog(Prefs(), FilePath());
 }
 
 } // namespace host

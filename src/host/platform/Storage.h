@@ -44,6 +44,9 @@ public:
     static bool Save();
     // Drops unsaved changes and reads the file again.
     static void Reload();
+    // Like Reload(), but says what is wrong instead of logging it: false with "<file>: why" when
+    // the file is there but is no JSON object (the store is then empty).
+    static bool Load(std::string* error);
     static std::string FilePath();
 };
 

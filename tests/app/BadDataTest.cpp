@@ -1,0 +1,152 @@
+// Bad data as the shipped program meets it: a broken data asset, preference file or save. Each
+// gives one line naming the file and exit status 2 — or, for a save, the game plays on with a new
+// progress — never a crash.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "ProgramRun.h"
+#include "flow/Encryptor.h"
+
+namespace fs = std::filesystem;
+using apptest::RunProgram;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteAll(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string ManyFives(int count) {
+    std::string list = "[5";
+    for (int i = 1; i < count; ++i)
+        list += ", 5";
+    return list + "]";
+}
+
+class BadDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("breakbank-baddata-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+               std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        fs::copy(BREAKBANK_RESOURCES_DIR "/_Configuration", dir / "assets");
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Replaces the first `from` in one asset of the copy by `to`.
+    void Edit(const std::string& file, const std::string& from, const std::string& to) {
+        std::string text = ReadAll(dir / "assets" / file);
+        const auto at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " has no " << from;
+        WriteAll(dir / "assets" / file, text.replace(at, from.size(), to));
+    }
+    std::string Options() const {
+        return "--resources " + (dir / "assets").string() + " --data-dir " + (dir / "data").string();
+    }
+
+    fs::path dir;
+};
+
+// One change to one shipped asset and the line both the game and the level checker must stop on
+// (after "<asset folder>/").
+struct BadAsset {
+    const char* label;
+    const char* file;
+    const char* from;
+    std::string to;
+    std::string line;
+};
+
+const BadAsset kBadAssets[] = {
+    {"NumberBeyondADouble", "ThemeClassic.json", "\"Radius\": 0.35", "\"Radius\": 1e999",
+     "ThemeClassic.json: not valid JSON: number overflow parsing '1e999'"},
+    {"HugeIntegerForACount", "Assets.json", "\"ChangeColorThemeAfterLevels\": 5",
+     "\"ChangeColorThemeAfterLevels\": 99999999999999999999999",
+     "Assets.json: field \"ChangeColorThemeAfterLevels\": expected an integer, found 9.999999999999999e+22"},
+    {"UnknownBankTemplate", "Assets.json", "\"PiggyBankTemplate\": \"PiggyBank\"",
+     "\"PiggyBankTemplate\": \"PigyBank\"",
+     "Assets.json: field \"PiggyBankTemplate\": expected \"PiggyBank\", the bank the game builds, found "
+     "\"PigyBank\""},
+    {"UnknownMergeTemplate", "Assets.json", "\"MergeParticle\": \"MergeBurst\"",
+     "\"MergeParticle\": \"Sparkles\"",
+     "Assets.json: field \"MergeParticle\": expected \"MergeBurst\", the effect the game builds, found "
+     "\"Sparkles\""},
+    {"TwoThousandCoins", "Level01.json", "\"CoinValuesOnLvl\": [5, 5]",
+     "\"CoinValuesOnLvl\": " + ManyFives(2000),
+     "Level01.json: field \"CoinValuesOnLvl\": expected from 1 to 200 coins, found 2000"},
+    {"CountdownThatNeverEnds", "Level06.json", "\"TimeInSeconds\": 30", "\"TimeInSeconds\": 1e30",
+     "Level06.json: field \"TimeInSeconds\": expected a number of seconds from 1 to 600, found 1e+30"},
+    {"CoinTooLargeForTheTray", "ColorThemeSunset.json", "\"Radius\": 0.6", "\"Radius\": 1e30",
+     "ColorThemeSunset.json: field \"CoinsTemplates[9].Radius\": expected a radius from 0.1 to 0.8, found "
+     "1e+30"},
+    {"TwoCoinsOfOneValue", "ThemeClassic.json", "\"Value\": 2,", "\"Value\": 1,",
+     "ThemeClassic.json: field \"CoinsTemplates[1].Value\": expected a value that no other coin template of "
+     "the theme has, but CoinsTemplates[0] has it too, found 1"},
+    {"ObjectiveWithASecondPlaceholder", "Assets.json", "in {0} seconds", "in {0} seconds, {1} coins",
+     "Assets.json: field \"LevelObjectives[1]\": expected a text whose only placeholder is {0}, but it has a "
+     "stray \"{\" at character 42, found a string \"Merge as much as you can in {0} secon...\""},
+    {"ObjectiveWithAnOpenBrace", "Assets.json", "\"Make {0}\"", "\"Make {0\"",
+     "Assets.json: field \"LevelObjectives[0]\": expected a text whose only placeholder is {0}, but it has a "
+     "stray \"{\" at character 6, found a string \"Make {0\""},
+    {"TruncatedFile", "Level02.json", "}", "",
+     "Level02.json: not valid JSON: parse error at line 7, column 1: syntax error while parsing object - "
+     "unexpected end of input; expected '}'"},
+};
+
+class BadAssetTest : public BadDataTest, public ::testing::WithParamInterface<BadAsset> {};
+
+TEST_P(BadAssetTest, StopsTheGameAndTheCheckerWithOneLineAndStatus2) {
+    const BadAsset& row = GetParam();
+    Edit(row.file, row.from, row.to);
+    const std::string expected = (dir / "assets").string() + "/" + row.line + "\n";
+    for (const char* mode : {"--headless --frames 5", "--check-levels"}) {
+        auto run = RunProgram(std::string(mode) + " " + Options());
+        EXPECT_EQ(run.status, 2) << mode << "\n" << run.output;
+        EXPECT_EQ(run.output, expected) << mode;
+    }
+    EXPECT_FALSE(fs::exists(dir / "data" / "zqpp")) << "no game ran on half-read data";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadAssetTest, ::testing::ValuesIn(kBadAssets),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(BadDataTest, APreferenceFileThatIsNoJsonStopsTheGameWithOneLine) {
+    WriteAll(dir / "data" / "prefs.json", "{\"SfxOn\": 1e999}");
+    auto run = RunProgram("--headless --frames 5 " + Options());
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(run.output,
+              (dir / "data" / "prefs.json").string() + ": not valid JSON: number overflow parsing '1e999'\n");
+    EXPECT_EQ(ReadAll(dir / "data" / "prefs.json"), "{\"SfxOn\": 1e999}") << "left as it was";
+}
+
+TEST_F(BadDataTest, ASaveWithANumberBeyondADoubleIsAnUnreadableSave) {
+    const std::string bad = Encryptor::EncryptBase64("{\"Level\":1e999,\"coins\":5}");
+    WriteAll(dir / "data" / "zqpp", bad);
+    auto run = RunProgram("--headless --frames 5 " + Options());
+    EXPECT_EQ(run.status, 0) << run.output;
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(dir / "data"))
+        kept = kept ||
+               (entry.path().filename().string().rfind("zqpp.bad", 0) == 0 && ReadAll(entry.path()) == bad);
+    EXPECT_TRUE(kept) << "the unreadable save is kept beside";
+    const std::string record = Encryptor::DecryptBase64(ReadAll(dir / "data" / "zqpp"));
+    EXPECT_EQ(record.rfind("{\"Level\":0,", 0), 0u) << record;
+}
+
+} // namespace
