@@ -1,13 +1,57 @@
 #include "app/InputScript.h"
 
+#include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace breakbank {
+namespace {
+
+// A script plays within a day of game time; anything later can never come due in a run.
+constexpr double kLatestSeconds = 24 * 60 * 60;
+constexpr long kLatestFrame = static_cast<long>(kLatestSeconds) * 60;
+
+// The first field: a frame number ("120") or seconds of game time ("2.5s"). Decimal digits only,
+// so "inf", "nan" and hexadecimal forms are not numbers here. Returns the reason it is refused.
+std::string ReadWhen(const std::string& when, host::ScriptedPointerEvent& e) {
+    const bool seconds = !when.empty() && when.back() == 's';
+    const char* begin = when.data();
+    const char* end = when.data() + when.size() - (seconds ? 1 : 0);
+    const char* digits = begin;
+    if (digits != end && (*digits == '+' || *digits == '-')) ++digits;
+    if (digits == end || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
+        return "the first field must be a frame number or a time such as 2.5s";
+    if (seconds) {
+        auto [ptr, ec] = std::from_chars(begin, end, e.atTime);
+        if (ptr != end || ec == std::errc::invalid_argument)
+            return "the first field must be a frame number or a time such as 2.5s";
+        if (ec == std::errc::result_out_of_range || !(e.atTime >= 0 && e.atTime <= kLatestSeconds))
+            return "the time must be from 0s to " + std::to_string(static_cast<long>(kLatestSeconds)) +
+                   "s (a day)";
+    } else {
+        auto [ptr, ec] = std::from_chars(begin, end, e.frame);
+        if (ptr != end || ec == std::errc::invalid_argument)
+            return "the first field must be a frame number or a time such as 2.5s";
+        if (ec == std::errc::result_out_of_range || e.frame < 0 || e.frame > kLatestFrame)
+            return "the frame must be from 0 to " + std::to_string(kLatestFrame) + " (a day)";
+    }
+    return "";
+}
+
+std::string FormatSeconds(double seconds) {
+    std::ostringstream text;
+    text << seconds << "s";
+    return text.str();
+}
+
+} // namespace
 
 std::vector<host::ScriptedPointerEvent> ParseInputScript(std::istream& in, const std::string& name) {
     std::vector<host::ScriptedPointerEvent> events;
     std::string line;
     int number = 0;
+    double lastTime = 0;
+    long lastFrame = 0;
     while (std::getline(in, line)) {
         ++number;
         std::size_t first = line.find_first_not_of(" \t\r");
@@ -23,18 +67,15 @@ std::vector<host::ScriptedPointerEvent> ParseInputScript(std::istream& in, const
         std::string rest;
         if (fields >> rest) throw fail("unexpected text after the event");
         host::ScriptedPointerEvent e;
-        try {
-            std::size_t used = 0;
-            if (!when.empty() && when.back() == 's') {
-                e.atTime = std::stod(when.substr(0, when.size() - 1), &used);
-                if (used != when.size() - 1 || e.atTime < 0) throw std::invalid_argument("time");
-            } else {
-                e.frame = std::stol(when, &used);
-                if (used != when.size() || e.frame < 0) throw std::invalid_argument("frame");
-            }
-        } catch (const std::exception&) {
-            throw fail("the first field must be a frame number or a time such as 2.5s");
-        }
+        if (std::string why = ReadWhen(when, e); !why.empty()) throw fail(why);
+        // Events are fed in file order, so one that is due earlier than the line before would
+        // silently wait for it. Frames are compared with frames and times with times: how game
+        // time runs against frames depends on the time scale.
+        if (e.atTime >= 0 && e.atTime < lastTime)
+            throw fail("the time is earlier than the " + FormatSeconds(lastTime) + " of a line before");
+        if (e.atTime < 0 && e.frame < lastFrame)
+            throw fail("the frame is earlier than the frame " + std::to_string(lastFrame) +
+                       " of a line before");
         if (kind == "back")
             e.backKey = true;
         else if (kind == "down")
@@ -45,7 +86,12 @@ std::vector<host::ScriptedPointerEvent> ParseInputScript(std::istream& in, const
             e.event.kind = host::PointerEvent::Kind::Up;
         else
             throw fail("the event must be down, move or up");
+        if (!std::isfinite(x) || !std::isfinite(y)) throw fail("the coordinates must be finite numbers");
         e.event.position = {x, y};
+        if (e.atTime >= 0)
+            lastTime = e.atTime;
+        else
+            lastFrame = e.frame;
         events.push_back(e);
     }
     return events;

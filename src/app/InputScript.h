@@ -5,8 +5,9 @@
 //   <when> back
 //
 // where <when> is a frame number (120) or a game time in seconds with an "s" (2.5s), x, y are
-// pixels from the bottom left of the screen, and "back" presses the back key in that frame. Blank lines and
-// lines starting with # are skipped.
+// pixels from the bottom left of the screen, and "back" presses the back key in that frame. Blank
+// lines and lines starting with # are skipped. Frames and times are within a day, and never
+// earlier than those of the same kind before them.
 #include <istream>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ struct InputScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Throws InputScriptError naming the line that cannot be read.
+// Throws InputScriptError "<name>:<line>: why: \"<the line>\"" for the first line refused.
 std::vector<host::ScriptedPointerEvent> ParseInputScript(std::istream& in, const std::string& name);
 
 } // namespace breakbank

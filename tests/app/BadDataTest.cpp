@@ -1,6 +1,6 @@
-// Bad data as the shipped program meets it: a broken data asset, preference file or save. Each
-// gives one line naming the file and exit status 2 — or, for a save, the game plays on with a new
-// progress — never a crash.
+// Bad data as the shipped program meets it: a broken data asset, preference file, save or input
+// script. Each gives one line naming the file (and the line of a script) and exit status 2 — or,
+// for a save, the game plays on with a new progress — never a crash.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -147,6 +147,60 @@ TEST_F(BadDataTest, ASaveWithANumberBeyondADoubleIsAnUnreadableSave) {
     EXPECT_TRUE(kept) << "the unreadable save is kept beside";
     const std::string record = Encryptor::DecryptBase64(ReadAll(dir / "data" / "zqpp"));
     EXPECT_EQ(record.rfind("{\"Level\":0,", 0), 0u) << record;
+}
+
+// One script line the game must refuse, with the reason it gives.
+struct BadScriptLine {
+    const char* label;
+    const char* script;
+    const char* line; // after "<script>:"
+};
+
+const BadScriptLine kBadScriptLines[] = {
+    {"InfiniteSeconds", "10 down 1 2\ninfs up 1 2\n",
+     "2: the first field must be a frame number or a time such as 2.5s: \"infs up 1 2\""},
+    {"NotANumberOfSeconds", "nans down 1 2\n",
+     "1: the first field must be a frame number or a time such as 2.5s: \"nans down 1 2\""},
+    {"SecondsBeyondADay", "1e300s down 1 2\n",
+     "1: the time must be from 0s to 86400s (a day): \"1e300s down 1 2\""},
+    {"SecondsBeyondADouble", "1e999s down 1 2\n",
+     "1: the time must be from 0s to 86400s (a day): \"1e999s down 1 2\""},
+    {"FrameBeyondADay", "# late\n\n99999999999 down 1 2\n",
+     "3: the frame must be from 0 to 5184000 (a day): \"99999999999 down 1 2\""},
+    {"HexadecimalSeconds", "0x10s down 1 2\n",
+     "1: the first field must be a frame number or a time such as 2.5s: \"0x10s down 1 2\""},
+    {"TimeBeforeTheLineBefore", "2.0s down 1 2\n1.5s up 1 2\n",
+     "2: the time is earlier than the 2s of a line before: \"1.5s up 1 2\""},
+    {"FrameBeforeTheLineBefore", "30 down 1 2\n0.5s move 1 2\n29 up 1 2\n",
+     "3: the frame is earlier than the frame 30 of a line before: \"29 up 1 2\""},
+    {"InfiniteCoordinate", "30 down inf 2\n",
+     "1: expected <frame or seconds>s <down|move|up> <x> <y>: \"30 down inf 2\""},
+    {"CoordinateBeyondAFloat", "30 down 1 1e300\n",
+     "1: expected <frame or seconds>s <down|move|up> <x> <y>: \"30 down 1 1e300\""},
+};
+
+class BadScriptTest : public BadDataTest, public ::testing::WithParamInterface<BadScriptLine> {};
+
+TEST_P(BadScriptTest, IsRefusedWithItsLineAndStatus2) {
+    const BadScriptLine& row = GetParam();
+    const fs::path script = dir / "script.txt";
+    WriteAll(script, row.script);
+    auto run = RunProgram("--headless --frames 5 " + Options() + " --input " + script.string());
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_EQ(run.output, script.string() + ":" + row.line + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, BadScriptTest, ::testing::ValuesIn(kBadScriptLines),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(BadDataTest, AScriptOfEqualAndMixedTimesIsPlayed) {
+    // Equal times are in order; frames and seconds are only compared with their own kind.
+    const fs::path script = dir / "script.txt";
+    WriteAll(script, "30 down 360 640\n30 move 360 640\n0.6s up 360 640\n0.6s down 360 640\n40 up 360 640\n");
+    auto run = RunProgram("--headless --frames 60 " + Options() + " --input " + script.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("GameManager state change from Menu to PreGameplay"), std::string::npos)
+        << run.output;
 }
 
 } // namespace
