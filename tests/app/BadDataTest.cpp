@@ -173,10 +173,16 @@ const BadScriptLine kBadScriptLines[] = {
      "2: the time is earlier than the 2s of a line before: \"1.5s up 1 2\""},
     {"FrameBeforeTheLineBefore", "30 down 1 2\n0.5s move 1 2\n29 up 1 2\n",
      "3: the frame is earlier than the frame 30 of a line before: \"29 up 1 2\""},
+    {"BackKeyBeforeTheLineBefore", "40 back\n39 back\n",
+     "2: the frame is earlier than the frame 40 of a line before: \"39 back\""},
+    {"BackKeyAtInfiniteSeconds", "infs back\n",
+     "1: the first field must be a frame number or a time such as 2.5s: \"infs back\""},
     {"InfiniteCoordinate", "30 down inf 2\n",
-     "1: expected <frame or seconds>s <down|move|up> <x> <y>: \"30 down inf 2\""},
+     "1: expected <frame or seconds>s <down|move|up> <x> <y>, or <frame or seconds>s back: \"30 down inf "
+     "2\""},
     {"CoordinateBeyondAFloat", "30 down 1 1e300\n",
-     "1: expected <frame or seconds>s <down|move|up> <x> <y>: \"30 down 1 1e300\""},
+     "1: expected <frame or seconds>s <down|move|up> <x> <y>, or <frame or seconds>s back: \"30 down 1 "
+     "1e300\""},
 };
 
 class BadScriptTest : public BadDataTest, public ::testing::WithParamInterface<BadScriptLine> {};
