@@ -108,7 +108,7 @@ struct WindowField {
         runtime->SetTargetFrameRate(1000000);
         return true;
     }
-    const host::Renderer::FrameStats& stats() { return platform->window().renderer().lastFrameStats(); }
+    const host::Renderer::FrameStats& stats() { return platform->window().renderer()->lastFrameStats(); }
 };
 
 // Frame CPU time with `count` coins falling and settling on the table, after one second of spill.

@@ -22,7 +22,6 @@
 #include "host/platform/Random.h"
 #include "host/platform/Storage.h"
 #include "host/platform/headless/HeadlessPlatform.h"
-#include "host/platform/sdl/SdlPlatform.h"
 
 namespace breakbank {
 namespace {
@@ -52,7 +51,7 @@ struct Options {
     std::string dumpState;
 };
 
-int RunGame(const Options& options) {
+int RunGame(const Options& options, const host::WindowOpener& openWindow) {
     std::vector<host::ScriptedPointerEvent> script;
     if (!options.inputFile.empty()) {
         std::ifstream in(options.inputFile);
@@ -67,14 +66,14 @@ int RunGame(const Options& options) {
         }
     }
     std::unique_ptr<host::Platform> platform;
-    host::SdlPlatform* window = nullptr;
+    host::WindowPlatform* window = nullptr;
     if (options.headless) {
         auto headless = std::make_unique<host::HeadlessPlatform>();
         headless->Schedule(script);
         platform = std::move(headless);
     } else {
-        std::string error;
-        auto opened = host::SdlPlatform::Open({}, error);
+        std::string error = "this build has no window back end";
+        auto opened = openWindow ? openWindow(host::WindowSettings{}, error) : nullptr;
         if (!opened) {
             host::Log("Cannot open the game window: " + error);
             return 2;
@@ -124,7 +123,7 @@ int RunGame(const Options& options) {
 
 } // namespace
 
-int RunApp(int argc, char** argv) {
+int RunApp(int argc, char** argv, const host::WindowOpener& openWindow) {
     Options options;
     CLI::App app{"Break the Bank: break the piggy bank, merge the coins, fill the wallet."};
     app.add_flag("--headless", options.headless,
@@ -180,7 +179,7 @@ int RunApp(int argc, char** argv) {
         return CheckLevels(*LevelsConfiguration::instance(), *AssetsConfiguration::instance(), std::cout);
     std::string preferencesFault;
     if (!host::Preferences::Load(&preferencesFault)) return DataError(preferencesFault);
-    return RunGame(options);
+    return RunGame(options, openWindow);
 }
 
 } // namespace breakbank

@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "host/platform/DataFolder.h"
 #include "host/platform/headless/HeadlessPlatform.h"
 
 namespace host {
 namespace {
 Runtime* g_current = nullptr;
+}
+
+std::string Platform::DataFolder() const {
+    return DesktopDataFolder();
 }
 
 Runtime::Runtime(std::unique_ptr<Platform> platform)

@@ -2,6 +2,7 @@
 // The engine host at run time: one scene, the clock, step sequences, tweens, physics and input,
 // driven frame by frame by a platform back end (the SDL window or the headless one).
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/physics/PhysicsWorld.h"
@@ -13,10 +14,14 @@
 
 namespace host {
 
+class AudioOutput;
 class EventSystem;
+class HapticDevice;
+class Renderer;
 class Runtime;
 
-// What a back end does for the frame loop.
+// What a back end does for the frame loop, and the devices it hands out. A new back end (a phone,
+// the web) is one class deriving from this in a folder of its own under platform/.
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -30,6 +35,15 @@ public:
     virtual void EndFrame(Runtime& /*runtime*/) {}
     // Screen size in pixels.
     virtual Vector2 ScreenSize() const = 0;
+
+    // Where one-shots are heard; null where there is no sound device (the game runs silent).
+    virtual AudioOutput* audioOutput() { return nullptr; }
+    // The vibrator; null where there is none (patterns are only recorded).
+    virtual HapticDevice* hapticDevice() { return nullptr; }
+    // What draws the frames; null where nothing is drawn.
+    virtual Renderer* renderer() { return nullptr; }
+    // The app's private per-user data folder on this platform (the desktop one by default).
+    virtual std::string DataFolder() const;
 };
 
 class Runtime {

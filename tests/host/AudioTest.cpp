@@ -1,10 +1,11 @@
-// Sound clips, sources, the SDL_mixer output (on SDL's dummy driver) and haptic patterns.
+// Sound clips, sources, WAV files, haptic patterns, and the platform's sound and vibration devices.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,10 +14,13 @@
 
 #include "host/Runtime.h"
 #include "host/platform/Audio.h"
+#include "host/platform/AudioOutput.h"
+#include "host/platform/HapticDevice.h"
 #include "host/platform/Haptics.h"
 #include "host/platform/Log.h"
 #include "host/platform/Random.h"
-#include "host/platform/sdl/SdlAudio.h"
+#include "host/platform/WavFile.h"
+#include "host/platform/headless/HeadlessPlatform.h"
 
 using namespace host;
 
@@ -60,12 +64,10 @@ TEST(SynthesizedClip, NoiseIsTheSameEveryTimeAndLeavesTheGameRandomSourceAlone) 
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_AUDIODRIVER", "dummy", 0); // as under ctest, when run by hand
         SetLogEcho(false);
         ClearLogHistory();
         Audio::ClearHistory();
     }
-    void TearDown() override { Audio::CloseMixer(); }
     Runtime rt;
     AudioClipRef clip = SynthesizeClip("blip", {{}});
 };
@@ -94,35 +96,54 @@ TEST_F(AudioTest, SourcesRecordEachOneShotWithItsVolumeAndTime) {
     EXPECT_GT(played[0].time, 0);
 }
 
-TEST_F(AudioTest, TheMixerPlaysOneShotsOverEachOtherOnFreeChannels) {
-    ASSERT_TRUE(Audio::OpenMixer()) << "tests run with SDL_AUDIODRIVER=dummy";
-    EXPECT_TRUE(Audio::OpenMixer()) << "opening again is harmless";
-    auto longClip = SynthesizeClip("long", {{ToneSpec::Wave::Sine, 440, 440, 0, 2.0f}});
-    for (int i = 0; i < 20; ++i)
-        Audio::PlayOneShot(longClip, 0.1f);
-    EXPECT_EQ(sdl::MixerChannelsPlaying(), 20) << "no one-shot stopped another, channels were added";
-    EXPECT_EQ(Audio::History().size(), 20u);
-    Audio::CloseMixer();
-    EXPECT_FALSE(Audio::mixerOpen());
-    Audio::PlayOneShot(longClip, 1);
-    EXPECT_EQ(Audio::History().size(), 21u) << "silent, still recorded";
-}
+// A sound device and a vibrator that write down what reaches them.
+struct RecordingOutput : AudioOutput {
+    std::vector<std::pair<std::string, float>> played;
+    void Play(const AudioClipRef& clip, float volume) override { played.emplace_back(clip->name(), volume); }
+};
+struct RecordingVibrator : HapticDevice {
+    std::vector<std::pair<float, std::uint32_t>> rumbles;
+    void Rumble(float strength, std::uint32_t milliseconds) override {
+        rumbles.emplace_back(strength, milliseconds);
+    }
+};
+class PlatformWithDevices : public HeadlessPlatform {
+public:
+    RecordingOutput* output;
+    RecordingVibrator* vibrator;
+    PlatformWithDevices(RecordingOutput* o, RecordingVibrator* v)
+        : output(o)
+        , vibrator(v) {}
+    AudioOutput* audioOutput() override { return output; }
+    HapticDevice* hapticDevice() override { return vibrator; }
+};
 
-TEST_F(AudioTest, WithoutASoundDeviceTheGameRunsSilentAfterOneLogLine) {
-    const char* before = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = before ? before : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    EXPECT_FALSE(Audio::OpenMixer());
-    if (before)
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    else
-        unsetenv("SDL_AUDIODRIVER");
-    EXPECT_FALSE(Audio::mixerOpen());
-    auto lines = LogHistory();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("silent"), std::string::npos) << lines[0];
+TEST(PlatformDevices, OneShotsAndPatternsReachTheRunningPlatformsDevicesAndAreRecordedWithoutThem) {
+    Audio::ClearHistory();
+    Haptics::ClearHistory();
+    RecordingOutput output;
+    RecordingVibrator vibrator;
+    auto clip = SynthesizeClip("blip", {{}});
+    {
+        Runtime rt(std::make_unique<PlatformWithDevices>(&output, &vibrator));
+        Audio::PlayOneShot(clip, 1.5f);
+        Haptics::Play(HapticPattern::Success);
+        Haptics::SetEnabled(false);
+        Haptics::Play(HapticPattern::Failure);
+        Haptics::SetEnabled(true);
+    }
+    ASSERT_EQ(output.played.size(), 1u);
+    EXPECT_EQ(output.played[0], (std::pair<std::string, float>{"blip", 1.0f})) << "volume clamped to 0..1";
+    ASSERT_EQ(vibrator.rumbles.size(), 1u) << "nothing rumbles while switched off";
+    EXPECT_EQ(vibrator.rumbles[0].second, Haptics::RumbleOf(HapticPattern::Success).milliseconds);
+    EXPECT_FLOAT_EQ(vibrator.rumbles[0].first, Haptics::RumbleOf(HapticPattern::Success).strength);
+
+    Runtime silent; // the headless platform has neither device
     Audio::PlayOneShot(clip, 1);
-    EXPECT_EQ(Audio::History().size(), 1u);
+    Haptics::Play(HapticPattern::LightImpact);
+    EXPECT_EQ(output.played.size(), 1u);
+    EXPECT_EQ(Audio::History().size(), 2u) << "silent, still recorded";
+    EXPECT_EQ(Haptics::History().size(), 2u);
 }
 
 void WriteWav(const std::string& path, const std::vector<std::int16_t>& frames, int rate, int channels) {
@@ -163,6 +184,109 @@ TEST_F(AudioTest, WavFilesLoadAsTheirSamplesAndABadFileIsOneLogLine) {
     EXPECT_EQ(AudioClip::LoadWav(path), nullptr);
     ASSERT_EQ(LogHistory().size(), 1u);
     EXPECT_NE(LogHistory()[0].find(path), std::string::npos);
+}
+
+// A RIFF file of the given chunks, each an id and its body.
+std::string Riff(const std::vector<std::pair<std::string, std::string>>& chunks) {
+    std::string body = "WAVE";
+    for (const auto& [id, bytes] : chunks) {
+        body += id;
+        const auto n = static_cast<std::uint32_t>(bytes.size());
+        for (int i = 0; i < 4; ++i)
+            body += static_cast<char>((n >> (8 * i)) & 0xFF);
+        body += bytes;
+        if (bytes.size() % 2) body += '\0';
+    }
+    std::string file = "RIFF";
+    const auto n = static_cast<std::uint32_t>(body.size());
+    for (int i = 0; i < 4; ++i)
+        file += static_cast<char>((n >> (8 * i)) & 0xFF);
+    return file + body;
+}
+std::string Le(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+std::string Fmt(int format, int channels, int rate, int bits) {
+    const int block = channels * bits / 8;
+    return Le(format, 2) + Le(channels, 2) + Le(rate, 4) + Le(rate * block, 4) + Le(block, 2) + Le(bits, 2);
+}
+std::string FloatBits(float f) {
+    std::uint32_t raw;
+    std::memcpy(&raw, &f, 4);
+    return Le(raw, 4);
+}
+
+TEST(WavFile, EveryPlainEncodingBecomesSixteenBitSamples) {
+    const std::string extensibleFloat =
+        Fmt(0xFFFE, 1, 8000, 32) + Le(22, 2) + Le(32, 2) + Le(4, 4) + Le(3, 2) + std::string(14, 'x');
+    struct Case {
+        const char* name;
+        std::string file;
+        std::vector<std::int16_t> samples;
+        int channels;
+    } cases[] = {
+        {"8-bit unsigned",
+         Riff({{"fmt ", Fmt(1, 1, 8000, 8)}, {"data", Le(0x80, 1) + Le(0xFF, 1) + Le(0x00, 1)}}),
+         {0, 127 * 256, -32768},
+         1},
+        {"16-bit stereo",
+         Riff({{"fmt ", Fmt(1, 2, 8000, 16)}, {"data", Le(1000, 2) + Le(0xFC18, 2)}}),
+         {1000, -1000},
+         2},
+        {"24-bit keeps the high bytes",
+         Riff({{"fmt ", Fmt(1, 1, 8000, 24)}, {"data", Le(0x7FFFFF, 3) + Le(0x800000, 3)}}),
+         {32767, -32768},
+         1},
+        {"32-bit integer", Riff({{"fmt ", Fmt(1, 1, 8000, 32)}, {"data", Le(0x40000000, 4)}}), {16384}, 1},
+        {"float, clamped",
+         Riff({{"fmt ", Fmt(3, 1, 8000, 32)}, {"data", FloatBits(0.5f) + FloatBits(-4.0f)}}),
+         {16384, -32767},
+         1},
+        {"extensible float", Riff({{"fmt ", extensibleFloat}, {"data", FloatBits(1.0f)}}), {32767}, 1},
+        {"odd chunks are padded and unknown ones skipped",
+         Riff({{"LIST", "abc"}, {"fmt ", Fmt(1, 1, 8000, 16)}, {"data", Le(7, 2)}}),
+         {7},
+         1},
+        {"a half frame at the end is dropped",
+         Riff({{"fmt ", Fmt(1, 2, 8000, 16)}, {"data", Le(5, 2) + Le(6, 2) + Le(9, 2)}}),
+         {5, 6},
+         2},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto pcm = DecodeWav(c.file, error);
+        ASSERT_TRUE(pcm) << c.name << ": " << error;
+        EXPECT_EQ(pcm->samples, c.samples) << c.name;
+        EXPECT_EQ(pcm->channels, c.channels) << c.name;
+        EXPECT_EQ(pcm->sampleRate, 8000) << c.name;
+    }
+}
+
+TEST(WavFile, WhatItCannotPlayIsRefusedWithTheReason) {
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* reason;
+    } cases[] = {
+        {"not a WAV", "RIFX0000WAVE", "not a RIFF WAVE"},
+        {"too short", "RIFF", "not a RIFF WAVE"},
+        {"no format", Riff({{"data", Le(1, 2)}}), "no format chunk"},
+        {"no data", Riff({{"fmt ", Fmt(1, 1, 8000, 16)}}), "no data chunk"},
+        {"ADPCM", Riff({{"fmt ", Fmt(2, 1, 8000, 4)}, {"data", "ab"}}), "unsupported encoding"},
+        {"12-bit", Riff({{"fmt ", Fmt(1, 1, 8000, 12)}, {"data", "ab"}}), "unsupported encoding"},
+        {"surround", Riff({{"fmt ", Fmt(1, 6, 8000, 16)}, {"data", std::string(12, '\0')}}), "6 channels"},
+        {"no rate", Riff({{"fmt ", Fmt(1, 1, 0, 16)}, {"data", "ab"}}), "sample rate 0"},
+        {"format chunk cut short", Riff({{"fmt ", Fmt(1, 1, 8000, 16).substr(0, 10)}, {"data", "ab"}}),
+         "too short"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(DecodeWav(c.file, error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+    }
 }
 
 class HapticsTest : public ::testing::Test {

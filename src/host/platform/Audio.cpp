@@ -7,8 +7,9 @@
 #include <numbers>
 
 #include "host/Runtime.h"
+#include "host/platform/AudioOutput.h"
 #include "host/platform/Log.h"
-#include "host/platform/sdl/SdlAudio.h"
+#include "host/platform/WavFile.h"
 #include "host/scene/GameObject.h"
 
 namespace host {
@@ -74,7 +75,7 @@ float AudioClip::length() const {
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::string name) {
     std::string error;
-    auto pcm = sdl::ReadWav(path, error);
+    auto pcm = ReadWavFile(path, error);
     if (!pcm) {
         Log("Audio: cannot read " + path + ": " + error);
         return nullptr;
@@ -125,35 +126,21 @@ std::shared_ptr<AudioClip> SynthesizeClip(std::string name, const std::vector<To
     return std::make_shared<AudioClip>(std::move(name), std::move(pcm), sampleRate, 1);
 }
 
-bool Audio::OpenMixer() {
-    if (sdl::MixerIsOpen()) return true;
-    std::string error;
-    if (sdl::MixerOpen(error)) return true;
-    Log("Audio: no sound output (" + error + "), the game runs silent");
-    return false;
-}
-
-void Audio::CloseMixer() {
-    sdl::MixerClose();
-}
-
-bool Audio::mixerOpen() {
-    return sdl::MixerIsOpen();
-}
-
 void Audio::PlayOneShot(const AudioClipRef& clip, float volume) {
     if (!clip) return;
     volume = std::clamp(volume, 0.0f, 1.0f);
     PlayedSound played{clip->name(), volume, 0, 0};
+    AudioOutput* output = nullptr;
     if (Runtime::HasCurrent()) {
         played.time = Time().time();
         played.realTime = Time().realtimeSinceStartup();
+        output = Runtime::Current().platform().audioOutput();
     }
     auto& history = HistoryStore();
     history.push_back(std::move(played));
     while (history.size() > kHistoryLength)
         history.pop_front();
-    sdl::MixerPlay(clip, volume);
+    if (output) output->Play(clip, volume);
 }
 
 std::vector<PlayedSound> Audio::History() {

@@ -1,11 +1,10 @@
 #pragma once
 // Sound: clips of 16-bit PCM (read from WAV files or synthesised), sources that play them as
-// one-shots mixed over each other, and the one audio output of the process.
+// one-shots mixed over each other, and a record of what was played.
 //
-// The output is chosen at start-up. By default nothing is heard and every one-shot is only recorded
-// (the headless build, tests). The window build calls Audio::OpenMixer(): one-shots then also play
-// through SDL_mixer, each on a free mixer channel; without a sound device the game stays silent
-// after one log line. Either way Audio::History() tells what was played.
+// One-shots are heard through the running platform's AudioOutput: the window build's sound device,
+// none in the headless build (where every one-shot is only recorded). Either way Audio::History()
+// tells what was played.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,7 +26,7 @@ public:
     // Duration in seconds.
     float length() const;
 
-    // A WAV file (any encoding SDL reads) as 16-bit PCM at its own rate and channel count; named
+    // A WAV file (see WavFile.h for the encodings) as 16-bit PCM at its own rate and channel count; named
     // `name`, or after the file's stem when empty. Null, after one log line, when it cannot be read.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string name = {});
 
@@ -76,12 +75,6 @@ class Audio {
 public:
     // Keeps the most recent one-shots, oldest first.
     static constexpr std::size_t kHistoryLength = 1024;
-
-    // Starts the SDL_mixer output. False, after one log line, when there is no sound device: the game
-    // then runs silent. Opening an open output does nothing and answers true.
-    static bool OpenMixer();
-    static void CloseMixer();
-    static bool mixerOpen();
 
     // Plays `clip` once at `volume` (0..1) over whatever is already playing, and records it.
     static void PlayOneShot(const AudioClipRef& clip, float volume);

@@ -2,17 +2,14 @@
 
 #include <deque>
 
-#include <SDL.h>
-
 #include "host/Runtime.h"
+#include "host/platform/HapticDevice.h"
 
 namespace host {
 namespace {
 
 struct HapticState {
     bool enabled = true;
-    SDL_Haptic* device = nullptr;
-    bool initedSubsystem = false;
     std::deque<PlayedHaptic> history;
 };
 
@@ -55,16 +52,18 @@ void Haptics::Play(HapticPattern pattern) {
     HapticState& s = State();
     if (!s.enabled) return;
     PlayedHaptic played{pattern, 0, 0};
+    HapticDevice* device = nullptr;
     if (Runtime::HasCurrent()) {
         played.time = Time().time();
         played.realTime = Time().realtimeSinceStartup();
+        device = Runtime::Current().platform().hapticDevice();
     }
     s.history.push_back(played);
     while (s.history.size() > kHistoryLength)
         s.history.pop_front();
-    if (s.device) {
-        Rumble r = RumbleOf(pattern);
-        SDL_HapticRumblePlay(s.device, r.strength, r.milliseconds);
+    if (device) {
+        const Rumble r = RumbleOf(pattern);
+        device->Rumble(r.strength, r.milliseconds);
     }
 }
 
@@ -74,40 +73,6 @@ bool Haptics::enabled() {
 
 void Haptics::SetEnabled(bool on) {
     State().enabled = on;
-}
-
-bool Haptics::OpenDevice() {
-    HapticState& s = State();
-    if (s.device) return true;
-    if (SDL_WasInit(SDL_INIT_HAPTIC) == 0) {
-        if (SDL_InitSubSystem(SDL_INIT_HAPTIC) < 0) return false;
-        s.initedSubsystem = true;
-    }
-    for (int i = 0; i < SDL_NumHaptics() && !s.device; ++i) {
-        SDL_Haptic* h = SDL_HapticOpen(i);
-        if (!h) continue;
-        if (SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0)
-            s.device = h;
-        else
-            SDL_HapticClose(h);
-    }
-    if (!s.device && s.initedSubsystem) {
-        SDL_QuitSubSystem(SDL_INIT_HAPTIC);
-        s.initedSubsystem = false;
-    }
-    return s.device != nullptr;
-}
-
-void Haptics::CloseDevice() {
-    HapticState& s = State();
-    if (s.device) SDL_HapticClose(s.device);
-    s.device = nullptr;
-    if (s.initedSubsystem) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
-    s.initedSubsystem = false;
-}
-
-bool Haptics::deviceOpen() {
-    return State().device != nullptr;
 }
 
 std::vector<PlayedHaptic> Haptics::History() {

@@ -1,8 +1,8 @@
 #pragma once
 // Vibration feedback: four fixed patterns, an own on/off switch (on at start), and a record of what
-// was played. On a device with an SDL haptic device (a phone's vibrator, a rumble pad) each pattern
-// is one rumble of its strength and length; without one, and in the headless build, patterns are
-// only recorded.
+// was played. Where the running platform hands out a HapticDevice (a phone's vibrator, a rumble pad)
+// each pattern is one rumble of its strength and length; without one, and in the headless build,
+// patterns are only recorded.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -14,7 +14,7 @@ enum class HapticPattern { MediumImpact, LightImpact, Success, Failure };
 std::string_view ToString(HapticPattern pattern);
 
 struct PlayedHaptic {
-    HapticPattern pattern;
+    HapticPattern pattern = HapticPattern::MediumImpact;
     // Game time and real time of the runtime at that moment (0 without a runtime).
     float time = 0;
     float realTime = 0;
@@ -35,12 +35,6 @@ public:
     static void Play(HapticPattern pattern);
     static bool enabled();
     static void SetEnabled(bool on);
-
-    // Opens the first SDL haptic device that can rumble; false when there is none (patterns are then
-    // recorded only). Opening twice keeps the first device.
-    static bool OpenDevice();
-    static void CloseDevice();
-    static bool deviceOpen();
 
     static std::vector<PlayedHaptic> History();
     static void ClearHistory();

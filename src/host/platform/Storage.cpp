@@ -8,12 +8,13 @@
 #include <system_error>
 #include <vector>
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/Runtime.h"
+#include "host/platform/DataFolder.h"
 #include "host/platform/Log.h"
 
 namespace host {
@@ -56,16 +57,10 @@ bool CreateFolder(const std::string& path, std::string* error) {
     return true;
 }
 
+// The running platform's folder for the app; the desktop one before any runtime runs.
 std::string DefaultDataDir() {
-    // SDL creates the folder; it needs no SDL_Init.
-    if (char* pref = SDL_GetPrefPath("breakbank", "breakbank")) {
-        std::string path = WithoutTrailingSeparator(pref);
-        SDL_free(pref);
-        return path;
-    }
-    std::string fallback = "breakbank-data";
-    Log(std::string("Storage: no per-user data folder (") + SDL_GetError() + "), using ./" + fallback);
-    return fallback;
+    return WithoutTrailingSeparator(Runtime::HasCurrent() ? Runtime::Current().platform().DataFolder()
+                                                          : DesktopDataFolder());
 }
 
 bool WriteAll(int fd, std::string_view text) {

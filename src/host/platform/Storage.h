@@ -12,8 +12,8 @@ public:
     // Uses `path` as the data folder from now on (--data-dir, tests) and creates it if missing.
     // The folder is used even when it cannot be created; the error tells why writes will fail.
     static bool SetDataDir(const std::string& path, std::string* error = nullptr);
-    // The data folder without a trailing separator. Until SetDataDir is called it is the
-    // platform's per-user folder for this app, created on first use.
+    // The data folder without a trailing separator. Until SetDataDir is called it is the running
+    // platform's per-user folder for this app (Platform::DataFolder), created on first use.
     static std::string DataDir();
 
     // Reads the whole file into `text` (left untouched on failure).

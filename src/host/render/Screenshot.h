@@ -1,5 +1,5 @@
 #pragma once
-// Reading back what the window shows, and writing it as a PNG.
+// A picture of what the window shows (read back by the renderer), and writing it as a PNG.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,9 +16,6 @@ struct PixelImage {
     // The pixel at (x, y) counted from the TOP left, as 0xRRGGBBAA.
     std::uint32_t At(int x, int y) const;
 };
-
-// The colour buffer of the current GL context (what was drawn last), rows turned top-down.
-PixelImage ReadFramebuffer(int width, int height);
 
 // Writes a PNG; false, with the reason in `error`, when it cannot.
 bool WritePng(const std::string& path, const PixelImage& image, std::string& error);

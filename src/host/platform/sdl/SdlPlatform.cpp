@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 #include <cstdlib>
-#include <epoxy/gl.h>
 #include <stdexcept>
 
-#include "host/platform/Audio.h"
-#include "host/platform/Haptics.h"
+#include "host/platform/DataFolder.h"
 #include "host/platform/Log.h"
-#include "host/render/Renderer.h"
+#include "host/platform/sdl/SdlAudio.h"
+#include "host/platform/sdl/SdlHaptics.h"
+#include "host/render/gl/GlRenderer.h"
 
 namespace host {
 
@@ -45,8 +45,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const Settings& settings, std::st
     p->wantVsync_ = settings.vsync;
     if (!p->CreateContext(error)) return nullptr;
     // The game runs without either of these: silent after one log line, patterns only recorded.
-    Audio::OpenMixer();
-    Haptics::OpenDevice();
+    std::string audioError;
+    p->audio_ = sdl::SdlMixerOutput::Open(audioError);
+    if (!p->audio_) Log("Audio: no sound output (" + audioError + "), the game runs silent");
+    p->haptics_ = sdl::SdlHapticDevice::Open();
     p->lastFrame_ = SDL_GetPerformanceCounter();
     return p;
 }
@@ -63,12 +65,31 @@ bool SdlPlatform::CreateContext(std::string& error) {
     }
     vsync_ = wantVsync_ && SDL_GL_SetSwapInterval(1) == 0;
     try {
-        renderer_ = std::make_unique<Renderer>();
+        renderer_ = std::make_unique<GlRenderer>();
     } catch (const std::exception& e) {
         error = e.what();
         return false;
     }
     return true;
+}
+
+AudioOutput* SdlPlatform::audioOutput() {
+    return audio_.get();
+}
+
+HapticDevice* SdlPlatform::hapticDevice() {
+    return haptics_.get();
+}
+
+std::string SdlPlatform::DataFolder() const {
+    // SDL creates the folder; it needs no SDL_Init.
+    if (char* pref = SDL_GetPrefPath("breakbank", "breakbank")) {
+        std::string path = pref;
+        SDL_free(pref);
+        return path;
+    }
+    Log(std::string("Storage: SDL has no per-user data folder (") + SDL_GetError() + ")");
+    return DesktopDataFolder();
 }
 
 std::uint32_t SdlPlatform::windowId() const {
@@ -78,6 +99,8 @@ std::uint32_t SdlPlatform::windowId() const {
 SdlPlatform::~SdlPlatform() {
     if (context_) SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     renderer_.reset();
+    haptics_.reset();
+    audio_.reset();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     if (ownsVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -254,7 +277,7 @@ void SdlPlatform::Render(Runtime& runtime) {
     renderer_->Draw(runtime, size);
     if (captureNext_) {
         captureNext_ = false;
-        capture_ = ReadFramebuffer(int(size.x), int(size.y));
+        capture_ = renderer_->ReadPixels(size);
     }
 }
 
@@ -262,7 +285,7 @@ PixelImage SdlPlatform::DrawAndCapture(Runtime& runtime) {
     if (!MakeCurrent(runtime)) return {};
     const Vector2 size = ScreenSize();
     renderer_->Draw(runtime, size);
-    capture_ = ReadFramebuffer(int(size.x), int(size.y));
+    capture_ = renderer_->ReadPixels(size);
     return capture_;
 }
 

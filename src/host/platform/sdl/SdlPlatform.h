@@ -7,30 +7,25 @@
 #include <memory>
 #include <string>
 
-#include "host/Runtime.h"
-#include "host/platform/PointerScript.h"
-#include "host/render/Screenshot.h"
+#include "host/platform/WindowPlatform.h"
 
 struct SDL_Window;
 
 namespace host {
 
 class Renderer;
+namespace sdl {
+class SdlHapticDevice;
+class SdlMixerOutput;
+} // namespace sdl
 
-class SdlPlatform : public Platform {
+class SdlPlatform final : public WindowPlatform {
 public:
-    struct Settings {
-        std::string title = "Break the Bank";
-        int width = 540;
-        int height = 960;
-        bool resizable = true;
-        // A window that is never shown (tests).
-        bool hidden = false;
-        bool vsync = true;
-    };
+    using Settings = WindowSettings;
 
     // Opens the window, the GL context, the renderer, the sound output and the haptic device. Null,
-    // with the reason in `error`, when there is no display or no GL 3.3 core context.
+    // with the reason in `error`, when there is no display or no GL 3.3 core context. Without a
+    // sound device the game runs silent (one log line); without a vibrator patterns are recorded.
     static std::unique_ptr<SdlPlatform> Open(const Settings& settings, std::string& error);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
@@ -43,16 +38,16 @@ public:
     // Drawable size in pixels.
     Vector2 ScreenSize() const override;
 
-    // The next Render also reads the frame back (see lastCapture()).
-    void CaptureNextFrame() { captureNext_ = true; }
-    // The most recent captured frame; empty before the first capture.
-    const PixelImage& lastCapture() const { return capture_; }
-    // Draws the runtime's current state again and reads it back at once, without presenting it.
-    PixelImage DrawAndCapture(Runtime& runtime);
+    void CaptureNextFrame() override { captureNext_ = true; }
+    const PixelImage& lastCapture() const override { return capture_; }
+    PixelImage DrawAndCapture(Runtime& runtime) override;
 
-    Renderer& renderer() { return *renderer_; }
-    // Scripted pointer events fed with the real ones (screenshots of a moment of play).
-    PointerScript& script() { return script_; }
+    Renderer* renderer() override { return renderer_.get(); }
+    AudioOutput* audioOutput() override;
+    HapticDevice* hapticDevice() override;
+    // SDL's per-user folder for the app.
+    std::string DataFolder() const override;
+    PointerScript& script() override { return script_; }
     bool vsync() const { return vsync_; }
     // The SDL window's id, which its window events carry.
     std::uint32_t windowId() const;
@@ -74,6 +69,8 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr; // SDL_GLContext
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<sdl::SdlMixerOutput> audio_;
+    std::unique_ptr<sdl::SdlHapticDevice> haptics_;
     PointerScript script_;
     bool vsync_ = false;
     bool wantVsync_ = true;

@@ -280,7 +280,7 @@ TEST(WindowRenderer, CoinsOfTheSameValuesCostTheSameDrawCallsAtTenAndAtAHundred)
         table.FillTo(coins);
         window.CaptureNextFrame();
         runtime.RunFrame();
-        return Seen{window.renderer().lastFrameStats(), window.lastCapture()};
+        return Seen{window.renderer()->lastFrameStats(), window.lastCapture()};
     };
     const Seen ten = frameWith(10);
     const Seen hundred = frameWith(100);

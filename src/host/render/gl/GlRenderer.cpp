@@ -1,7 +1,10 @@
-#include "host/render/Renderer.h"
+#include "host/render/gl/GlRenderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <stdexcept>
@@ -20,7 +23,7 @@
 #include "host/render/CameraShake.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/ParticleSystem.h"
-#include "host/render/Shaders.h"
+#include "host/render/gl/Shaders.h"
 #include "host/ui/Button.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
@@ -88,6 +91,11 @@ constexpr float kConfettiAspect = 0.5f;
 // Only small loose things get a blob: coins and shards, not the table.
 constexpr float kBlobMaxRadius = 1.5f;
 
+// A byte offset into the bound buffer, in the pointer type that GL's attribute calls take for it.
+const void* BufferOffset(std::size_t bytes) {
+    return std::bit_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+}
+
 // A vertex array over a new buffer of tightly packed float attributes, one attribute per entry of
 // `components` at locations 0, 1, …; with `perInstance` each attribute advances once an instance.
 unsigned MakeFloatVertexArray(unsigned& buffer, std::initializer_list<int> components,
@@ -104,7 +112,7 @@ unsigned MakeFloatVertexArray(unsigned& buffer, std::initializer_list<int> compo
     std::size_t offset = 0;
     for (int c : components) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, c, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        glVertexAttribPointer(location, c, GL_FLOAT, GL_FALSE, stride, BufferOffset(offset));
         if (perInstance) glVertexAttribDivisor(location, 1);
         offset += static_cast<std::size_t>(c) * sizeof(float);
         ++location;
@@ -115,11 +123,11 @@ unsigned MakeFloatVertexArray(unsigned& buffer, std::initializer_list<int> compo
 
 } // namespace
 
-int Renderer::Program::Uniform(const char* name) const {
+int GlRenderer::Program::Uniform(const char* name) const {
     return glGetUniformLocation(id, name);
 }
 
-Renderer::Renderer()
+GlRenderer::GlRenderer()
     : atlas_(BREAKBANK_FONT_PATH) {
     mesh_.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
     blob_.id = Link(shaders::kBlobVertex, shaders::kBlobFragment, "blob");
@@ -144,7 +152,7 @@ Renderer::Renderer()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-Renderer::~Renderer() {
+GlRenderer::~GlRenderer() {
     for (auto& [key, gpu] : meshes_) {
         glDeleteVertexArrays(1, &gpu.vao);
         glDeleteBuffers(1, &gpu.vbo);
@@ -165,7 +173,7 @@ Renderer::~Renderer() {
         glDeleteProgram(p->id);
 }
 
-Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
+GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     GpuMesh& gpu = meshes_[mesh.get()];
     // The same address may come back for a new mesh once the old one died.
     if (gpu.vao != 0 && gpu.mesh.lock() == mesh && gpu.revision == mesh->revision()) return gpu;
@@ -196,9 +204,9 @@ Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, BufferOffset(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, BufferOffset(6 * sizeof(float)));
     // The instance attributes come from the shared instance buffer; each draw points them at its
     // batch.
     for (GLuint a = kModelLocation; a < kNormalLocation + 3; ++a) {
@@ -209,7 +217,7 @@ Renderer::GpuMesh& Renderer::Upload(const std::shared_ptr<Mesh>& mesh) {
     return gpu;
 }
 
-void Renderer::ForgetDeadMeshes() {
+void GlRenderer::ForgetDeadMeshes() {
     for (auto it = meshes_.begin(); it != meshes_.end();) {
         if (it->second.mesh.expired()) {
             glDeleteVertexArrays(1, &it->second.vao);
@@ -222,7 +230,7 @@ void Renderer::ForgetDeadMeshes() {
     }
 }
 
-void Renderer::SyncAtlas() {
+void GlRenderer::SyncAtlas() {
     if (atlas_.revision() == atlasRevision_) return;
     atlasRevision_ = atlas_.revision();
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
@@ -232,13 +240,13 @@ void Renderer::SyncAtlas() {
     glGenerateMipmap(GL_TEXTURE_2D);
 }
 
-void Renderer::CountDraw(int instances, long trianglesEach) {
+void GlRenderer::CountDraw(int instances, long trianglesEach) {
     ++stats_.drawCalls;
     stats_.instances += instances;
     stats_.triangles += trianglesEach * instances;
 }
 
-void Renderer::Draw(Runtime& runtime, Vector2 size) {
+void GlRenderer::Draw(Runtime& runtime, Vector2 size) {
     stats_ = FrameStats{};
     if (!atlas_.ok() && !atlasErrorLogged_) {
         Log("No text will be drawn: " + atlas_.error());
@@ -255,7 +263,7 @@ void Renderer::Draw(Runtime& runtime, Vector2 size) {
     lastStats_ = stats_;
 }
 
-void Renderer::DrawScene(Runtime& runtime) {
+void GlRenderer::DrawScene(Runtime& runtime) {
     Camera* camera = Camera::main();
     if (!camera) return;
     // A shake on the camera's object shows the world as seen from the camera moved by the shake's
@@ -340,7 +348,7 @@ void Renderer::DrawScene(Runtime& runtime) {
     glBindVertexArray(0);
 }
 
-void Renderer::AppendBatches(const std::vector<MeshRenderer*>& renderers, std::vector<Batch>& batches) {
+void GlRenderer::AppendBatches(const std::vector<MeshRenderer*>& renderers, std::vector<Batch>& batches) {
     const std::size_t firstBatch = batches.size();
     for (MeshRenderer* r : renderers) {
         const int index = static_cast<int>(instanceData_.size() / kInstanceFloats);
@@ -361,7 +369,7 @@ void Renderer::AppendBatches(const std::vector<MeshRenderer*>& renderers, std::v
     }
 }
 
-void Renderer::DrawBatches(const std::vector<Batch>& batches) {
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches) {
     const int uColor = mesh_.Uniform("uColor"), uMetallic = mesh_.Uniform("uMetallic");
     const int uSmoothness = mesh_.Uniform("uSmoothness");
     const GLsizei stride = kInstanceFloats * sizeof(float);
@@ -372,10 +380,10 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches) {
         const std::size_t base = static_cast<std::size_t>(batch.first) * stride;
         for (int c = 0; c < 4; ++c)
             glVertexAttribPointer(kModelLocation + c, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
+                                  BufferOffset(base + c * 4 * sizeof(float)));
         for (int c = 0; c < 3; ++c)
             glVertexAttribPointer(kNormalLocation + c, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + (16 + c * 3) * sizeof(float)));
+                                  BufferOffset(base + (16 + c * 3) * sizeof(float)));
         const Material& m = *batch.renderer->sharedMaterial;
         glUniform4fv(uColor, 1, glm::value_ptr(m.color));
         glUniform1f(uMetallic, m.metallic);
@@ -386,8 +394,8 @@ void Renderer::DrawBatches(const std::vector<Batch>& batches) {
     }
 }
 
-void Renderer::DrawBlobShadows(Runtime& runtime, const std::vector<MeshRenderer*>& opaque,
-                               const Matrix4& viewProjection) {
+void GlRenderer::DrawBlobShadows(Runtime& runtime, const std::vector<MeshRenderer*>& opaque,
+                                 const Matrix4& viewProjection) {
     // A soft dark disc on whatever lies below each loose body, fading with height.
     blobData_.clear();
     for (MeshRenderer* r : opaque) {
@@ -442,7 +450,7 @@ void Renderer::DrawBlobShadows(Runtime& runtime, const std::vector<MeshRenderer*
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition) {
+void GlRenderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition) {
     if (!atlas_.ok()) return;
     // Labels outside the interface that sit on a drawn mesh: the value written on a coin's face.
     std::vector<std::pair<TextLabel*, MeshRenderer*>> faces;
@@ -512,8 +520,8 @@ void Renderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Ve
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::DrawParticles(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition,
-                             Vector3 right, Vector3 up) {
+void GlRenderer::DrawParticles(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition,
+                               Vector3 right, Vector3 up) {
     struct Drawn {
         const ParticleSystem* system;
         const ParticleSystem::Particle* particle;
@@ -576,7 +584,7 @@ void Renderer::DrawParticles(Runtime& runtime, const Matrix4& viewProjection, Ve
     glBindVertexArray(0);
 }
 
-void Renderer::DrawInterface(Runtime& runtime, Vector2 size) {
+void GlRenderer::DrawInterface(Runtime& runtime, Vector2 size) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -638,7 +646,7 @@ void Renderer::DrawInterface(Runtime& runtime, Vector2 size) {
     glDisable(GL_BLEND);
 }
 
-const Button* Renderer::PressedButton(Runtime& runtime) const {
+const Button* GlRenderer::PressedButton(Runtime& runtime) const {
     // Pressed while the pointer that pressed it is still down on it; sliding off lets it go.
     const Input& input = runtime.input();
     if (!input.pointerHeld()) return nullptr;
@@ -648,7 +656,7 @@ const Button* Renderer::PressedButton(Runtime& runtime) const {
     return EventSystem::ButtonAt(runtime.scene(), input.pointerPosition()) == button ? button : nullptr;
 }
 
-void Renderer::DrawText(const TextAtlas::Layout& layout, const Matrix4& transform) {
+void GlRenderer::DrawText(const TextAtlas::Layout& layout, const Matrix4& transform) {
     SyncAtlas();
     textVertices_.clear();
     textVertices_.reserve(layout.quads.size() * 6 * kTextFloats);
@@ -667,8 +675,8 @@ void Renderer::DrawText(const TextAtlas::Layout& layout, const Matrix4& transfor
     DrawGlyphTriangles(transform, textVao_, textVbo_, textVertices_, kTextFloats);
 }
 
-void Renderer::DrawGlyphTriangles(const Matrix4& toClip, unsigned vao, unsigned vbo,
-                                  const std::vector<float>& data, int floatsPerVertex) {
+void GlRenderer::DrawGlyphTriangles(const Matrix4& toClip, unsigned vao, unsigned vbo,
+                                    const std::vector<float>& data, int floatsPerVertex) {
     glUseProgram(text_.id);
     SetMatrix(text_.Uniform("uTransform"), toClip);
     glActiveTexture(GL_TEXTURE0);
@@ -682,6 +690,26 @@ void Renderer::DrawGlyphTriangles(const Matrix4& toClip, unsigned vao, unsigned 
     glDrawArrays(GL_TRIANGLES, 0, vertices);
     CountDraw(1, vertices / 3);
     glBindVertexArray(0);
+}
+
+PixelImage GlRenderer::ReadPixels(Vector2 size) {
+    const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
+    PixelImage image;
+    if (width <= 0 || height <= 0) return image;
+    image.width = width;
+    image.height = height;
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    // GL's rows run from the bottom up; pictures are stored from the top down.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&image.rgba[row * y], &bottomUp[row * (height - 1 - y)], row);
+    // The window's alpha is meaningless in a picture: make it opaque.
+    for (std::size_t i = 3; i < image.rgba.size(); i += 4)
+        image.rgba[i] = 255;
+    return image;
 }
 
 } // namespace host

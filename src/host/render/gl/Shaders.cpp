@@ -1,4 +1,4 @@
-#include "host/render/Shaders.h"
+#include "host/render/gl/Shaders.h"
 
 namespace host::shaders {
 
