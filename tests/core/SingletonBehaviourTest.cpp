@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "core/SingletonBehaviour.h"
-#include "gameplay/CoinMerger.h"
 
 namespace {
+
+// A manager in a namespace: its object is named after the type alone.
+namespace level {
+struct TrayManager : SingletonBehaviour<TrayManager> {};
+} // namespace level
 
 struct Probe : SingletonBehaviour<Probe> {
     int creates = 0, enables = 0;
@@ -14,9 +18,9 @@ struct Probe : SingletonBehaviour<Probe> {
 
 TEST(SingletonBehaviour, AMissingManagerIsMadeOnceOnAnObjectNamedAfterItsType) {
     host::Runtime rt;
-    CoinMerger& merger = CoinMerger::instance();
-    EXPECT_EQ(merger.gameObject().name, "CoinMerger_EMERGENCY_SINGLETON");
-    EXPECT_EQ(&CoinMerger::instance(), &merger);
+    level::TrayManager& tray = level::TrayManager::instance();
+    EXPECT_EQ(tray.gameObject().name, "TrayManager_EMERGENCY_SINGLETON");
+    EXPECT_EQ(&level::TrayManager::instance(), &tray);
     EXPECT_EQ(rt.scene().objectCount(), 1u);
     Probe& probe = Probe::instance();
     EXPECT_EQ(probe.creates, 1) << "hooks ran before instance returned";
