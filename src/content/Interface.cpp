@@ -147,9 +147,10 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     Picture(scene, "ObjectiveBack", hud.view, kTop, {0, -240}, {640, 120}, kPaper);
     gameplay.ObjectiveText = host::Ref<host::TextLabel>(
         Label(scene, "Objective", hud.view, kTop, {0, -240}, {620, 110}, 72, {}, kInk));
-    bind(MakeButton(scene, "PauseButton", hud.view, kTopRight, {-90, -90}, {120, 120}, kBlue, "II", 60),
-         hud.panel,
-         [&](host::Button& b) { b.onClick.Add([&game] { game.SetGameState(GameState::Pause); }); });
+    host::Button& pauseButton =
+        MakeButton(scene, "PauseButton", hud.view, kTopRight, {-90, -90}, {120, 120}, kBlue, "II", 60);
+    bind(pauseButton, hud.panel, [&](host::Button& b) { b.onClick.Add(&PauseLevel); });
+    hud.panel.backButton = host::Ref<host::Button>(pauseButton);
     bind(
         MakeButton(scene, "RestartButton", hud.view, kTopRight, {-230, -90}, {120, 120}, kBlue, "\u21BB", 72),
         hud.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::RestartLevel); });
@@ -197,8 +198,10 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
                                host::Image::Shape::Rectangle);
     bar.filled = true;
     winPanel.ProgressBar = host::Ref<host::Image>(bar);
-    bind(MakeButton(scene, "NextButton", win.view, kCenter, {0, -260}, {520, 170}, kGreen, "Next", 88),
-         win.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::StartLevel); });
+    host::Button& next =
+        MakeButton(scene, "NextButton", win.view, kCenter, {0, -260}, {520, 170}, kGreen, "Next", 88);
+    bind(next, win.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::StartLevel); });
+    win.panel.backButton = host::Ref<host::Button>(next);
 
     // Lose screen.
     Screen lose =
@@ -206,8 +209,10 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     Picture(scene, "Shade", lose.view, kCenter, {0, 0}, {1080 * 3, 1920 * 3}, host::Color(0, 0, 0, 0.4f),
             host::Image::Shape::Rectangle);
     Label(scene, "LoseTitle", lose.view, kCenter, {0, 300}, {1000, 170}, 120, "Out of luck!", kRed);
-    bind(MakeButton(scene, "RetryButton", lose.view, kCenter, {0, -160}, {520, 170}, kBlue, "Retry", 88),
-         lose.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::RestartLevel); });
+    host::Button& retry =
+        MakeButton(scene, "RetryButton", lose.view, kCenter, {0, -160}, {520, 170}, kBlue, "Retry", 88);
+    bind(retry, lose.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::RestartLevel); });
+    lose.panel.backButton = host::Ref<host::Button>(retry);
 
     // Settings: the sound-effect and vibration switches, and close.
     Screen settings =
@@ -226,19 +231,23 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
         *vibration.transform().GetChild(0).gameObject().GetComponent<host::TextLabel>());
     bind(vibration, settings.panel,
          [&](host::Button& b) { b.onClick.Add(switches, &SettingsSwitches::ToggleVibration); });
-    bind(
-        MakeButton(scene, "CloseSettingsButton", settingsCard, kBottom, {0, 110}, {400, 130}, kBlue, "Close"),
-        settings.panel, [&](host::Button& b) { b.onClick.Add(flow, &GUIManager::CloseSettingsPanel); });
+    host::Button& closeSettings =
+        MakeButton(scene, "CloseSettingsButton", settingsCard, kBottom, {0, 110}, {400, 130}, kBlue, "Close");
+    bind(closeSettings, settings.panel,
+         [&](host::Button& b) { b.onClick.Add(flow, &GUIManager::CloseSettingsPanel); });
+    settings.panel.backButton = host::Ref<host::Button>(closeSettings);
 
     // Pause: resume, or leave for the menu.
     Screen pause = MakeScreen(scene, "PausePanel", canvas, system, PanelNameID::Pause, PanelType::Popup);
     host::Transform& pauseCard = PopupCard(scene, pause, {820, 640}, "Paused");
     // Closing the popup shows the HUD again; the game state goes back to play with it.
-    bind(MakeButton(scene, "ResumeButton", pauseCard, kCenter, {0, 40}, {560, 150}, kGreen, "Resume"),
-         pause.panel, [&](host::Button& b) {
-             b.onClick.Add(flow, &GUIManager::ClosePausePanel);
-             b.onClick.Add([&game] { game.SetGameState(GameState::Gameplay); });
-         });
+    host::Button& resume =
+        MakeButton(scene, "ResumeButton", pauseCard, kCenter, {0, 40}, {560, 150}, kGreen, "Resume");
+    bind(resume, pause.panel, [&](host::Button& b) {
+        b.onClick.Add(flow, &GUIManager::ClosePausePanel);
+        b.onClick.Add([&game] { game.SetGameState(GameState::Gameplay); });
+    });
+    pause.panel.backButton = host::Ref<host::Button>(resume);
     bind(MakeButton(scene, "MenuButton", pauseCard, kCenter, {0, -150}, {560, 150}, kBlue, "Menu"),
          pause.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::GoToMenu); });
 

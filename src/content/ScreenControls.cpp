@@ -1,6 +1,7 @@
 #include "content/ScreenControls.h"
 
 #include "feedback/AudioManager.h"
+#include "flow/GameManager.h"
 #include "gameplay/LevelManager.h"
 #include "host/platform/Haptics.h"
 #include "host/platform/Storage.h"
@@ -34,6 +35,12 @@ void SettingsSwitches::Apply() {
     host::Haptics::SetEnabled(vibration);
     if (SfxLabel) SfxLabel->text = std::string("Sound: ") + (sfx ? "On" : "Off");
     if (VibrationLabel) VibrationLabel->text = std::string("Vibration: ") + (vibration ? "On" : "Off");
+}
+
+void PauseLevel() {
+    GameManager& game = GameManager::instance();
+    if (game.GameState() == GameState::Gameplay && !LevelManager::instance()._levelEnded)
+        game.SetGameState(GameState::Pause);
 }
 
 void WinRewardLabel::Refresh() {

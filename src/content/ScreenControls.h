@@ -36,6 +36,10 @@ public:
     }
 };
 
+// The HUD's pause: only while the level is played. Once the level is ending (or lost) there is no
+// play left to hold, and a pause would stand between the level's end and its screen.
+void PauseLevel();
+
 // Writes the reward of the level just won ("+0.35$") when the win screen is about to show.
 class WinRewardLabel : public host::Component {
 public:

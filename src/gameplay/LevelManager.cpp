@@ -118,6 +118,9 @@ void LevelManager::SetColorTheme() {
 }
 
 void LevelManager::DestroyCurrentLevel() {
+    // A level-end sequence still running belongs to the level being torn down: left running, it
+    // would pay for and win the level prepared next.
+    StopAllSequences();
     for (host::Transform* child : TransformExtensions::Zq_GetFirstLevelChildren(transform(), false))
         host::Destroy(child->gameObject());
     // The hidden coins of a bank that was never broken are inactive; they go with the level too,
@@ -171,13 +174,20 @@ Coin* LevelManager::GetCoinFromPos(Vector3 mousePos) const {
 }
 
 void LevelManager::OnUpdate() {
+    // Tracked in every frame, so a press on a button is known as such until its release.
+    const bool pressOnInterface = _interfacePress.Track(gameObject().scene(), host::CurrentInput());
     if (_levelEnded) return;
     if (!IsPiggyBankDestroyed) {
-        if (host::CurrentInput().pointerPressed()) BreakBankUnderPointer();
+        if (host::CurrentInput().pointerPressed() && !pressOnInterface) BreakBankUnderPointer();
         return;
     }
     const GameState state = GameManager::instance().GameState();
-    if (state == GameState::Gameplay || state == GameState::Menu) HandleCoinInput();
+    if (state == GameState::Gameplay || state == GameState::Menu)
+        HandleCoinInput(pressOnInterface);
+    else if (state != GameState::PreGameplay)
+        // Paused or over: the level takes no input, and a coin held when that began must not hang
+        // in the air (its release would never be seen).
+        LetGoOfCoin();
     if (state == GameState::Gameplay && _currentLevel && _currentLevel->Type == LevelType::Timed)
         RunCountdown();
 }
@@ -193,10 +203,10 @@ void LevelManager::BreakBankUnderPointer() {
         if (coin) coin->gameObject().SetActive(true);
 }
 
-void LevelManager::HandleCoinInput() {
+void LevelManager::HandleCoinInput(bool pressOnInterface) {
     const host::Input& input = host::CurrentInput();
     const Vector3 pointer(input.pointerPosition(), 0);
-    if (input.pointerPressed()) {
+    if (input.pointerPressed() && !pressOnInterface) {
         _selectedCoin = host::Ref<Coin>(GetCoinFromPos(pointer));
         if (_selectedCoin) {
             _selectedCoin->Rigidbody->SetKinematic(true);
@@ -206,7 +216,7 @@ void LevelManager::HandleCoinInput() {
         }
         _inputHeld = true;
     }
-    if (input.pointerHeld()) {
+    if (input.pointerHeld() && !pressOnInterface) {
         host::RaycastHit hit = PerformRaycast(pointer, _inputLayerMask);
         if (hit.collider) _inputDesiredPos = hit.point;
         _inputHeld = true;
@@ -220,6 +230,12 @@ void LevelManager::HandleCoinInput() {
         _selectedCoin = nullptr;
         _inputHeld = false;
     }
+}
+
+void LevelManager::LetGoOfCoin() {
+    if (_selectedCoin && _selectedCoin->Rigidbody) _selectedCoin->Rigidbody->SetKinematic(false);
+    _selectedCoin = nullptr;
+    _inputHeld = false;
 }
 
 void LevelManager::RunCountdown() {
@@ -293,6 +309,11 @@ void DestroyWhenArrived(host::Tween& flight, Coin& coin) {
 
 host::Sequence LevelManager::LevelEndSequence() {
     _levelEnded = true;
+    // A merge that ends the level while the game is paused (merges go on under the pause popup)
+    // waits for the player to come back; leaving for the menu meanwhile tears the level down, and
+    // this sequence with it.
+    while (GameManager::instance().GameState() == GameState::Pause)
+        co_await host::WaitNextFrame();
     co_await host::WaitSeconds(0.3f);
     int32_t reward = 0;
     const Vector3 target = GUIGameplayPanel::instance().GetCoinPanelPos();

@@ -13,6 +13,7 @@
 #include "host/physics/Layers.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/ui/ActionList.h"
+#include "host/ui/EventSystem.h"
 
 class Coin;
 class ColorThemeSO;
@@ -73,6 +74,12 @@ public:
 
 private:
     void BreakBankUnderPointer();
-    void HandleCoinInput();
+    // The press in progress began on a button or a popup: only the release of a coin held from an
+    // earlier press is still handled.
+    void HandleCoinInput(bool pressOnInterface);
+    // Drops the held coin where it is, with the velocity of its last move.
+    void LetGoOfCoin();
     void RunCountdown();
+
+    host::InterfacePress _interfacePress;
 };

@@ -72,12 +72,14 @@ void GUIManager::OpenMenuPanel() {
     GUISystem::instance->OpenPanel(PanelNameID::Menu, true, true);
 }
 
+// Popups open over the screen they belong to and leave it up, dimmed under their shade: closing
+// every other panel would leave a popup over no screen at all. A screen's own opening closes popups.
 void GUIManager::OpenSettingsPanel() {
-    GUISystem::instance->OpenPanel(PanelNameID::Settings, false, true);
+    GUISystem::instance->OpenPanel(PanelNameID::Settings, false, false);
 }
 
 void GUIManager::OpenPausePanel() {
-    GUISystem::instance->OpenPanel(PanelNameID::Pause, false, true);
+    GUISystem::instance->OpenPanel(PanelNameID::Pause, false, false);
 }
 
 void GUIManager::OpenGameplayPanel() {

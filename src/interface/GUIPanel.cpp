@@ -47,6 +47,7 @@ void GUIPanel::RemapReferences(const host::ReferenceMap& map) {
     PostHideEvent.Remap(map);
     map(viewCG);
     map(viewGO);
+    map(backButton);
 }
 
 void GUIPanel::ShowPanel() {

@@ -6,6 +6,7 @@
 
 #include "host/scene/GameObject.h"
 #include "host/ui/ActionList.h"
+#include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
 #include "interface/PanelNameID.h"
 
@@ -28,6 +29,9 @@ public:
     // The faded group (the first one on this object or below, inactive ones included) and its object.
     host::Ref<host::CanvasGroup> viewCG;
     host::Ref<host::GameObject> viewGO;
+    // What the back key presses while this panel is on top (a popup's close, the HUD's pause, the
+    // win screen's Next); none: the back key does nothing here.
+    host::Ref<host::Button> backButton;
 
     void ShowPanel();
     void HidePanel();

@@ -5,6 +5,8 @@
 #include "flow/GUIConfiguration.h"
 #include "host/Runtime.h"
 #include "host/platform/Log.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/EventSystem.h"
 
 void GUISystem::OnCreate() {
     if (!instance) {
@@ -19,7 +21,27 @@ void GUISystem::OnCreate() {
 void GUISystem::OnUpdate() {
     // A second system waiting for its removal must not step back through its own empty history.
     if (instance != this) return;
-    if (physicalBackButtonEnable && host::CurrentInput().backPressed()) OpenLastPanel();
+    if (physicalBackButtonEnable && host::CurrentInput().backPressed()) PressBackButton();
+}
+
+// Stepping back through the history would pile screens on each other (the menu over the HUD, the HUD
+// over the win screen); a phone's back key means "the way out of what is on top" instead, and that
+// is a button each panel names. Pressing it as a finger would keeps the key to what a finger could
+// do at that moment: nothing while the interface is locked, while a popup or a screen is still
+// coming in, or when another panel covers the button.
+void GUISystem::PressBackButton() {
+    if (!host::EventSystem::current()) return;
+    const host::Scene& scene = gameObject().scene();
+    for (auto it = allGuiPanels.rbegin(); it != allGuiPanels.rend(); ++it) {
+        GUIPanel* panel = it->get();
+        if (!panel || !panel->backButton || !panel->viewGO || !panel->viewGO->activeInHierarchy()) continue;
+        host::Button& button = *panel->backButton;
+        const auto* rect = button.gameObject().GetComponent<host::RectTransform>();
+        if (!rect || !button.IsInteractable()) continue;
+        if (host::EventSystem::ButtonAt(scene, rect->GetDrawnRect().center()) != &button) continue;
+        button.Click();
+        return;
+    }
 }
 
 void GUISystem::ReportNewPanel(GUIPanel& panel) {

@@ -41,8 +41,10 @@ public:
     void RemoveFromHistory(PanelNameID closePanel);
     // The entry below the top; the only entry; Menu when the history is empty.
     PanelNameID GetLastFromHistory() const;
-    // The back step: shows the panel below the top (hiding nothing).
+    // The history's back step: shows the panel below the top (hiding nothing).
     void OpenLastPanel();
+    // The back key: presses the back button of the topmost panel on screen, as a finger would.
+    void PressBackButton();
 
     void OnCreate() override;
     void OnUpdate() override;

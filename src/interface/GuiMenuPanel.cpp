@@ -29,10 +29,10 @@ void GuiMenuPanel::OnGameStateChange(GameState newState, GameState) {
 void GuiMenuPanel::OnUpdate() {
     GameManager& game = GameManager::instance();
     const host::Input& input = host::CurrentInput();
-    if (game.GameState() != GameState::Menu || !input.pointerHeld()) return;
-    // A finger on one of the screen's controls (the settings button, an open popup) is not a tap
-    // to play: it would start the level under the control it meant.
-    if (host::EventSystem::RaycastTopmost(gameObject().scene(), input.pointerPosition())) return;
+    // A press that began on one of the screen's controls (the settings button, an open popup) is no
+    // tap to play, wherever it slides: it would start the level under the control it meant.
+    const bool pressOnInterface = _interfacePress.Track(gameObject().scene(), input);
+    if (game.GameState() != GameState::Menu || !input.pointerHeld() || pressOnInterface) return;
     if (TapToPlayPanel) TapToPlayPanel->SetActive(false);
     game.StartFirstLevel();
 }

@@ -5,6 +5,7 @@
 
 #include "core/GameState.h"
 #include "core/SingletonBehaviour.h"
+#include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
 
 class GuiMenuPanel : public SingletonBehaviour<GuiMenuPanel> {
@@ -33,4 +34,5 @@ public:
 private:
     // Cleared by any change to a state other than Menu; nothing reads it.
     bool _firstOpen = true;
+    host::InterfacePress _interfacePress;
 };

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
-#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "content/ScreenControls.h"
@@ -17,55 +15,12 @@
 #include "host/ui/Button.h"
 #include "interface/GUISystem.h"
 #include "interface/TutorialManager.h"
-#include "support/GameFixture.h"
+#include "support/ScreenFixture.h"
 
 namespace {
 
-using P = PanelNameID;
-
-class ScreenFlowTest : public GameFixture {
+class ScreenFlowTest : public ScreenFixture {
 protected:
-    GUIPanel& Panel(P id) {
-        for (const auto& panel : GUISystem::instance->allGuiPanels)
-            if (panel && panel->nameID == id) return *panel;
-        throw std::runtime_error("no panel " + ToString(id));
-    }
-    // On screen and done fading in.
-    bool Shown(P id) {
-        GUIPanel& p = Panel(id);
-        return p.viewGO->activeInHierarchy() && p.viewCG->alpha == 1 && p.isPanelVisible;
-    }
-    bool Hidden(P id) { return !Panel(id).viewGO->activeInHierarchy(); }
-    // Exactly `id` of the screens is up.
-    void ExpectOnly(P id) {
-        for (P other : {P::Menu, P::Settings, P::Gameplay, P::GameoverWin, P::GameoverLose, P::Pause}) {
-            if (other == id)
-                EXPECT_TRUE(Shown(other)) << ToString(other) << " shown";
-            else
-                EXPECT_TRUE(Hidden(other)) << ToString(other) << " hidden";
-        }
-    }
-    std::vector<P> History() { return GUISystem::instance->panelHistory; }
-
-    // Runs frames until `done` holds; fails after `seconds` of game time.
-    void Until(const std::function<bool()>& done, float seconds, const char* what) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i)
-            Frames(1);
-        ASSERT_TRUE(done()) << what;
-    }
-    // A tap in the middle of a button, the way a finger makes it.
-    void Tap(const std::string& name) {
-        host::Button* button = nullptr;
-        for (host::Button* b : runtime->scene().FindObjectsOfType<host::Button>())
-            if (b->gameObject().name == name) button = b;
-        ASSERT_NE(button, nullptr) << name;
-        const host::Vector2 at =
-            button->gameObject().GetComponent<host::RectTransform>()->GetDrawnRect().center();
-        runtime->input().Queue({host::PointerEvent::Kind::Down, at});
-        Frames(1);
-        runtime->input().Queue({host::PointerEvent::Kind::Up, at});
-        Frames(1);
-    }
     int Starts() {
         std::ifstream in(host::Analytics::OutboxPath());
         int n = 0;
@@ -73,7 +28,6 @@ protected:
             n += line.find("level_started") != std::string::npos;
         return n;
     }
-    GameState State() { return GameManager::instance().GameState(); }
 };
 
 TEST_F(ScreenFlowTest, MenuGameplayWinNextAndTheSecondLevelEachShowTheirScreen) {
@@ -89,7 +43,7 @@ TEST_F(ScreenFlowTest, MenuGameplayWinNextAndTheSecondLevelEachShowTheirScreen) 
     Until([&] { return State() == GameState::Gameplay; }, 5, "the tap on the bank starts the level");
     EXPECT_LT(Panel(P::Menu).viewCG->alpha, 1.0f) << "tapped before the menu was fully shown";
     Seconds(1);
-    ExpectOnly(P::Gameplay);
+    ExpectOnly({P::Gameplay});
     EXPECT_EQ(History(), (std::vector<P>{P::Menu, P::Gameplay}));
     EXPECT_TRUE(TutorialManager::instance().L0P0->activeSelf()) << "the first level teaches itself";
 
@@ -97,7 +51,7 @@ TEST_F(ScreenFlowTest, MenuGameplayWinNextAndTheSecondLevelEachShowTheirScreen) 
     EXPECT_TRUE(EffectsManager::instance().ConfettiParticle->activeSelf());
     EXPECT_FALSE(TutorialManager::instance().L0P0->activeSelf());
     Seconds(1);
-    ExpectOnly(P::GameoverWin);
+    ExpectOnly({P::GameoverWin});
     EXPECT_EQ(History(), (std::vector<P>{P::Menu, P::Gameplay, P::GameoverWin}));
     const int32_t wallet = GameManager::instance().Progress.coins;
     EXPECT_GT(wallet, 0);
@@ -106,7 +60,7 @@ TEST_F(ScreenFlowTest, MenuGameplayWinNextAndTheSecondLevelEachShowTheirScreen) 
     Until([&] { return State() == GameState::Gameplay; }, 12, "Next starts the second level");
     EXPECT_EQ(GameManager::instance().Progress.Level, 1);
     Seconds(1);
-    ExpectOnly(P::Gameplay);
+    ExpectOnly({P::Gameplay});
     EXPECT_EQ(History(), (std::vector<P>{P::Menu, P::Gameplay, P::GameoverWin, P::Gameplay}));
     EXPECT_FALSE(TutorialManager::instance().L0P0->activeSelf()) << "level 2 has no hand";
     Seconds(3);
@@ -119,7 +73,7 @@ TEST_F(ScreenFlowTest, SettingsOpenOverTheMenuKeepTheirSwitchesAndCloseBackToIt)
     Seconds(1);
     Tap("SettingsButton");
     Seconds(1);
-    ExpectOnly(P::Settings);
+    ExpectOnly({P::Menu, P::Settings}); // the menu stays under its popup
     EXPECT_EQ(State(), GameState::Menu) << "the settings button is no tap to play";
     EXPECT_EQ(History(), std::vector<P>{P::Menu});
 
@@ -135,7 +89,7 @@ TEST_F(ScreenFlowTest, SettingsOpenOverTheMenuKeepTheirSwitchesAndCloseBackToIt)
     Seconds(0.3f);
     Tap("CloseSettingsButton");
     Seconds(1);
-    ExpectOnly(P::Menu);
+    ExpectOnly({P::Menu});
     EXPECT_EQ(History(), std::vector<P>{P::Menu});
     EXPECT_EQ(State(), GameState::Menu);
 
@@ -160,11 +114,11 @@ TEST_F(ScreenFlowTest, PauseHoldsTheLevelResumeGoesOnAndMenuLeavesIt) {
     Tap("PauseButton");
     Seconds(1);
     EXPECT_EQ(State(), GameState::Pause);
-    ExpectOnly(P::Pause);
+    ExpectOnly({P::Gameplay, P::Pause});
     Tap("ResumeButton");
     Seconds(1);
     EXPECT_EQ(State(), GameState::Gameplay);
-    ExpectOnly(P::Gameplay);
+    ExpectOnly({P::Gameplay});
     EXPECT_EQ(Starts(), 1) << "a resume is no new start";
 
     Tap("PauseButton");
@@ -172,7 +126,7 @@ TEST_F(ScreenFlowTest, PauseHoldsTheLevelResumeGoesOnAndMenuLeavesIt) {
     Tap("MenuButton");
     Seconds(1);
     EXPECT_EQ(State(), GameState::Menu);
-    ExpectOnly(P::Menu);
+    ExpectOnly({P::Menu});
     EXPECT_EQ(History(), std::vector<P>{P::Menu});
 }
 

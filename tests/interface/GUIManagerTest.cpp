@@ -75,9 +75,9 @@ TEST_F(GUIManagerTest, EachStateOpensItsPanel) {
         GUIPanel* shown;
     };
     const Case cases[] = {
-        {GameState::Settings, {"Settings PreShow", "Gameplay PreHide"}, {P::Menu, P::Gameplay}, &settings},
+        {GameState::Settings, {"Settings PreShow"}, {P::Menu, P::Gameplay}, &settings},
         {GameState::Gameplay, {}, {P::Menu, P::Gameplay, P::Gameplay}, &gameplay},
-        {GameState::Pause, {"Pause PreShow", "Gameplay PreHide"}, {P::Menu, P::Gameplay}, &pause},
+        {GameState::Pause, {"Pause PreShow"}, {P::Menu, P::Gameplay}, &pause},
         {GameState::Menu, {"Menu PreShow", "Gameplay PreHide"}, {P::Menu}, &menu},
         {GameState::GameOverWin,
          {"GameoverWin PreShow", "Gameplay PreHide"},
@@ -105,7 +105,9 @@ TEST_F(GUIManagerTest, EachStateOpensItsPanel) {
         if (c.shown) {
             RunSeconds(1);
             EXPECT_TRUE(c.shown->IsPanelActiveAndVIsible());
-            EXPECT_EQ(Active(gameplay), c.shown == &gameplay) << "every other visible panel is hidden";
+            // A screen hides every other visible panel; a popup leaves the screen under it up.
+            const bool popup = c.shown == &settings || c.shown == &pause;
+            EXPECT_EQ(Active(gameplay), c.shown == &gameplay || popup);
         }
         RunSeconds(2); // the lose panel's delayed call, for one, is over before the next case
     }
@@ -159,7 +161,7 @@ TEST_F(GUIManagerTest, CloseSettingsReturnsToTheMenuAndLeavesTheGameState) {
     game.SetGameState(GameState::Settings);
     Settle();
     ASSERT_TRUE(settings.isPanelVisible);
-    ASSERT_FALSE(Active(menu));
+    ASSERT_TRUE(menu.IsPanelActiveAndVIsible()) << "the menu stays under its popup";
     host::ClearLogHistory();
 
     manager.CloseSettingsPanel();
@@ -177,7 +179,7 @@ TEST_F(GUIManagerTest, ClosePauseReopensTheGameplayPanelIntoTheHistory) {
     Settle();
     Enter(GameState::Pause);
     Settle();
-    ASSERT_FALSE(Active(gameplay));
+    ASSERT_TRUE(gameplay.IsPanelActiveAndVIsible()) << "the HUD stays under the popup";
 
     manager.ClosePausePanel();
     EXPECT_EQ(system.panelHistory, (H{P::Menu, P::Gameplay, P::Gameplay}));

@@ -1,9 +1,12 @@
 // The panel registry and its history: registration, opening and closing by identifier, the history
-// rules and the back key's step through them.
+// rules and the step back through them, and the back key's press of the top panel's back button.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "host/ui/Button.h"
+#include "host/ui/EventSystem.h"
 #include "interface/PanelTestSupport.h"
 
 namespace {
@@ -28,6 +31,16 @@ protected:
         RunSeconds(config->showScreenTime + 0.1);
         ASSERT_TRUE(p.isPanelVisible);
         TakeEvents();
+    }
+    // A button in the middle of the panel's view, named as the panel's back button.
+    host::Button& BackButtonOf(GUIPanel& panel, int& clicks) {
+        host::GameObject& o = rt.scene().CreateObject("Back", &panel.viewGO->transform());
+        o.AddComponent<host::RectTransform>().Place({0.5f, 0.5f}, {0, 0}, {300, 150});
+        o.AddComponent<host::Image>();
+        host::Button& button = o.AddComponent<host::Button>();
+        button.onClick.Add([&clicks] { ++clicks; });
+        panel.backButton = host::Ref<host::Button>(button);
+        return button;
     }
 };
 
@@ -56,7 +69,7 @@ TEST_F(GUISystemTest, APanelListedInTheSceneDataBeforeItsStartKeepsOneEntry) {
     EXPECT_EQ(TakeEvents(), std::vector<std::string>{"Pause PreShow"});
 }
 
-TEST_F(GUISystemTest, BackKeyStepsThroughTheHistory) {
+TEST_F(GUISystemTest, TheHistoryStepBackShowsThePanelBelowTheTop) {
     struct Case {
         const char* what;
         H before;
@@ -83,7 +96,7 @@ TEST_F(GUISystemTest, BackKeyStepsThroughTheHistory) {
         TakeEvents();
         system.panelHistory = c.before;
 
-        PressBack();
+        system.OpenLastPanel();
         EXPECT_EQ(system.panelHistory, c.after);
         EXPECT_EQ(TakeEvents(), c.eventsAtOnce);
         RunSeconds(1);
@@ -97,13 +110,16 @@ TEST_F(GUISystemTest, BackKeyStepsThroughTheHistory) {
 }
 
 TEST_F(GUISystemTest, ASecondSystemRemovesItselfAndTheFirstKeepsServing) {
+    rt.scene().CreateObject("EventSystem").AddComponent<host::EventSystem>();
+    int clicks = 0;
+    BackButtonOf(gameplay, clicks);
+    Shown(gameplay);
     const host::Ref<GUISystem> other(MakeSystem());
-    system.panelHistory = {P::Menu, P::Gameplay};
+    other->allGuiPanels = system.allGuiPanels;
     PressBack();
     EXPECT_FALSE(other);
     EXPECT_EQ(GUISystem::instance.get(), &system);
-    EXPECT_EQ(system.panelHistory, (H{P::Menu})) << "one back step, by the first system";
-    EXPECT_EQ(TakeEvents(), std::vector<std::string>{"Menu PreShow"});
+    EXPECT_EQ(clicks, 1) << "one press, by the first system";
 }
 
 TEST_F(GUISystemTest, TheBackKeyIsIgnoredWhenTheConfigurationSwitchesItOff) {
@@ -113,10 +129,78 @@ TEST_F(GUISystemTest, TheBackKeyIsIgnoredWhenTheConfigurationSwitchesItOff) {
     GUISystem& fresh = MakeSystem();
     EXPECT_EQ(GUISystem::instance.get(), &fresh);
     EXPECT_FALSE(fresh.physicalBackButtonEnable);
+    rt.scene().CreateObject("EventSystem").AddComponent<host::EventSystem>();
+    int clicks = 0;
+    BackButtonOf(menu, clicks);
     fresh.ReportNewPanel(menu);
+    Shown(menu);
     PressBack();
-    EXPECT_FALSE(Active(menu));
-    EXPECT_TRUE(TakeEvents().empty());
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(GUISystemTest, TheBackKeyPressesTheBackButtonOfThePanelOnTopAsAFingerWould) {
+    // A popup drawn over the screens, on a shade that takes every press, as the game's popups are.
+    GUIPanel& pause = MakePanel({.id = P::Pause, .type = PanelType::Popup});
+    host::GameObject& shade = rt.scene().CreateObject("Shade", &pause.viewGO->transform());
+    shade.AddComponent<host::RectTransform>().Stretch();
+    shade.AddComponent<host::Image>();
+    host::EventSystem& events = rt.scene().CreateObject("EventSystem").AddComponent<host::EventSystem>();
+    int screenClicks = 0, popupClicks = 0, hiddenClicks = 0;
+    BackButtonOf(gameplay, screenClicks);
+    BackButtonOf(pause, popupClicks);
+    BackButtonOf(win, hiddenClicks);
+    rt.RunFrame();
+
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        int screen, popup;
+    };
+    const Case cases[] = {
+        {"a screen alone: its button", [&] { Shown(gameplay); }, 1, 0},
+        {"a popup over the screen: the popup's, never the covered one",
+         [&] {
+             Shown(gameplay);
+             Shown(pause);
+         },
+         0, 1},
+        {"a popup still coming in: nothing, and not the screen under its shade",
+         [&] {
+             Shown(gameplay);
+             pause.ShowPanel();
+             rt.RunFrame();
+         },
+         0, 0},
+        {"a screen on its way out: nothing",
+         [&] {
+             Shown(gameplay);
+             gameplay.HidePanel();
+             rt.RunFrame();
+         },
+         0, 0},
+        {"the interface locked after a click: nothing",
+         [&] {
+             Shown(gameplay);
+             events.SetEnabled(false);
+         },
+         0, 0},
+        {"a screen without a back button on top: nothing", [&] { Shown(menu); }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (GUIPanel* p : {&menu, &gameplay, &win, &pause}) {
+            p->PopOut();
+            p->viewCG->interactable = false;
+        }
+        RunSeconds(1); // delayed switch-ons of earlier cases are over
+        events.SetEnabled(true);
+        screenClicks = popupClicks = 0;
+        c.arrange();
+        PressBack();
+        EXPECT_EQ(screenClicks, c.screen);
+        EXPECT_EQ(popupClicks, c.popup);
+        EXPECT_EQ(hiddenClicks, 0) << "a hidden panel's button is never pressed";
+    }
 }
 
 TEST_F(GUISystemTest, OpeningAddsToTheHistoryByTheRules) {

@@ -74,7 +74,17 @@ TEST_F(GuiMenuPanelTest, AFingerOnAControlOfTheScreenDoesNotStartTheLevel) {
     Frames(5);
     EXPECT_EQ(game.GameState(), GameState::Menu);
     EXPECT_TRUE(prompt.activeSelf());
-    settings.SetActive(false); // the same finger, with the control gone, is a tap to play
+    // The press belongs to the control until it ends: sliding off the button, or the control
+    // going away under the finger, makes no tap to play of it.
+    platform().Feed({host::PointerEvent::Kind::Move, {100, 1000}});
+    Frames(3);
+    settings.SetActive(false);
+    Frames(3);
+    EXPECT_EQ(game.GameState(), GameState::Menu);
+    platform().Feed({host::PointerEvent::Kind::Up, {100, 1000}});
+    rt.RunFrame();
+    EXPECT_EQ(game.GameState(), GameState::Menu);
+    Press(); // a new press, with the control gone, is one
     rt.RunFrame();
     EXPECT_EQ(game.GameState(), GameState::PreGameplay);
 }

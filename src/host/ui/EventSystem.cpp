@@ -73,4 +73,12 @@ void EventSystem::OnDisable() {
     registeredWith_ = nullptr;
 }
 
+bool InterfacePress::Track(const Scene& scene, const Input& input) {
+    if (input.pointerPressed())
+        onInterface_ = EventSystem::RaycastTopmost(scene, input.pointerPosition()) != nullptr;
+    else if (!input.pointerHeld() && !input.pointerReleased())
+        onInterface_ = false;
+    return onInterface_;
+}
+
 } // namespace host

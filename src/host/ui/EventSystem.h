@@ -9,6 +9,7 @@
 namespace host {
 
 class Button;
+class Input;
 class Runtime;
 class Scene;
 
@@ -39,6 +40,19 @@ public:
 private:
     Ref<Button> pressed_;
     Runtime* registeredWith_ = nullptr; // the runtime that lists it while it is enabled
+};
+
+// Says whether the pointer's press in progress began on an interface element that takes hits. From
+// that press to its release (the release's frame included) the whole press belongs to the interface,
+// wherever the pointer moves meanwhile, so the level behind a button never sees it. Whoever reads
+// the pointer for the world keeps one and calls Track once every frame before reading it.
+class InterfacePress {
+public:
+    bool Track(const Scene& scene, const Input& input);
+    bool onInterface() const { return onInterface_; }
+
+private:
+    bool onInterface_ = false;
 };
 
 } // namespace host
