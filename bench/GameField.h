@@ -16,6 +16,7 @@
 #include "flow/LevelSO.h"
 #include "gameplay/Coin.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/LostLevelJudge.h"
 #include "host/Runtime.h"
 #include "host/physics/Collider.h"
 #include "host/platform/Log.h"
@@ -48,6 +49,8 @@ inline std::vector<CoinSpec> FillGameField(host::Runtime& runtime, int count, st
     GameManager::instance().DestroyCurrentLevel();
     runtime.RunFrame();
     LevelManager& lm = LevelManager::instance();
+    // Endless: a field that cannot make 500 is not called lost either.
+    LostLevelJudge::instance().SetEnabled(false);
     lm.PrepareLevel(level);
     lm.IsPiggyBankDestroyed = true;
     // The field alone: the bank of the level goes.

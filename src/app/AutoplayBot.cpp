@@ -23,10 +23,10 @@ constexpr float kPointerSpeed = 45;    // pixels per frame: a brisk finger
 constexpr float kSettleSeconds = 1.6f; // after the bank breaks
 constexpr float kDragTimeout = 4.0f;
 constexpr float kLevelTimeout = 240.0f;
-// The win screen's Next button must be there to press within this time.
+// The end screen's button must be there to press within this time.
 constexpr float kNextTimeout = 10.0f;
-// Seconds the bot looks at the win screen: its fade-in and the prize bar's run.
-constexpr float kWinScreenLook = 1.6f;
+// Seconds the bot looks at the end screen: the win screen's fade-in and its prize bar's run.
+constexpr float kEndScreenLook = 1.6f;
 
 // The active button of that name that a press at its middle would reach, or null.
 host::Button* PressableButton(const std::string& name) {
@@ -129,17 +129,22 @@ host::Vector3 AutoplayBot::AsideSpot() const {
     return best;
 }
 
-void AutoplayBot::FinishLevel() {
+void AutoplayBot::FinishLevel(bool won) {
     LevelManager& level = LevelManager::instance();
     GameManager& game = GameManager::instance();
     const bool timed = level._currentLevel && level._currentLevel->Type == LevelType::Timed;
     const double seconds = host::Time().gameTimeExact() - levelStart_;
+    // A win has already counted the level; a lost one is still the current level.
+    const int number = won ? game.Progress.Level : game.Progress.GUILevel();
     char line[200];
-    std::snprintf(line, sizeof line, "autoplay: level %d %s %s in %.2f s, %d merges, wallet %s",
-                  game.Progress.Level, timed ? "Timed" : "GetCoins", ToString(game.GameState()).c_str(),
-                  seconds, merges_, Money(game.Progress.coins).c_str());
+    std::snprintf(line, sizeof line, "autoplay: level %d %s %s in %.2f s, %d merges, wallet %s", number,
+                  timed ? "Timed" : "GetCoins", ToString(game.GameState()).c_str(), seconds, merges_,
+                  Money(game.Progress.coins).c_str());
     host::Log(line);
-    ++levelsFinished_;
+    if (won)
+        ++levelsFinished_;
+    else
+        ++levelsLost_;
 }
 
 void AutoplayBot::PlanNextMerge() {
@@ -202,22 +207,25 @@ void AutoplayBot::OnUpdate() {
     if (merging && !wasMerging_) ++merges_;
     wasMerging_ = merging;
 
-    // A win ends the level once: the win screen is up until the press on Next starts the next one.
-    const bool onWinScreen =
+    // A win or a loss ends the level once: its screen is up until the press on its button starts
+    // the next level, or the same one again.
+    const bool onEndScreen =
         phase_ == Phase::WaitNext || phase_ == Phase::PressNext || phase_ == Phase::WaitLevel;
-    if (state == GameState::GameOverWin && !onWinScreen) {
+    const bool won = state == GameState::GameOverWin;
+    if ((won || state == GameState::GameOverLose) && !onEndScreen) {
         if (pointerDown_) Release(pointer_);
-        FinishLevel();
-        if (levelsToPlay >= 0 && levelsFinished_ >= levelsToPlay) {
+        FinishLevel(won);
+        if (won && levelsToPlay >= 0 && levelsFinished_ >= levelsToPlay) {
             host::Runtime::Current().RequestQuit();
             Enter(Phase::Idle);
             return;
         }
+        endButton_ = won ? "NextButton" : "RetryButton";
         Enter(Phase::WaitNext);
         return;
     }
-    if (!onWinScreen && phase_ != Phase::Idle && host::Time().gameTimeExact() - levelStart_ > kLevelTimeout) {
-        host::Log("autoplay: level " + std::to_string(game.Progress.Level) + " not finished after " +
+    if (!onEndScreen && phase_ != Phase::Idle && host::Time().gameTimeExact() - levelStart_ > kLevelTimeout) {
+        host::Log("autoplay: level " + std::to_string(game.Progress.GUILevel()) + " not finished after " +
                   std::to_string(static_cast<int>(kLevelTimeout)) + " s");
         host::Runtime::Current().RequestQuit();
         Enter(Phase::Idle);
@@ -228,13 +236,15 @@ void AutoplayBot::OnUpdate() {
     case Phase::Idle:
         return;
     case Phase::WaitNext:
-        // Like a player: a look at the win screen while its prize bar fills, then a tap on Next.
-        if (InPhase() < kWinScreenLook) return;
-        if (host::Button* next = PressableButton("NextButton")) {
+        // Like a player: a look at the end screen (the win screen's prize bar fills), then a tap on
+        // its button.
+        if (InPhase() < kEndScreenLook) return;
+        if (host::Button* next = PressableButton(endButton_)) {
             Press(next->gameObject().GetComponent<host::RectTransform>()->GetDrawnRect().center());
             Enter(Phase::PressNext);
         } else if (InPhase() > kNextTimeout) {
-            host::Log("autoplay: no Next button to press on the win screen");
+            host::Log("autoplay: no " + endButton_ + " to press on the " +
+                      (state == GameState::GameOverWin ? "win" : "lose") + " screen");
             host::Runtime::Current().RequestQuit();
             Enter(Phase::Idle);
         }

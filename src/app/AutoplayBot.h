@@ -2,7 +2,8 @@
 // A bot that plays levels through the real pointer path: it finds screen points with the camera and
 // queues the same pointer events a player's finger makes. It taps the bank, drags coins into the
 // tray in the order of a merge plan, waits for merges and flights, and presses the win screen's
-// Next button after each win. One log line per finished level.
+// Next button after each win, or the lose screen's Retry after a loss. One log line per won or
+// lost level.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,9 +17,10 @@ namespace breakbank {
 
 class AutoplayBot : public host::Component {
 public:
-    // Quit after this many finished levels (-1: never).
+    // Quit after this many won levels (-1: never).
     int levelsToPlay = -1;
     int levelsFinished() const { return levelsFinished_; }
+    int levelsLost() const { return levelsLost_; }
     int mergesThisLevel() const { return merges_; }
 
     void OnUpdate() override;
@@ -33,6 +35,7 @@ private:
         Drag,
         Drop,
         WaitMerge,
+        // On the win or the lose screen: a look at it, then a press on its button.
         WaitNext,
         PressNext,
         Idle
@@ -53,12 +56,16 @@ private:
     void PickNextCoin();
     // Presses on the next coin of the merge and goes on to check the pick; re-plans when none is free.
     void PressOnNextCoin();
-    void FinishLevel();
+    // Logs the level's end; `won` tells a win from a loss.
+    void FinishLevel(bool won);
 
     Phase phase_ = Phase::WaitLevel;
     double phaseStart_ = 0;
     double levelStart_ = 0;
     int levelsFinished_ = 0;
+    int levelsLost_ = 0;
+    // The button that leaves the end screen: "NextButton" after a win, "RetryButton" after a loss.
+    std::string endButton_;
     int merges_ = 0;
     bool wasMerging_ = false;
     bool pointerDown_ = false;

@@ -25,6 +25,7 @@
 #include "gameplay/CoinMerger.h"
 #include "gameplay/DestroyableObstacle.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/LostLevelJudge.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
 #include "host/platform/Audio.h"
@@ -235,6 +236,7 @@ void BuildMainScene(host::Scene& scene) {
     level.MaxCoinsInStack = 6;
     level.OnCoinPickedEvent.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::CoinPick); });
     level.OnCoinStackedEvent.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::CoinStacked); });
+    levelRoot.AddComponent<LostLevelJudge>();
     StaticBox(scene, "Stack Plate", {3.4f - 0.5f, -0.02f, 5.0f}, {2.6f, 0.04f, 1.3f}, Layers::FLOOR_INT,
               &environment.transform(), MakeMaterial("StackPlate", host::Color(0.25f, 0.2f, 0.15f, 1)));
 

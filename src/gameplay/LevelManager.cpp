@@ -254,6 +254,20 @@ void LevelManager::OnPhysicsStep() {
     body.MoveRotation(motion::RotateTowards(body.rotation(), host::IdentityRotation(), 120 * step));
 }
 
+// ---- Coins in play ---------------------------------------------------------------------------
+
+std::vector<int32_t> LevelManager::ValuesInPlay() const {
+    std::vector<int32_t> values;
+    // Every coin of a level is a child of the level root; merging, stacked and paid coins have left
+    // the layer "Coin", hidden ones are inactive.
+    for (host::Transform* child : transform().children()) {
+        const host::GameObject& object = child->gameObject();
+        if (!object.activeSelf() || object.layer() != Layers::COIN_INT) continue;
+        if (const Coin* coin = object.GetComponent<Coin>()) values.push_back(coin->Value);
+    }
+    return values;
+}
+
 // ---- Target stack and level end -------------------------------------------------------------
 
 TrayRule LevelManager::CurrentTrayRule() const {

@@ -72,6 +72,10 @@ public:
     // The first template of the current theme with this value, or null.
     Coin* FindTemplate(int32_t value) const;
 
+    // The values of the coins in play: on the field, in the tray and in hand, and a made coin on its
+    // way back onto the field; in the order of the level root's children.
+    std::vector<int32_t> ValuesInPlay() const;
+
 private:
     void BreakBankUnderPointer();
     // The press in progress began on a button or a popup: only the release of a coin held from an

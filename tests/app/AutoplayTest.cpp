@@ -23,12 +23,13 @@ protected:
     }
 };
 
-TEST_F(AutoplayTest, TheBotWinsTheFirstThirtyLevelsInOrderAndNoValueIsEverLost) {
+TEST_F(AutoplayTest, TheBotWinsEveryShippedLevelInOrderNoneIsCalledLostAndNoValueIsEverLost) {
     const auto& levels = LevelsConfiguration::instance()->AllLevels;
-    ASSERT_GE(levels.size(), 30u);
+    const int count = static_cast<int>(levels.size());
+    ASSERT_GE(count, 30);
     StartGame();
     auto& bot = runtime->scene().CreateObject("bot").AddComponent<breakbank::AutoplayBot>();
-    bot.levelsToPlay = 30;
+    bot.levelsToPlay = count;
 
     GameManager& game = GameManager::instance();
     LevelManager& level = LevelManager::instance();
@@ -40,6 +41,8 @@ TEST_F(AutoplayTest, TheBotWinsTheFirstThirtyLevelsInOrderAndNoValueIsEverLost) 
     for (; frame < maxFrames && !runtime->quitRequested(); ++frame) {
         Frames(1);
         const GameState now = game.GameState();
+        // A table the player is still winning is never judged lost.
+        ASSERT_NE(now, GameState::GameOverLose) << "level " << game.Progress.GUILevel() << " frame " << frame;
         if (level._currentLevel && level.IsPiggyBankDestroyed && !level._levelEnded &&
             now == GameState::Gameplay) {
             ASSERT_EQ(ValueInPlay(), level._currentLevel->Sum())
@@ -61,11 +64,12 @@ TEST_F(AutoplayTest, TheBotWinsTheFirstThirtyLevelsInOrderAndNoValueIsEverLost) 
         }
         last = now;
     }
-    EXPECT_EQ(wins, 30) << "after " << frame << " frames";
-    EXPECT_EQ(bot.levelsFinished(), 30);
+    EXPECT_EQ(wins, count) << "after " << frame << " frames";
+    EXPECT_EQ(bot.levelsFinished(), count);
+    EXPECT_EQ(bot.levelsLost(), 0);
     runtime->Quit();
     PlayerProgress saved = PlayerProgressHelper::ReadPlayerProgress();
-    EXPECT_EQ(saved.Level, 30);
+    EXPECT_EQ(saved.Level, count);
     EXPECT_EQ(saved.coins, wallet);
 }
 

@@ -150,6 +150,7 @@ TEST_F(CommandLineTest, AutoplayWinsTheFirstThirtyLevelsAndTheSaveHoldsTheProgre
         last = line;
     }
     EXPECT_EQ(won, 30) << run.output;
+    EXPECT_EQ(run.output.find("GameOverLose"), std::string::npos) << "no level is lost on the way";
     auto record = nlohmann::json::parse(Encryptor::DecryptBase64(ReadAll(dir / "zqpp")));
     EXPECT_EQ(record["Level"], 30);
     // The last line names the wallet in dollars.

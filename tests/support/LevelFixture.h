@@ -8,6 +8,7 @@
 #include "gameplay/Coin.h"
 #include "gameplay/CoinMerger.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/LostLevelJudge.h"
 #include "host/platform/headless/HeadlessPlatform.h"
 #include "host/render/Camera.h"
 #include "support/GameFixture.h"
@@ -15,10 +16,13 @@
 class LevelFixture : public GameFixture {
 protected:
     // Starts the game and replaces the first level with one of these coins; the game is in
-    // Gameplay when this returns, the bank still whole.
+    // Gameplay when this returns, the bank still whole. The level is a sandbox that only a win
+    // ends: the lost-level judge is off (`judgeLoss` turns it on), so coins spawned into a level
+    // that could never be won otherwise can be played with.
     void Play(LevelType type, std::vector<int32_t> hidden, std::vector<int32_t> needed = {},
-              float seconds = 30) {
+              float seconds = 30, bool judgeLoss = false) {
         StartGame();
+        LostLevelJudge::instance().SetEnabled(judgeLoss);
         Seconds(0.3f);
         ReplaceLevel(MakeLevel(type, std::move(hidden), std::move(needed), seconds));
         GameManager::instance().StartFirstLevel();

@@ -1,0 +1,36 @@
+#include "gameplay/LostLevelJudge.h"
+
+#include "flow/GameManager.h"
+#include "flow/LevelSO.h"
+#include "gameplay/CoinMerger.h"
+#include "gameplay/LevelManager.h"
+
+Reach LostLevelJudge::CanStillWin() {
+    const LevelManager& level = LevelManager::instance();
+    std::vector<int32_t> coins = level.ValuesInPlay();
+    TrayRule rule = level.CurrentTrayRule();
+    if (coins != _judgedCoins || rule.stillNeeded != _judgedNeeded) {
+        _judgedReach = CanStillMake(rule.stillNeeded, coins, rule.ladder);
+        _judgedCoins = std::move(coins);
+        _judgedNeeded = std::move(rule.stillNeeded);
+    }
+    return _judgedReach;
+}
+
+void LostLevelJudge::OnUpdate() {
+    const LevelManager& level = LevelManager::instance();
+    const bool judged = GameManager::instance().GameState() == GameState::Gameplay && level._currentLevel &&
+                        level._currentLevel->Type == LevelType::GetCoins && level.IsPiggyBankDestroyed &&
+                        !level._levelEnded;
+    // A merge under way (its coins off the field, the made coin not there yet, or on its way to the
+    // stack) is not judged.
+    if (!judged || CoinMerger::instance()._isMerging || CanStillWin() != Reach::No) {
+        _unwinnableFor = 0;
+        return;
+    }
+    _unwinnableFor += host::Time().deltaTime();
+    if (_unwinnableFor >= kGrace) {
+        _unwinnableFor = 0;
+        GameManager::instance().OnLevelLose();
+    }
+}

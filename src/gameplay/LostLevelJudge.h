@@ -1,0 +1,28 @@
+#pragma once
+// Calls a collect level lost when the coins in play can no longer make what it still needs: every
+// frame of play, once the bank is broken and no merge is under way, it asks the merge planner about
+// the level manager's coins in play and the values still needed; after kGrace seconds of "no" in a
+// row it calls GameManager.OnLevelLose. A timed level is never lost, and an undecided answer (the
+// planner's budget ran out) is never a loss.
+#include <cstdint>
+#include <vector>
+
+#include "core/SingletonBehaviour.h"
+#include "gameplay/MergePlanner.h"
+
+class LostLevelJudge : public SingletonBehaviour<LostLevelJudge> {
+public:
+    // Seconds the table must stay unwinnable before the level is lost.
+    static constexpr float kGrace = 0.5f;
+
+    void OnUpdate() override;
+    // The planner's answer for the coins in play now (asked again only when they or the needed
+    // values changed since the last question).
+    Reach CanStillWin();
+
+private:
+    float _unwinnableFor = 0;
+    std::vector<int32_t> _judgedCoins;
+    std::vector<int32_t> _judgedNeeded;
+    Reach _judgedReach = Reach::Yes;
+};
