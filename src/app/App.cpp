@@ -26,11 +26,45 @@
 namespace breakbank {
 namespace {
 
-// Bad data (an asset, the preferences, an input script): its one line on standard error, exit 2.
+// Bad data (an asset, the preferences, an input script): its one line on standard error.
 int DataError(const std::string& line) {
     std::cerr << line << std::endl;
-    return 2;
+    return kExitBadData;
 }
+
+// A run that could not do what it was asked (no window, no data folder, no picture written).
+int RunFailed(const std::string& line) {
+    std::cerr << line << std::endl;
+    return kExitRunFailed;
+}
+
+// A command line that makes no sense: the reason and a pointer to --help on standard error.
+int UsageError(const std::string& line) {
+    std::cerr << line << "\nRun with --help for more information." << std::endl;
+    return kExitUsage;
+}
+
+constexpr const char* kExitStatusHelp =
+    "Exit status: 0 success; 1 the run failed (the bot gave up on a level, the last save or the\n"
+    "screenshot or the state dump could not be written, no window, --check-levels found a fault);\n"
+    "2 bad data (a data asset, the preferences, an input script: one line <file>: ... on standard\n"
+    "error); 64 a usage error (a bad command line, on standard error).";
+
+// A frame count: a whole number, 0 or more.
+const CLI::Validator kFrameCount(
+    [](std::string& value) -> std::string {
+        long frames = -1;
+        std::size_t used = 0;
+        try {
+            frames = std::stol(value, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != value.size() || value.empty() || frames < 0)
+            return "expected a whole number of frames, 0 or more, not " + value;
+        return {};
+    },
+    "FRAMES");
 
 volatile std::sig_atomic_t g_quitSignal = 0;
 void OnQuitSignal(int) {
@@ -55,10 +89,7 @@ int RunGame(const Options& options, const host::WindowOpener& openWindow) {
     std::vector<host::ScriptedPointerEvent> script;
     if (!options.inputFile.empty()) {
         std::ifstream in(options.inputFile);
-        if (!in) {
-            host::Log("Cannot read the input script " + options.inputFile);
-            return 2;
-        }
+        if (!in) return DataError(options.inputFile + ": cannot be read");
         try {
             script = ParseInputScript(in, options.inputFile);
         } catch (const InputScriptError& e) {
@@ -74,10 +105,7 @@ int RunGame(const Options& options, const host::WindowOpener& openWindow) {
     } else {
         std::string error = "this build has no window back end";
         auto opened = openWindow ? openWindow(host::WindowSettings{}, error) : nullptr;
-        if (!opened) {
-            host::Log("Cannot open the game window: " + error);
-            return 2;
-        }
+        if (!opened) return RunFailed("Cannot open the game window: " + error);
         opened->script().Schedule(script);
         window = opened.get();
         platform = std::move(opened);
@@ -97,7 +125,7 @@ int RunGame(const Options& options, const host::WindowOpener& openWindow) {
         ++frame;
         if (g_quitSignal || (options.frames >= 0 && frame >= options.frames)) runtime.RequestQuit();
     }
-    int status = 0;
+    int status = kExitOk;
     if (screenshot) {
         // A run that ended otherwise (a signal, the bot's level count) draws its final state once more.
         host::PixelImage image = window->lastCapture();
@@ -106,8 +134,7 @@ int RunGame(const Options& options, const host::WindowOpener& openWindow) {
         if (host::WritePng(options.screenshot, image, error)) {
             host::Log("Screenshot written to " + options.screenshot);
         } else {
-            host::Log("Cannot write the screenshot: " + error);
-            status = 2;
+            status = RunFailed("Cannot write the screenshot: " + error);
         }
     }
     if (!options.dumpState.empty()) {
@@ -128,8 +155,11 @@ int RunApp(int argc, char** argv, const host::WindowOpener& openWindow) {
     CLI::App app{"Break the Bank: break the piggy bank, merge the coins, fill the wallet."};
     app.add_flag("--headless", options.headless,
                  "Run without a window, on a virtual 720x1280 screen, 1/60 s a frame");
+    app.set_version_flag("--version", std::string("breakbank ") + BREAKBANK_VERSION,
+                         "Print the version and exit");
+    app.footer(kExitStatusHelp);
     app.add_option("--frames", options.frames, "Quit after N frames (the quit saves progress)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(kFrameCount);
     app.add_option("--seed", options.seed, "Seed of the shared random source (default: from the clock)");
     app.add_option("--data-dir", options.dataDir,
                    "Private data folder (save file, preferences, analytics outbox)");
@@ -138,9 +168,11 @@ int RunApp(int argc, char** argv, const host::WindowOpener& openWindow) {
                    "(pixels of the screen: 720 x 1280 headless, the window's size otherwise), "
                    "or <frame|seconds>s back (the back key)")
         ->check(CLI::ExistingFile);
-    app.add_flag("--autoplay", options.autoplay, "A bot plays the levels through the real pointer path");
+    CLI::Option* autoplay =
+        app.add_flag("--autoplay", options.autoplay, "A bot plays the levels through the real pointer path");
     app.add_option("--autoplay-levels", options.autoplayLevels,
-                   "With --autoplay: quit after this many won levels");
+                   "With --autoplay: quit after this many won levels")
+        ->needs(autoplay);
     app.add_option("--screenshot", options.screenshot,
                    "Write a PNG of the last frame (window build, not with --headless)");
     app.add_flag("--check-levels", options.checkLevels,
@@ -153,16 +185,18 @@ int RunApp(int argc, char** argv, const host::WindowOpener& openWindow) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // --help and --version print to standard output and succeed; everything else is a usage error.
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);
+        return UsageError(e.what());
     }
+    if (!options.screenshot.empty() && options.headless)
+        return UsageError("--screenshot needs the window build: leave out --headless");
 
     if (options.seed) host::Random::Seed(*options.seed);
     if (!options.dataDir.empty()) {
         std::string error;
-        if (!host::Storage::SetDataDir(options.dataDir, &error)) {
-            host::Log("Cannot use the data folder " + options.dataDir + ": " + error);
-            return 2;
-        }
+        if (!host::Storage::SetDataDir(options.dataDir, &error))
+            return RunFailed("Cannot use the data folder " + options.dataDir + ": " + error);
     }
     try {
         Configuration::LoadAll(options.resources.empty() ? Configuration::DefaultFolder()
@@ -170,10 +204,6 @@ int RunApp(int argc, char** argv, const host::WindowOpener& openWindow) {
         content::CheckTemplateNames(*AssetsConfiguration::instance());
     } catch (const ConfigurationError& e) {
         return DataError(e.what());
-    }
-    if (!options.screenshot.empty() && options.headless) {
-        host::Log("--screenshot needs the window build: leave out --headless");
-        return 2;
     }
     if (options.checkLevels)
         return CheckLevels(*LevelsConfiguration::instance(), *AssetsConfiguration::instance(), std::cout);

@@ -3,9 +3,13 @@
 // status it exits with and the files it leaves.
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace apptest {
 
@@ -14,9 +18,10 @@ struct ProgramRun {
     std::string output; // standard output and standard error together
 };
 
-inline ProgramRun RunProgram(const std::string& arguments) {
+// Runs `command` in the shell with what it prints on standard output (and whatever its redirections
+// send there) as the run's output.
+inline ProgramRun RunShell(const std::string& command) {
     ProgramRun run;
-    const std::string command = "SDL_AUDIODRIVER=dummy " BREAKBANK_BINARY " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer{};
@@ -26,6 +31,28 @@ inline ProgramRun RunProgram(const std::string& arguments) {
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+inline ProgramRun RunProgram(const std::string& arguments) {
+    return RunShell("SDL_AUDIODRIVER=dummy " BREAKBANK_BINARY " " + arguments + " 2>&1");
+}
+
+// A run with its two streams apart.
+struct SplitRun {
+    int status = -1;
+    std::string out, err;
+};
+
+inline SplitRun RunProgramSplit(const std::string& arguments) {
+    const std::filesystem::path errFile =
+        std::filesystem::temp_directory_path() / ("breakbank-stderr-" + std::to_string(::getpid()));
+    const ProgramRun run =
+        RunShell("SDL_AUDIODRIVER=dummy " BREAKBANK_BINARY " " + arguments + " 2>" + errFile.string());
+    std::ifstream in(errFile, std::ios::binary);
+    std::ostringstream err;
+    err << in.rdbuf();
+    std::filesystem::remove(errFile);
+    return {run.status, run.output, err.str()};
 }
 
 } // namespace apptest

@@ -1,0 +1,86 @@
+// The command line's conventions: --help and --version on standard output; usage errors, bad data
+// and failed runs on standard error, each kind with its own exit status.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include <unistd.h>
+
+#include "ProgramRun.h"
+
+namespace fs = std::filesystem;
+using apptest::RunProgramSplit;
+
+namespace {
+
+TEST(CommandLineConventions, HelpAndVersionPrintOnStandardOutputAndSucceed) {
+    const auto version = RunProgramSplit("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_TRUE(std::regex_match(version.out, std::regex("breakbank [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << version.out;
+    EXPECT_EQ(version.err, "");
+
+    const auto help = RunProgramSplit("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* part :
+         {"--version", "Exit status: 0 success", "1 the run failed", "2 bad data", "64 a usage error"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part << " in\n" << help.out;
+}
+
+TEST(CommandLineConventions, EveryUsageErrorIsStatus64WithItsReasonOnStandardError) {
+    struct Case {
+        const char* arguments;
+        const char* reason;
+    } cases[] = {
+        {"--no-such-option", "--no-such-option"},
+        {"--headless --frames -3", "--frames: expected a whole number of frames, 0 or more, not -3"},
+        {"--headless --frames 2.5", "--frames: expected a whole number of frames, 0 or more, not 2.5"},
+        {"--headless --frames 99999999999999999999999", "0 or more"},
+        {"--headless --frames", "--frames"},
+        {"--headless --autoplay-levels 2", "--autoplay-levels requires --autoplay"},
+        {"--headless --screenshot shot.png", "--screenshot needs the window build"},
+        {"--headless --input /no/such/script", "/no/such/script"},
+        {"--headless --seed banana", "--seed"},
+    };
+    for (const Case& c : cases) {
+        const auto run = RunProgramSplit(c.arguments);
+        EXPECT_EQ(run.status, 64) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.err.find("--help"), std::string::npos) << c.arguments << ": points to --help";
+        EXPECT_EQ(run.err.find("1.79769e+308"), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_EQ(run.out, "") << c.arguments;
+    }
+}
+
+TEST(CommandLineConventions, BadDataIsStatus2AndAFailedRunStatus1EachWithOneLineOnStandardError) {
+    const fs::path dir = fs::temp_directory_path() / ("breakbank-conventions-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    std::ofstream(dir / "bad.script") << "10 wiggle 1 2\n";
+    std::ofstream(dir / "a-file") << "not a folder\n";
+    const std::string data = " --data-dir " + (dir / "data").string();
+    struct Case {
+        std::string arguments;
+        int status;
+        std::string line;
+    } cases[] = {
+        {"--headless --frames 1 --input " + (dir / "bad.script").string() + data, 2,
+         (dir / "bad.script").string() + ":1:"},
+        {"--headless --frames 1 --data-dir " + (dir / "a-file" / "data").string(), 1,
+         "Cannot use the data folder"},
+    };
+    for (const Case& c : cases) {
+        const auto run = RunProgramSplit(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(run.err.rfind(c.line, 0), 0u) << c.arguments << "\n" << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    fs::remove_all(dir);
+}
+
+} // namespace
