@@ -13,7 +13,7 @@
 #include "host/platform/Analytics.h"
 #include "host/ui/Button.h"
 #include "interface/GUIGameplayPanel.h"
-#include "support/LevelFixture.h"
+#include "support/ScreenFixture.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ using Kind = host::PointerEvent::Kind;
 using host::Vector3;
 using Json = nlohmann::ordered_json;
 
-class LostLevelTest : public LevelFixture {
+class LostLevelTest : public ScreenFixture {
 protected:
     // Starts the game on the level with this counter, as a returning player's save has it.
     void StartOnLevel(int32_t counter) {
@@ -31,15 +31,7 @@ protected:
         StartGame();
         Seconds(0.5f);
     }
-    GameState State() { return GameManager::instance().GameState(); }
     Json Dump() { return breakbank::DumpState(*runtime); }
-
-    // Runs frames until `done` holds; fails after `seconds` of game time.
-    void Until(const std::function<bool()>& done, float seconds, const char* what) {
-        for (int i = 0; i < static_cast<int>(seconds * 60) && !done(); ++i)
-            Frames(1);
-        ASSERT_TRUE(done()) << what;
-    }
 
     // A coin of `value` on the field, out of the tray.
     Coin* OnTheField(int32_t value) {
@@ -91,20 +83,6 @@ protected:
             if (label->gameObject().name == name) return *label;
         throw std::runtime_error("no label " + name);
     }
-    host::Button& Button(const std::string& name) {
-        for (host::Button* button : runtime->scene().FindObjectsOfType<host::Button>(true))
-            if (button->gameObject().name == name) return *button;
-        throw std::runtime_error("no button " + name);
-    }
-    // A tap in the middle of a button, the way a finger makes it.
-    void Tap(const std::string& name) {
-        const host::Vector2 at =
-            Button(name).gameObject().GetComponent<host::RectTransform>()->GetDrawnRect().center();
-        Pointer(Kind::Down, at);
-        Frames(1);
-        Pointer(Kind::Up, at);
-        Frames(1);
-    }
     // The analytics events sent so far that hold every one of these texts.
     int Events(std::initializer_list<std::string> texts) {
         std::ifstream in(host::Analytics::OutboxPath());
@@ -148,6 +126,7 @@ TEST_F(LostLevelTest, MergingLevelFoursTenAndFivesIntoTwentyFirstEndsOnTheLoseSc
     EXPECT_EQ(dump["state"], "GameOverLose");
     EXPECT_EQ(dump["screens"], Json::array({"GameoverLose"}));
     EXPECT_EQ(dump["popups"], Json::array());
+    ExpectOnly({P::GameoverLose});
     EXPECT_EQ(dump["level"], 3) << "a lost level is not counted";
     EXPECT_EQ(dump["wallet"], 0) << "nothing is paid for a lost level";
     EXPECT_EQ(Label("LoseTitle").text, "Out of luck!");
@@ -163,6 +142,7 @@ TEST_F(LostLevelTest, MergingLevelFoursTenAndFivesIntoTwentyFirstEndsOnTheLoseSc
     EXPECT_EQ(dump["level"], 3);
     EXPECT_EQ(dump["bankWhole"], true);
     EXPECT_EQ(dump["screens"], Json::array({"Gameplay"}));
+    ExpectOnly({P::Gameplay});
     EXPECT_EQ(dump["coins"], Json::array()) << "the coins are back in the bank";
     EXPECT_EQ(Events({"level_started", "\"level\":\"4\""}), 2);
 
