@@ -74,3 +74,26 @@ TEST_F(AutoplayTest, TheBotWinsEveryShippedLevelInOrderNoneIsCalledLostAndNoValu
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AutoplayTest, AfterALossTheBotLogsItPressesRetryAndPlaysTheLevelAgain) {
+    // A table that cannot win (a lone 10¢ for a needed 10¢) in place of the first level.
+    Play(LevelType::GetCoins, {10}, {10}, 30, true);
+    auto& bot = runtime->scene().CreateObject("bot").AddComponent<breakbank::AutoplayBot>();
+    bot.levelsToPlay = 1;
+    GameManager& game = GameManager::instance();
+    for (int f = 0; f < 60 * 60 && !runtime->quitRequested(); ++f)
+        Frames(1);
+    EXPECT_EQ(bot.levelsLost(), 1);
+    bool loggedLoss = false;
+    for (const std::string& line : host::LogHistory())
+        loggedLoss = loggedLoss || line.rfind("autoplay: level 1 GetCoins GameOverLose in ", 0) == 0;
+    EXPECT_TRUE(loggedLoss);
+    // Retry loads the level the progress points to, the shipped first one, and the bot wins it.
+    EXPECT_EQ(bot.levelsFinished(), 1);
+    EXPECT_EQ(game.GameState(), GameState::GameOverWin);
+    EXPECT_EQ(game.Progress.Level, 1);
+}
+
+} // namespace
