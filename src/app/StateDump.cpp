@@ -42,7 +42,7 @@ std::vector<const Coin*> CoinsInTray(host::Runtime& runtime) {
     return coins;
 }
 
-std::string WhereIs(host::Runtime& runtime, const Coin& coin, const std::vector<const Coin*>& inTray) {
+std::string Where(host::Runtime& runtime, const Coin& coin, const std::vector<const Coin*>& inTray) {
     const LevelManager* level = Find<LevelManager>(runtime);
     const bool tweening = runtime.tweens().IsTweening(coin.gameObject());
     if (level && Contains(level->_coinsStack, coin)) return tweening ? "flying" : "stack";
@@ -90,7 +90,7 @@ Json DumpState(host::Runtime& runtime) {
         const host::Vector3 world = coin->transform().position();
         Json entry;
         entry["value"] = coin->Value;
-        entry["where"] = WhereIs(runtime, *coin, inTray);
+        entry["where"] = Where(runtime, *coin, inTray);
         entry["world"] = Array(world);
         const host::Vector3 screen = camera ? camera->WorldToScreenPoint(world) : host::Vector3(0);
         entry["screen"] = Json::array({screen.x, screen.y});
@@ -98,6 +98,10 @@ Json DumpState(host::Runtime& runtime) {
     }
     dump["coins"] = std::move(coins);
     return dump;
+}
+
+std::string WhereIs(host::Runtime& runtime, const Coin& coin) {
+    return Where(runtime, coin, CoinsInTray(runtime));
 }
 
 bool WriteStateDump(host::Runtime& runtime, const std::string& path, std::string& error) {

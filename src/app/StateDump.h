@@ -8,12 +8,17 @@
 
 #include "host/Runtime.h"
 
+class Coin;
+
 namespace breakbank {
 
 // {"state", "level", "levelName", "wallet", "bankWhole", "trayLabel", "screens", "popups",
 //  "coins": [{"value", "where", "world", "screen"}]} — "where" is "field", "held", "tray", "flying"
 // or "stack"; "screen" is in the pixels input scripts use (from the bottom left).
 nlohmann::ordered_json DumpState(host::Runtime& runtime);
+
+// One coin's "where" of the dump.
+std::string WhereIs(host::Runtime& runtime, const Coin& coin);
 
 // Writes DumpState to `path`; false with `error` set when the file cannot be written.
 bool WriteStateDump(host::Runtime& runtime, const std::string& path, std::string& error);

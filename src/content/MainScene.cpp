@@ -26,6 +26,7 @@
 #include "gameplay/DestroyableObstacle.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/LostLevelJudge.h"
+#include "gameplay/Room.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
 #include "host/platform/Audio.h"
@@ -201,37 +202,53 @@ void BuildMainScene(host::Scene& scene) {
 
     // The table: floor, walls and a lid so that no coin ever leaves the play area.
     host::GameObject& environment = scene.CreateObject("Environment");
+    const float w = Layout::kFieldHalfWidth, h = Layout::kWallHeight, t = Layout::kWallThickness;
+    const float backZ = Layout::kFieldBack, frontZ = Layout::kFieldFront, depth = backZ - frontZ;
+    const float below = Layout::kBelowFloor;
+    // The room is closed by overlapping slabs: the floor runs on under the walls, and the walls
+    // reach down into the floor, so there is no seam at the foot of a wall for a fast coin to slip
+    // through, and a coin pressed into a slab is pushed back out by its inner face, never its far one.
     auto floorMaterial = MakeMaterial("Floor", host::Color(0.35f, 0.55f, 0.45f, 1));
     host::GameObject& floor =
-        StaticBox(scene, "Floor", {0, -0.25f, 0},
-                  {2 * Layout::kFieldHalfWidth + 2, 0.5f, Layout::kFieldBack - Layout::kFieldFront + 2},
-                  Layers::FLOOR_INT, &environment.transform(), floorMaterial);
+        StaticBox(scene, "Floor", {0, -below / 2, 0}, {2 * w + 2 * t, below, depth + 2 * t},
+                  Layers::FLOOR_INT, &environment.transform());
+    // What shows of the floor is its top, a little wider than the table.
+    host::GameObject& floorTop = scene.CreateObject("Floor Top", &floor.transform());
+    floorTop.transform().SetPosition({0, -0.25f, 0});
+    auto& floorRenderer =
+        floorTop.AddComponent<host::MeshRenderer>(MakeBoxMesh({2 * w + 2, 0.5f, depth + 2}), floorMaterial);
     auto& enviro = managers.AddComponent<EnviroManager>();
-    enviro.Floor = host::Ref<host::MeshRenderer>(floor.GetComponent<host::MeshRenderer>());
+    enviro.Floor = host::Ref<host::MeshRenderer>(floorRenderer);
     enviro.PigMaterial = PigMaterial();
     auto wallMaterial = MakeMaterial("Wall", host::Color(0.9f, 0.85f, 0.75f, 1));
-    // Thick walls: a coin pressed into one by a hard flick is pushed back out, never through.
-    const float w = Layout::kFieldHalfWidth, h = Layout::kWallHeight, t = 3.0f;
-    const float backZ = Layout::kFieldBack, frontZ = Layout::kFieldFront, depth = backZ - frontZ;
-    StaticBox(scene, "Wall Left", {-w - t / 2, h / 2, 0}, {t, h, depth + 2 * t}, Layers::DEFAULT_INT,
-              &environment.transform(), wallMaterial);
-    StaticBox(scene, "Wall Right", {w + t / 2, h / 2, 0}, {t, h, depth + 2 * t}, Layers::DEFAULT_INT,
-              &environment.transform(), wallMaterial);
+    // A wall: its collider from below the floor's bottom to its top, its picture from the floor up.
+    auto wall = [&](std::string name, float x, float z, float sizeX, float sizeZ,
+                    host::MaterialRef material) {
+        host::GameObject& o = StaticBox(scene, name, {x, (h - below) / 2, z}, {sizeX, h + below, sizeZ},
+                                        Layers::DEFAULT_INT, &environment.transform());
+        if (!material) return;
+        host::GameObject& picture = scene.CreateObject(name + " Visual", &o.transform());
+        picture.transform().SetPosition({x, h / 2, z});
+        picture.AddComponent<host::MeshRenderer>(MakeBoxMesh({sizeX, h, sizeZ}), std::move(material));
+    };
+    wall("Wall Left", -w - t / 2, 0, t, depth + 2 * t, wallMaterial);
+    wall("Wall Right", w + t / 2, 0, t, depth + 2 * t, wallMaterial);
     // The camera looks over the front wall: it is glass, with a low rim to show the table's edge.
-    StaticBox(scene, "Wall Front", {0, h / 2, frontZ - t / 2}, {2 * w + 2 * t, h, t}, Layers::DEFAULT_INT,
-              &environment.transform());
+    wall("Wall Front", 0, frontZ - t / 2, 2 * w + 2 * t, t, nullptr);
     host::GameObject& rim = scene.CreateObject("Front Rim", &environment.transform());
     rim.transform().SetPosition({0, 0.15f, frontZ - 0.15f});
     rim.AddComponent<host::MeshRenderer>(MakeBoxMesh({2 * w + 0.6f, 0.3f, 0.3f}), wallMaterial);
-    StaticBox(scene, "Wall Back", {0, h / 2, backZ + t / 2}, {2 * w + 2 * t, h, t}, Layers::DEFAULT_INT,
-              &environment.transform(), wallMaterial);
+    wall("Wall Back", 0, backZ + t / 2, 2 * w + 2 * t, t, wallMaterial);
     // The lid is a wall you cannot see, high above the table.
     StaticBox(scene, "Lid", {0, Layout::kCeiling + t / 2, 0}, {2 * w + 2 * t, t, depth + 2 * t},
               Layers::IGNORE_RAYCAST_INT, &environment.transform());
+    auto& room = environment.AddComponent<Room>();
+    room.Inside = host::Bounds::FromMinMax({-w, 0, frontZ}, {w, Layout::kCeiling, backZ});
 
     // The level root: every level's bank and coins are its children.
     host::GameObject& levelRoot = scene.CreateObject("Level");
     auto& level = levelRoot.AddComponent<LevelManager>();
+    level.PlayRoom = host::Ref<Room>(room);
     level.StackPos = Vector3(3.4f, 0.05f, 5.0f);
     level.MaxCoinsInStack = 6;
     level.OnCoinPickedEvent.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::CoinPick); });

@@ -11,6 +11,9 @@ struct Layout {
     static constexpr float kFieldBack = 6.5f;      // +z edge: the top of the screen
     static constexpr float kFieldFront = -6.5f;    // -z edge, nearest the camera
     static constexpr float kWallHeight = 5.0f;
+    // Walls, lid and floor are slabs this thick; the walls reach this far below the floor's top.
+    static constexpr float kWallThickness = 3.0f;
+    static constexpr float kBelowFloor = 3.0f;
     static constexpr float kCeiling = 7.0f;
 };
 

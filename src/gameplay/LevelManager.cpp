@@ -17,6 +17,7 @@
 #include "gameplay/Coin.h"
 #include "gameplay/DestroyableObstacle.h"
 #include "gameplay/Motion.h"
+#include "gameplay/Room.h"
 #include "host/platform/Log.h"
 #include "host/platform/Random.h"
 #include "host/render/Camera.h"
@@ -205,31 +206,41 @@ void LevelManager::BreakBankUnderPointer() {
 
 void LevelManager::HandleCoinInput(bool pressOnInterface) {
     const host::Input& input = host::CurrentInput();
-    const Vector3 pointer(input.pointerPosition(), 0);
-    if (input.pointerPressed() && !pressOnInterface) {
-        _selectedCoin = host::Ref<Coin>(GetCoinFromPos(pointer));
-        if (_selectedCoin) {
-            _selectedCoin->Rigidbody->SetKinematic(true);
-            _moveTime = 0;
-            HapticsManager::instance().PlayLightVibration();
-            OnCoinPickedEvent.Invoke();
-        }
-        _inputHeld = true;
-    }
+    // A finger lifted and another put down within one frame: the first drag ends before the next
+    // begins, or the first coin would stay held in the air for good.
+    const bool releaseFirst = input.pointerReleasedBeforePress();
+    const bool releaseLast =
+        input.pointerReleased() && (!input.pointerPressed() || input.pointerReleasedAfterPress());
+    if (releaseFirst) ReleaseSelectedCoin();
+    if (input.pointerPressed() && !pressOnInterface) PickCoinUnderPointer();
     if (input.pointerHeld() && !pressOnInterface) {
+        const Vector3 pointer(input.pointerPosition(), 0);
         host::RaycastHit hit = PerformRaycast(pointer, _inputLayerMask);
         if (hit.collider) _inputDesiredPos = hit.point;
         _inputHeld = true;
         _moveTime += host::Time().deltaTime();
     }
-    if (input.pointerReleased()) {
-        if (_selectedCoin && _selectedCoin->Rigidbody) {
-            _selectedCoin->Rigidbody->SetKinematic(false);
-            _selectedCoin->CheckSwiped();
-        }
-        _selectedCoin = nullptr;
-        _inputHeld = false;
+    if (releaseLast) ReleaseSelectedCoin();
+}
+
+void LevelManager::PickCoinUnderPointer() {
+    _selectedCoin = host::Ref<Coin>(GetCoinFromPos(Vector3(host::CurrentInput().pointerPosition(), 0)));
+    if (_selectedCoin) {
+        _selectedCoin->Rigidbody->SetKinematic(true);
+        _moveTime = 0;
+        HapticsManager::instance().PlayLightVibration();
+        OnCoinPickedEvent.Invoke();
     }
+    _inputHeld = true;
+}
+
+void LevelManager::ReleaseSelectedCoin() {
+    if (_selectedCoin && _selectedCoin->Rigidbody) {
+        _selectedCoin->Rigidbody->SetKinematic(false);
+        _selectedCoin->CheckSwiped();
+    }
+    _selectedCoin = nullptr;
+    _inputHeld = false;
 }
 
 void LevelManager::LetGoOfCoin() {
@@ -245,13 +256,38 @@ void LevelManager::RunCountdown() {
 }
 
 void LevelManager::OnPhysicsStep() {
+    BringBackStrayCoins();
     if (_levelEnded || !_inputHeld || !_selectedCoin) return;
+    MoveHeldCoin();
+}
+
+void LevelManager::MoveHeldCoin() {
     host::Rigidbody& body = *_selectedCoin->Rigidbody;
     const float step = host::Time().fixedDeltaTime();
     const float speed = std::clamp(MathHelper::Remap(_moveTime, 0, _speedUpTime, 5, 30), 5.0f, 30.0f);
-    const Vector3 goal(_inputDesiredPos.x, 1, _inputDesiredPos.z);
+    Vector3 goal(_inputDesiredPos.x, 1, _inputDesiredPos.z);
+    // The floor runs on under the walls, so the point under the finger may lie in a wall: the coin
+    // heads for the nearest point it fits at inside the room instead. The path from a point inside
+    // to another stays inside, so the coin never enters a wall or the lid.
+    if (PlayRoom && _selectedCoin->Collider) {
+        const Vector3 e = _selectedCoin->Collider->bounds().extents;
+        goal = PlayRoom->KeepInside(goal, std::max(e.x, e.z));
+    }
     body.MovePosition(motion::MoveTowards(body.position(), goal, speed * step));
     body.MoveRotation(motion::RotateTowards(body.rotation(), host::IdentityRotation(), 120 * step));
+}
+
+void LevelManager::BringBackStrayCoins() {
+    if (!PlayRoom) return;
+    // Every coin of a level is a child of the level root; merging and flying coins are kinematic
+    // and go where their flight takes them.
+    for (host::Transform* child : transform().children()) {
+        Coin* coin = child->gameObject().GetComponent<Coin>();
+        if (!coin || !child->gameObject().activeInHierarchy() || !coin->Rigidbody ||
+            coin->Rigidbody->isKinematic())
+            continue;
+        PlayRoom->BringBack(*coin);
+    }
 }
 
 // ---- Coins in play ---------------------------------------------------------------------------

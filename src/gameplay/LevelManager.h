@@ -18,6 +18,7 @@
 class Coin;
 class ColorThemeSO;
 class LevelSO;
+class Room;
 
 class LevelManager : public SingletonBehaviour<LevelManager> {
 public:
@@ -41,6 +42,9 @@ public:
     host::Vector3 _inputDesiredPos{0};
     float _speedUpTime = 0.6f;
     float _moveTime = 0;
+    // Authored: the room the table stands in. Held coins are steered only inside it, and loose coins
+    // found outside it are put back onto the table.
+    host::Ref<Room> PlayRoom;
     // Authored cues (sounds, shakes): a coin is picked up; a coin lands on the target stack.
     host::ActionList OnCoinPickedEvent;
     host::ActionList OnCoinStackedEvent;
@@ -81,8 +85,14 @@ private:
     // The press in progress began on a button or a popup: only the release of a coin held from an
     // earlier press is still handled.
     void HandleCoinInput(bool pressOnInterface);
+    void PickCoinUnderPointer();
+    // Lets go of the held coin: it moves on with the velocity of its last move, and a flick toward
+    // the tray is recognised.
+    void ReleaseSelectedCoin();
     // Drops the held coin where it is, with the velocity of its last move.
     void LetGoOfCoin();
+    void MoveHeldCoin();
+    void BringBackStrayCoins();
     void RunCountdown();
 
     host::InterfacePress _interfacePress;

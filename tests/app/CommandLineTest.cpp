@@ -252,3 +252,29 @@ TEST_F(StateDumpTest, ADumpThatCannotBeWrittenFailsTheRun) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StateDumpTest, ACoinFlungAlongTheFloorAtTheBackWallStaysOnTheTable) {
+    // A drag that ends in a hard flick toward the top of the screen: the coin races along the floor
+    // into the back wall, where it once slipped under it and fell for ever.
+    {
+        std::ofstream(dir / "flick.txt")
+            << "30 down 360 700\n31 up 360 700\n195 down 240 550\n196 move 255 640\n"
+               "199 move 300 910\n204 up 360 1270\n";
+    }
+    RunResult run = RunGame("--headless --seed 9 --frames 400 --data-dir " + dir.string() + " --input " +
+                            (dir / "flick.txt").string() + " --dump-state " + (dir / "dump.json").string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    const nlohmann::json dump = nlohmann::json::parse(ReadAll(dir / "dump.json"));
+    ASSERT_EQ(dump["coins"].size(), 2u) << dump.dump();
+    for (const auto& coin : dump["coins"]) {
+        EXPECT_EQ(coin["value"], 5);
+        const float x = coin["world"][0], y = coin["world"][1], z = coin["world"][2];
+        EXPECT_LE(std::abs(x), 4.5f) << dump.dump();
+        EXPECT_LE(std::abs(z), 6.5f) << dump.dump();
+        EXPECT_NEAR(y, 0, 0.3f) << "on the table: " << dump.dump();
+    }
+}
+
+} // namespace

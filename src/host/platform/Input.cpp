@@ -3,7 +3,7 @@
 namespace host {
 
 void Input::BeginFrame() {
-    pressed_ = released_ = false;
+    pressed_ = released_ = releasedBeforePress_ = releasedAfterPress_ = false;
     back_ = queuedBack_;
     queuedBack_ = false;
     for (const PointerEvent& e : queued_) {
@@ -14,6 +14,7 @@ void Input::BeginFrame() {
         } else if (e.kind == PointerEvent::Kind::Up && down_) {
             down_ = false;
             released_ = true;
+            (pressed_ ? releasedAfterPress_ : releasedBeforePress_) = true;
         }
     }
     queued_.clear();

@@ -18,6 +18,11 @@ public:
     bool pointerPressed() const { return pressed_; }
     bool pointerHeld() const { return held_; }
     bool pointerReleased() const { return released_; }
+    // With a press and a release in one frame, which came first: a release before the press ended
+    // an earlier touch (a finger lifted and another put down), a release after it ended the touch
+    // of this frame's press (a tap within one frame). Both can hold (lift, tap).
+    bool pointerReleasedBeforePress() const { return pressed_ && releasedBeforePress_; }
+    bool pointerReleasedAfterPress() const { return releasedAfterPress_; }
     Vector2 pointerPosition() const { return position_; }
     bool backPressed() const { return back_; }
 
@@ -31,6 +36,7 @@ private:
     bool queuedBack_ = false;
     bool down_ = false;
     bool pressed_ = false, held_ = false, released_ = false, back_ = false;
+    bool releasedBeforePress_ = false, releasedAfterPress_ = false;
     Vector2 position_{0};
 };
 
