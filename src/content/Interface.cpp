@@ -132,8 +132,8 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     follower.Content = host::Ref<host::TextLabel>(trayText);
     follower.Show(true, trayTransform);
 
-    // Gameplay HUD: the wallet with its coin icon at the top left, the objective at the top, restart
-    // and pause at the top right.
+    // Gameplay HUD: the wallet with its coin icon at the top left, the level number beside it, the
+    // objective below (two lines for a long list), restart and pause at the top right.
     Screen hud = MakeScreen(scene, "GameplayPanel", canvas, system, PanelNameID::Gameplay, PanelType::Screen);
     auto& gameplay = hud.root.AddComponent<GUIGameplayPanel>();
     hud.panel.PreShowEvent.Add(gameplay, &GUIGameplayPanel::OnShow);
@@ -144,9 +144,16 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     gameplay.CoinsCountText =
         host::Ref<host::TextLabel>(Label(scene, "CoinsCount", hud.view, kTopLeft, {265, -90}, {280, 90}, 64,
                                          GUIGameplayPanel::WalletText(0), kInk));
-    Picture(scene, "ObjectiveBack", hud.view, kTop, {0, -240}, {640, 120}, kPaper);
-    gameplay.ObjectiveText = host::Ref<host::TextLabel>(
-        Label(scene, "Objective", hud.view, kTop, {0, -240}, {620, 110}, 72, {}, kInk));
+    Picture(scene, "LevelBack", hud.view, kTopLeft, {602, -90}, {330, 110}, kPaper);
+    auto& levelNumber = hud.root.AddComponent<LevelNumberLabel>();
+    levelNumber.Label = host::Ref<host::TextLabel>(
+        Label(scene, "LevelNumber", hud.view, kTopLeft, {602, -90}, {300, 90}, 60, {}, kInk));
+    hud.panel.PreShowEvent.Add(levelNumber, &LevelNumberLabel::Refresh);
+    Picture(scene, "ObjectiveBack", hud.view, kTop, {0, -250}, {700, 140}, kPaper);
+    host::TextLabel& objective =
+        Label(scene, "Objective", hud.view, kTop, {0, -250}, {670, 130}, 72, {}, kInk);
+    objective.maxLines = 2;
+    gameplay.ObjectiveText = host::Ref<host::TextLabel>(objective);
     host::Button& pauseButton =
         MakeButton(scene, "PauseButton", hud.view, kTopRight, {-90, -90}, {120, 120}, kBlue, "II", 60);
     bind(pauseButton, hud.panel, [&](host::Button& b) { b.onClick.Add(&PauseLevel); });
@@ -163,8 +170,10 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     menu.Blackout = host::Ref<host::GameObject>(blackout.gameObject());
     menu.LevelText = host::Ref<host::TextLabel>(
         Label(scene, "LevelText", menuScreen.view, kTop, {0, -420}, {800, 150}, 110));
-    menu.LevelObjective = host::Ref<host::TextLabel>(
-        Label(scene, "LevelObjective", menuScreen.view, kTop, {0, -560}, {900, 110}, 64));
+    host::TextLabel& levelObjective =
+        Label(scene, "LevelObjective", menuScreen.view, kTop, {0, -590}, {900, 180}, 64);
+    levelObjective.maxLines = 2;
+    menu.LevelObjective = host::Ref<host::TextLabel>(levelObjective);
     host::TextLabel& prompt =
         Label(scene, "TapToPlay", menuScreen.view, kBottom, {0, 420}, {800, 140}, 72, "Tap the bank to play");
     menu.TapToPlayPanel = host::Ref<host::GameObject>(prompt.gameObject());

@@ -43,6 +43,10 @@ void PauseLevel() {
         game.SetGameState(GameState::Pause);
 }
 
+void LevelNumberLabel::Refresh() {
+    if (Label) Label->text = "Level " + std::to_string(GameManager::instance().Progress.GUILevel());
+}
+
 void WinRewardLabel::Refresh() {
     if (Label) Label->text = "+" + GUIGameplayPanel::WalletText(LevelManager::instance().CoinsAddedThisLevel);
 }

@@ -48,6 +48,14 @@ public:
     void RemapReferences(const host::ReferenceMap& map) override { map(Label); }
 };
 
+// Writes the number of the level being played ("Level 4") when the HUD is about to show.
+class LevelNumberLabel : public host::Component {
+public:
+    host::Ref<host::TextLabel> Label;
+    void Refresh();
+    void RemapReferences(const host::ReferenceMap& map) override { map(Label); }
+};
+
 // Runs its cues (a sound, a shake) each time its object becomes active: on an effect's template,
 // every copy plays them where it appears.
 class CueOnEnable : public host::Component {

@@ -101,9 +101,9 @@ const BadAsset kBadAssets[] = {
     {"ObjectiveWithASecondPlaceholder", "Assets.json", "in {0} seconds", "in {0} seconds, {1} coins",
      "Assets.json: field \"LevelObjectives[1]\": expected a text whose only placeholder is {0}, but it has a "
      "stray \"{\" at character 42, found a string \"Merge as much as you can in {0} secon...\""},
-    {"ObjectiveWithAnOpenBrace", "Assets.json", "\"Make {0}\"", "\"Make {0\"",
+    {"ObjectiveWithAnOpenBrace", "Assets.json", "\"Merge coins into {0}\"", "\"Merge coins into {0\"",
      "Assets.json: field \"LevelObjectives[0]\": expected a text whose only placeholder is {0}, but it has a "
-     "stray \"{\" at character 6, found a string \"Make {0\""},
+     "stray \"{\" at character 18, found a string \"Merge coins into {0\""},
     {"TruncatedFile", "Level02.json", "}", "",
      "Level02.json: not valid JSON: parse error at line 7, column 1: syntax error while parsing object - "
      "unexpected end of input; expected '}'"},

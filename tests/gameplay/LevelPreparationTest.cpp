@@ -41,7 +41,7 @@ TEST_F(LevelPreparationTest, NeededValuesSortAndReadAsRunsOfEqualCoins) {
         ReplaceLevel(MakeLevel(LevelType::GetCoins, {1}, c.needed));
         EXPECT_EQ(NeededValues(), c.sorted);
         EXPECT_EQ(level.GetShortLevelObjective(), c.shortObjective);
-        EXPECT_EQ(GuiMenuPanel::instance().LevelObjective->text, "Make " + c.shortObjective);
+        EXPECT_EQ(GuiMenuPanel::instance().LevelObjective->text, "Merge coins into " + c.shortObjective);
     }
     level._coinsNeeded.clear();
     EXPECT_EQ(level.GetShortLevelObjective(), "");

@@ -18,6 +18,10 @@ constexpr int kPadding = 2;
 
 } // namespace
 
+const char* TextAtlas::InterfaceFontPath() {
+    return BREAKBANK_FONT_PATH;
+}
+
 TextAtlas::TextAtlas(const std::string& fontPath)
     : pixels_(static_cast<std::size_t>(kSize) * kSize, 0) {
     std::ifstream in(fontPath, std::ios::binary);

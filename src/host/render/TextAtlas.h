@@ -20,8 +20,11 @@ public:
     // Glyphs are rasterised at this height in pixels and scaled (with mipmaps) when drawn.
     static constexpr float kBakeHeight = 64;
 
+    // The interface's font (DejaVu Sans Bold of the system's fonts).
+    static const char* InterfaceFontPath();
+
     // Reads the font file; ok() tells whether that worked (without a font no text is drawn).
-    explicit TextAtlas(const std::string& fontPath);
+    explicit TextAtlas(const std::string& fontPath = InterfaceFontPath());
     ~TextAtlas();
     TextAtlas(const TextAtlas&) = delete;
     TextAtlas& operator=(const TextAtlas&) = delete;

@@ -51,6 +51,9 @@ public:
     float fontSize = 48;
     Align alignment = Align::Center;
     bool richText = true;
+    // Text too long for the rectangle is broken at spaces into up to this many lines, then shrunk
+    // until it lies inside; it is never drawn outside the rectangle.
+    int maxLines = 1;
 
     // The runs to draw, colours resolved (DrawColor() outside the tags).
     std::vector<TextRun> Runs() const;

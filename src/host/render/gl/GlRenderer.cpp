@@ -23,6 +23,7 @@
 #include "host/render/CameraShake.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/ParticleSystem.h"
+#include "host/render/TextFit.h"
 #include "host/render/gl/Shaders.h"
 #include "host/ui/Button.h"
 #include "host/ui/EventSystem.h"
@@ -128,7 +129,7 @@ int GlRenderer::Program::Uniform(const char* name) const {
 }
 
 GlRenderer::GlRenderer()
-    : atlas_(BREAKBANK_FONT_PATH) {
+    : atlas_(TextAtlas::InterfaceFontPath()) {
     mesh_.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
     blob_.id = Link(shaders::kBlobVertex, shaders::kBlobFragment, "blob");
     shape_.id = Link(shaders::kShapeVertex, shaders::kShapeFragment, "shape");
@@ -628,15 +629,12 @@ void GlRenderer::DrawInterface(Runtime& runtime, Vector2 size) {
                                       [](const TextRun& r) { return r.color.w <= 0.001f; }),
                        runs.end());
             if (runs.empty()) continue;
-            const ScreenRect layoutRect = rt->GetScreenRect();
             const ScreenRect drawn = rt->GetDrawnRect();
-            // Scale tweens on the element grow its text with it.
-            const float punch = layoutRect.size.y > 0 ? drawn.size.y / layoutRect.size.y : 1.0f;
-            const float height = label->fontSize * rt->scaleFactor() * punch;
             const float align = label->alignment == TextLabel::Align::Left    ? 0.0f
                                 : label->alignment == TextLabel::Align::Right ? 1.0f
                                                                               : 0.5f;
-            TextAtlas::Layout layout = atlas_.LayOut(runs, height, align);
+            const FittedText fitted = FitLabel(atlas_, *label, runs);
+            TextAtlas::Layout layout = atlas_.LayOut(fitted.runs, fitted.height, align);
             if (layout.quads.empty()) continue;
             const float x = std::round(drawn.min.x + (drawn.size.x - layout.size.x) * align);
             const float y = std::round(drawn.center().y + layout.size.y * 0.5f);
