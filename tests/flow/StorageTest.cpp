@@ -1,9 +1,11 @@
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "FlowTestSupport.h"
 #include "host/platform/Storage.h"
@@ -66,6 +68,32 @@ TEST(Storage, FailuresComeBackAsFalseWithTheReasonAndLeaveNoTemporaryFile) {
     EXPECT_EQ(text, "unchanged");
 }
 
+TEST(Storage, OnlyRegularFilesAreReadAndOpeningNeverBlocks) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0); // no writer: a blocking open would wait for ever
+    for (const char* name : {"folder", "fifo"}) {
+        SCOPED_TRACE(name);
+        std::string text = "unchanged", error;
+        EXPECT_FALSE(Storage::ReadFile(dir / name, text, &error));
+        EXPECT_EQ(error, "cannot read " + (dir / name) + ": not a regular file");
+        EXPECT_EQ(text, "unchanged");
+    }
+}
+
+TEST(Storage, ANewFileNeverReplacesWhatIsThere) {
+    TempDir dir;
+    std::string error;
+    bool existed = true;
+    ASSERT_TRUE(Storage::WriteNewFile(dir / "kept", "first", &error, &existed));
+    EXPECT_FALSE(existed);
+    EXPECT_FALSE(Storage::WriteNewFile(dir / "kept", "second", &error, &existed));
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(ReadText(dir / "kept"), "first");
+    EXPECT_FALSE(Storage::WriteNewFile(dir / "missing/kept", "x", &error, &existed));
+    EXPECT_FALSE(existed) << "a failure of another kind";
+}
+
 TEST(Storage, DeletingAFileThatIsNotThereSucceeds) {
     TempDir dir;
     WriteText(dir / "f", "x");
@@ -124,6 +152,28 @@ TEST_F(PreferencesTest, EachDataFolderHasItsOwnStore) {
     EXPECT_FALSE(Preferences::HasKey("here"));
     ASSERT_TRUE(Storage::SetDataDir(data_.path()));
     EXPECT_EQ(Preferences::GetInt("here"), 1);
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    std::filesystem::create_directory(DataFile("prefs.json"));
+    WriteText(DataFile("prefs.json/inside"), "kept");
+    Preferences::Reload();
+    EXPECT_TRUE(flowtest::LogHas("settings changed now are not saved"));
+    Preferences::SetInt("SfxOn", 0);
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_EQ(ReadText(DataFile("prefs.json/inside")), "kept");
+    EXPECT_EQ(FileNames(data_.path()), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PreferencesTest, ASaveCutShortLeavesNoTemporaryFileAfterTheNextReadAndAWholeNewerOneIsKept) {
+    WriteText(DataFile("prefs.json"), R"({"SfxOn": 1})");
+    std::filesystem::last_write_time(DataFile("prefs.json"),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+    WriteText(DataFile(".prefs.json.tmp-a1b2c3"), R"({"SfxOn": 0})");
+    WriteText(DataFile(".prefs.json.tmp-d4e5f6"), R"({"SfxOn": )");
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("SfxOn", -1), 0);
+    EXPECT_EQ(FileNames(data_.path()), std::vector<std::string>{"prefs.json"});
 }
 
 TEST_F(PreferencesTest, ABrokenFileIsLoggedAndReadsAsEmpty) {

@@ -78,6 +78,16 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+// WriteFileAtomic's temporary file for "<folder>/<name>" is "<folder>/.<name>.tmp-" and six
+// letters from mkstemp.
+constexpr const char* kTemporarySuffix = ".tmp-";
+constexpr std::size_t kTemporaryLetters = 6;
+
+std::string FolderOf(const std::string& path) {
+    std::string folder = fs::path(path).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;
+}
+
 // Makes a completed rename survive a power cut; a failure here loses nothing already written.
 void SyncFolder(const std::string& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
@@ -107,9 +117,17 @@ std::string Storage::DataDir() {
 }
 
 bool Storage::ReadFile(const std::string& path, std::string& text, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO in the file's place is opened at once and refused below instead of
+    // waiting for a writer that never comes.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         SetError(error, "cannot open " + path + ": " + ErrnoText(errno));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        SetError(error, "cannot read " + path + ": not a regular file");
         return false;
     }
     std::string content;
@@ -132,10 +150,9 @@ bool Storage::ReadFile(const std::string& path, std::string& text, std::string* 
 }
 
 bool Storage::WriteFileAtomic(const std::string& path, std::string_view text, std::string* error) {
-    fs::path target(path);
-    std::string folder = target.parent_path().string();
-    if (folder.empty()) folder = ".";
-    std::string pattern = folder + "/." + target.filename().string() + ".tmp-XXXXXX";
+    const std::string folder = FolderOf(path);
+    const std::string pattern = folder + "/." + fs::path(path).filename().string() + kTemporarySuffix +
+                                std::string(kTemporaryLetters, 'X');
     std::vector<char> tempName(pattern.begin(), pattern.end());
     tempName.push_back('\0');
 
@@ -166,6 +183,58 @@ bool Storage::WriteFileAtomic(const std::string& path, std::string_view text, st
     return true;
 }
 
+bool Storage::WriteNewFile(const std::string& path, std::string_view text, std::string* error,
+                           bool* existed) {
+    if (existed) *existed = false;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (existed) *existed = errno == EEXIST;
+        SetError(error, "cannot create " + path + ": " + ErrnoText(errno));
+        return false;
+    }
+    int code = 0;
+    if (!WriteAll(fd, text) || ::fsync(fd) != 0) code = errno;
+    if (::close(fd) != 0 && code == 0) code = errno;
+    if (code != 0) {
+        ::unlink(path.c_str());
+        SetError(error, "cannot write " + path + ": " + ErrnoText(code));
+        return false;
+    }
+    SyncFolder(FolderOf(path));
+    return true;
+}
+
+Storage::Recovery
+Storage::RecoverInterruptedWrites(const std::string& path,
+                                  const std::function<bool(const std::string&)>& isComplete) {
+    Recovery recovery;
+    const fs::path target(path);
+    const std::string prefix = "." + target.filename().string() + kTemporarySuffix;
+    std::error_code ec;
+    std::vector<std::pair<fs::file_time_type, fs::path>> leftovers;
+    for (const auto& entry : fs::directory_iterator(FolderOf(path), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + kTemporaryLetters || name.rfind(prefix, 0) != 0) continue;
+        leftovers.emplace_back(entry.last_write_time(ec), entry.path());
+    }
+    // Newest first: the first complete one is the latest content that was meant to be kept.
+    std::sort(leftovers.begin(), leftovers.end(), std::greater<>());
+    std::error_code targetError;
+    const auto targetTime = fs::last_write_time(target, targetError);
+    for (const auto& [time, leftover] : leftovers) {
+        const bool newer = targetError || time >= targetTime;
+        std::string text;
+        if (!recovery.adopted && newer && ReadFile(leftover.string(), text) && isComplete(text) &&
+            ::rename(leftover.c_str(), path.c_str()) == 0) {
+            recovery.adopted = true;
+            continue;
+        }
+        if (::unlink(leftover.c_str()) == 0) ++recovery.removed;
+    }
+    if (recovery.adopted || recovery.removed > 0) SyncFolder(FolderOf(path));
+    return recovery;
+}
+
 bool Storage::FileExists(const std::string& path) {
     std::error_code ec;
     return fs::exists(path, ec);
@@ -184,6 +253,8 @@ namespace {
 struct PreferenceState {
     bool loaded = false;
     std::string loadedFrom;
+    // The file is there but could not be read: it is never written over, so nothing in it is lost.
+    bool unreadable = false;
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     // Why the file was not taken: "<file>: why"; empty when it was, or when there was none.
     std::string fault;
@@ -197,14 +268,21 @@ PreferenceState& Prefs() {
 void LoadPreferences(PreferenceState& state, const std::string& path) {
     state.loaded = true;
     state.loadedFrom = path;
+    state.unreadable = false;
     state.values = nlohmann::ordered_json::object();
     state.fault.clear();
-    if (!Storage::FileExists(path)) return;
     std::string text, error;
-    if (!Storage::ReadFile(path, text, &error)) {
-        Log("Preferences: " + error);
+    bool found = Storage::FileExists(path);
+    if (found && !Storage::ReadFile(path, text, &error)) {
+        state.unreadable = true;
+        Log("Preferences: " + error + "; settings changed now are not saved");
         return;
     }
+    const auto recovery = Storage::RecoverInterruptedWrites(path, [](const std::string& written) {
+        return nlohmann::ordered_json::parse(written, nullptr, /*allow_exceptions=*/false).is_object();
+    });
+    if (recovery.adopted) found = Storage::ReadFile(path, text, &error);
+    if (!found) return;
     nlohmann::ordered_json parsed;
     try {
         parsed = nlohmann::ordered_json::parse(text);
@@ -290,6 +368,8 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save() {
+    Values();
+    if (Prefs().unreadable) return false;
     std::string text = Values().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     std::string error;
     if (!Storage::WriteFileAtomic(FilePath(), text, &error)) {

@@ -2,6 +2,7 @@
 // The application's private data folder, whole-file reads and crash-safe writes, and the key-value
 // preference store kept in that folder. Nothing here throws: failures come back as false plus a
 // one-line reason.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,11 +17,28 @@ public:
     // platform's per-user folder for this app (Platform::DataFolder), created on first use.
     static std::string DataDir();
 
-    // Reads the whole file into `text` (left untouched on failure).
+    // Reads the whole file into `text` (left untouched on failure). Only regular files are read:
+    // a folder, a FIFO or a device in the file's place is an error, and opening never blocks.
     static bool ReadFile(const std::string& path, std::string& text, std::string* error = nullptr);
     // Writes `text` to a temporary file beside `path`, flushes it to the disk and renames it over
     // `path`: the file holds either its old content or the new one, never a part of either.
     static bool WriteFileAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
+    // Writes `text` to a new file at `path`, flushed to the disk; fails and changes nothing when
+    // anything is already there (`*existed` then reads true).
+    static bool WriteNewFile(const std::string& path, std::string_view text, std::string* error = nullptr,
+                             bool* existed = nullptr);
+
+    // What a start-up found of the atomic writes of `path` that were cut short (a kill between the
+    // temporary file and its rename).
+    struct Recovery {
+        int removed = 0;      // temporary files deleted
+        bool adopted = false; // one of them became `path`
+    };
+    // Deletes the temporary files that WriteFileAtomic left beside `path`. Before that, the newest
+    // of them whose content `isComplete` accepts takes `path`'s place when `path` is missing or
+    // older: that write was finished short of its rename, so its content is the latest.
+    static Recovery RecoverInterruptedWrites(const std::string& path,
+                                             const std::function<bool(const std::string& text)>& isComplete);
     static bool FileExists(const std::string& path);
     // Deletes a file; a file that is not there counts as deleted.
     static bool DeleteFile(const std::string& path, std::string* error = nullptr);
@@ -40,7 +58,8 @@ public:
     static bool HasKey(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
-    // Writes the store to the data folder; false (and a log line) when it cannot.
+    // Writes the store to the data folder; false (and a log line) when it cannot. A file that was
+    // there but could not be read is left as it is (false, logged once when it was read).
     static bool Save();
     // Drops unsaved changes and reads the file again.
     static void Reload();
