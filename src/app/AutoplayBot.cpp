@@ -134,10 +134,8 @@ void AutoplayBot::FinishLevel(bool won) {
     GameManager& game = GameManager::instance();
     const bool timed = level._currentLevel && level._currentLevel->Type == LevelType::Timed;
     const double seconds = host::Time().gameTimeExact() - levelStart_;
-    // A win has already counted the level; a lost one is still the current level.
-    const int number = won ? game.Progress.Level : game.Progress.GUILevel();
     char line[200];
-    std::snprintf(line, sizeof line, "autoplay: level %d %s %s in %.2f s, %d merges, wallet %s", number,
+    std::snprintf(line, sizeof line, "autoplay: level %d %s %s in %.2f s, %d merges, wallet %s", levelNumber_,
                   timed ? "Timed" : "GetCoins", ToString(game.GameState()).c_str(), seconds, merges_,
                   Money(game.Progress.coins).c_str());
     host::Log(line);
@@ -225,7 +223,7 @@ void AutoplayBot::OnUpdate() {
         return;
     }
     if (!onEndScreen && phase_ != Phase::Idle && host::Time().gameTimeExact() - levelStart_ > kLevelTimeout) {
-        host::Log("autoplay: level " + std::to_string(game.Progress.GUILevel()) + " not finished after " +
+        host::Log("autoplay: level " + std::to_string(levelNumber_) + " not finished after " +
                   std::to_string(static_cast<int>(kLevelTimeout)) + " s");
         host::Runtime::Current().RequestQuit();
         Enter(Phase::Idle);
@@ -262,6 +260,7 @@ void AutoplayBot::OnUpdate() {
             merges_ = 0;
             skip_.clear();
             levelStart_ = host::Time().gameTimeExact();
+            levelNumber_ = game.Progress.GUILevel();
             Enter(Phase::TapBank);
         }
         return;

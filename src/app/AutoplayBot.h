@@ -62,6 +62,7 @@ private:
     Phase phase_ = Phase::WaitLevel;
     double phaseStart_ = 0;
     double levelStart_ = 0;
+    int levelNumber_ = 0; // the level being played, counted from 1 as the screens show it
     int levelsFinished_ = 0;
     int levelsLost_ = 0;
     // The button that leaves the end screen: "NextButton" after a win, "RetryButton" after a loss.

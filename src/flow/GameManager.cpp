@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Messenger.h"
+#include "core/Saturating.h"
 #include "flow/GameplayConfiguration.h"
 #include "flow/LevelsConfiguration.h"
 #include "flow/PlayerProgressHelper.h"
@@ -63,7 +64,7 @@ Sequence GameManager::StartLevelSequence(bool needToLoadLevel) {
     _coinsThisLvl = 0;
     co_await WaitEndOfFrame();
     SetGameState(::GameState::Gameplay);
-    Progress.globalLevelDoneCount += 1;
+    Progress.globalLevelDoneCount = SaturatingAdd(Progress.globalLevelDoneCount, 1, 0);
     _levelLoading = false;
 }
 
@@ -98,7 +99,9 @@ void GameManager::OnLevelWin() {
     if (_gameState != ::GameState::Gameplay) return;
     SetGameState(::GameState::GameOverWin);
     // Only after the broadcast: listeners of the win still see the level just won.
-    Progress.Level += 1;
+    Progress.AdvanceLevel();
+    // The reward is in the wallet by now: the win is on the disk before anything else can happen.
+    UpdateProgress();
 }
 
 void GameManager::OnPostGameplay() {
@@ -169,13 +172,13 @@ void GameManager::OnQuit() {
 }
 
 void GameManager::AddCoins(int32_t coins) {
-    Progress.coins += coins;
+    Progress.AddToWallet(coins);
     GUIGameplayPanel::instance().OnCoinsUpdated();
-    _coinsThisLvl += coins;
+    _coinsThisLvl = SaturatingAdd(_coinsThisLvl, coins);
 }
 
 void GameManager::AddBonusCoins(float multiplier) {
-    Progress.coins += static_cast<int32_t>(std::ceil(static_cast<float>(_coinsThisLvl) * multiplier));
+    Progress.AddToWallet(SaturatingInt(std::ceil(static_cast<float>(_coinsThisLvl) * multiplier)));
     GUIGameplayPanel::instance().OnCoinsUpdated();
     _coinsThisLvl = 0;
 }

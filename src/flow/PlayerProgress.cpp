@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "core/Saturating.h"
+
 ZeroDateClock::time_point ZeroDateClock::now() {
     using namespace std::chrono;
     auto wall = system_clock::now();
@@ -14,4 +16,12 @@ ZeroDateClock::time_point ZeroDateClock::now() {
                            std::chrono::seconds{local.tm_sec};
     const auto fraction = wall - system_clock::from_time_t(seconds);
     return time_point{duration_cast<duration>(sinceZero) + duration_cast<duration>(fraction)};
+}
+
+void PlayerProgress::AdvanceLevel() {
+    Level = SaturatingAdd(Level, 1, 0, kMaxLevel);
+}
+
+void PlayerProgress::AddToWallet(int64_t amount) {
+    coins = SaturatingAdd(coins, amount, 0, kMaxCoins);
 }

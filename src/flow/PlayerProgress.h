@@ -2,6 +2,7 @@
 // The saved record of the player: level counter, wallet, prize progress, quit time and switches.
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <ratio>
 
 // Local wall-clock dates and times, counted in minutes from the zero date (the first moment of
@@ -19,6 +20,11 @@ using DateTime = ZeroDateClock::time_point;
 using Minutes = ZeroDateClock::duration;
 
 struct PlayerProgress {
+    // The highest level counter: the shown level numbers GUILevel and NextGUILevel still fit.
+    static constexpr int32_t kMaxLevel = std::numeric_limits<int32_t>::max() - 2;
+    // The fullest wallet; it never goes below 0.
+    static constexpr int32_t kMaxCoins = std::numeric_limits<int32_t>::max();
+
     // Zero-based counter of won levels: the next level to play.
     int32_t Level = 0;
     int32_t globalLevelDoneCount = 0;
@@ -34,6 +40,11 @@ struct PlayerProgress {
     // appQuitTime as a date; in memory only, never saved.
     DateTime appQuitDateTime{};
     int32_t finishedTutorials = 0;
+
+    // One more won level; the counter stays at kMaxLevel.
+    void AdvanceLevel();
+    // Pays `amount` into the wallet (a negative amount takes it out); it stays within 0..kMaxCoins.
+    void AddToWallet(int64_t amount);
 
     // The level number shown to the player and reported to analytics.
     int32_t GUILevel() const { return Level + 1; }

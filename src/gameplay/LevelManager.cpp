@@ -388,7 +388,7 @@ host::Sequence LevelManager::LevelEndSequence() {
         co_await host::WaitSeconds(0.5f);
     }
     CoinsAddedThisLevel = reward;
-    GameManager::instance().Progress.coins += reward;
+    GameManager::instance().Progress.AddToWallet(reward);
     GUIGameplayPanel::instance().OnCoinsUpdated();
     co_await host::WaitSeconds(0.2f);
     GameManager::instance().OnLevelWin();

@@ -1,9 +1,14 @@
+#include <chrono>
 #include <cstdio>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 #include "FlowTestSupport.h"
 #include "flow/Encryptor.h"
@@ -13,6 +18,7 @@
 namespace {
 
 using flowtest::DataDirTest;
+using flowtest::FileNames;
 using flowtest::ReadText;
 using flowtest::WriteText;
 
@@ -92,7 +98,6 @@ TEST_F(SaveFile, UnreadableFileIsKeptAsBadAndReplacedByTheDefaultRecord) {
         {"a JSON array", Encryptor::EncryptBase64("[5]")},
         {"a number as text", Encryptor::EncryptBase64(R"({"Level":"5"})")},
         {"a fraction for an integer", Encryptor::EncryptBase64(R"({"Level":5.5})")},
-        {"an integer beyond 32 bits", Encryptor::EncryptBase64(R"({"coins":4294967296})")},
         {"a number for a switch", Encryptor::EncryptBase64(R"({"Level":2,"musicOn":1})")},
         {"text for a float", Encryptor::EncryptBase64(R"({"prizeProgress":"half"})")},
     };
@@ -121,6 +126,215 @@ TEST_F(SaveFile, MissingKeysKeepTheirDefaultsAndUnknownKeysAreIgnored) {
     // A readable file is left as it is.
     EXPECT_EQ(ReadText(SavePath()), text);
     EXPECT_FALSE(host::Storage::FileExists(DataFile("zqpp.bad")));
+}
+
+TEST_F(SaveFile, ValuesOutsideTheirRangeAreBroughtIntoItWithOneLineEachAndTheRestIsKept) {
+    struct Case {
+        const char* json;
+        std::vector<std::string> lines; // after "<save file>: "
+        PlayerProgress expected;
+    };
+    auto with = [](auto change) {
+        PlayerProgress p;
+        p.Level = 4;
+        p.coins = 250;
+        p.musicOn = false;
+        change(p);
+        return p;
+    };
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const Case cases[] = {
+        {R"({"Level":-5,"coins":250,"musicOn":false})", {"Level -5 read as 0"}, with([](auto& p) {
+             p.Level = 0;
+         })},
+        {R"({"Level":4,"coins":-1000,"musicOn":false})", {"coins -1000 read as 0"}, with([](auto& p) {
+             p.coins = 0;
+         })},
+        {R"({"Level":4,"coins":250,"musicOn":false,"prizeProgress":3e38})",
+         {"prizeProgress 3e+38 read as 1.0"},
+         with([](auto& p) { p.prizeProgress = 1; })},
+        {R"({"Level":4,"coins":250,"musicOn":false,"prizeProgress":1e300})",
+         {"prizeProgress 1e+300 read as 1.0"},
+         with([](auto& p) { p.prizeProgress = 1; })},
+        {R"({"Level":4,"coins":250,"musicOn":false,"prizeProgress":-0.5})",
+         {"prizeProgress -0.5 read as 0.0"},
+         with([](auto& p) { p.prizeProgress = 0; })},
+        {R"({"Level":4,"coins":4294967296,"musicOn":false})",
+         {"coins 4294967296 read as 2147483647"},
+         with([](auto& p) { p.coins = kMax; })},
+        {R"({"Level":2147483647,"coins":250,"musicOn":false})",
+         {"Level 2147483647 read as 2147483645"},
+         with([](auto& p) { p.Level = PlayerProgress::kMaxLevel; })},
+        {R"({"Level":-1e30,"coins":1e20,"musicOn":false})",
+         {"Level -1e+30 read as 0", "coins 1e+20 read as 2147483647"},
+         with([](auto& p) {
+             p.Level = 0;
+             p.coins = kMax;
+         })},
+        {R"({"Level":4,"coins":250,"musicOn":false,"globalLevelDoneCount":-3,"finishedTutorials":-1,"appQuitTime":-60})",
+         {"globalLevelDoneCount -3 read as 0", "appQuitTime -60 read as 0.0",
+          "finishedTutorials -1 read as 0"},
+         with([](auto&) {})},
+        // Whole numbers written as floats are numbers in range, not faults.
+        {R"({"Level":4e0,"coins":2.5e2,"musicOn":false})", {}, with([](auto&) {})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        host::ClearLogHistory();
+        const std::string text = Encryptor::EncryptBase64(c.json);
+        WriteText(SavePath(), text);
+
+        EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress(), c.expected);
+        std::vector<std::string> expectedLines;
+        for (const auto& line : c.lines)
+            expectedLines.push_back("PlayerProgressHelper: " + SavePath() + ": " + line);
+        EXPECT_EQ(host::LogHistory(), expectedLines);
+        EXPECT_EQ(ReadText(SavePath()), text) << "the file waits for the next save";
+        EXPECT_FALSE(host::Storage::FileExists(DataFile("zqpp.bad")));
+    }
+}
+
+TEST_F(SaveFile, ResettingAnUndecodableSaveSaysSoInOneLineAndNoBadFileIsWrittenOver) {
+    const std::string texts[] = {"first garbage", "", "third?"};
+    const std::string kept[] = {"zqpp.bad", "zqpp.bad.2", "zqpp.bad.3"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        host::ClearLogHistory();
+        WriteText(SavePath(), texts[i]);
+        EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress(), PlayerProgress{});
+        EXPECT_EQ(host::LogHistory(),
+                  std::vector<std::string>{"PlayerProgressHelper: " + SavePath() +
+                                           " cannot be decoded; kept as " + DataFile(kept[i]) +
+                                           ", playing with a new progress"});
+        EXPECT_TRUE(PlayerProgressHelper::CanSave());
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ReadText(DataFile(kept[i])), texts[i]);
+    EXPECT_EQ(DecodedSave(), kDefaultJson);
+}
+
+TEST_F(SaveFile, AnUndecodableSaveThatCannotBeKeptAsideIsNotReplacedEither) {
+    // Every name for a kept file is taken.
+    WriteText(DataFile("zqpp.bad"), "old");
+    for (int n = 2; n <= 1000; ++n)
+        WriteText(DataFile("zqpp.bad." + std::to_string(n)), "old");
+    WriteText(SavePath(), "garbage");
+
+    EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress(), PlayerProgress{});
+    EXPECT_FALSE(PlayerProgressHelper::CanSave());
+    EXPECT_TRUE(flowtest::LogHas("cannot be kept aside")) << "no log line";
+    PlayerProgress progress;
+    progress.Level = 9;
+    PlayerProgressHelper::SavePlayerProgress(progress);
+    EXPECT_EQ(ReadText(SavePath()), "garbage");
+    EXPECT_TRUE(PlayerProgressHelper::LastSaveFailed());
+}
+
+// A save that exists but cannot be read is never written over in that run, and the run says so once.
+TEST_F(SaveFile, AnUnreadableSaveIsNeverWrittenOverAndSaidOnce) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string&)> make;
+        std::filesystem::file_type type;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& p) { std::filesystem::create_directory(p); },
+         std::filesystem::file_type::directory},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         std::filesystem::file_type::fifo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(SavePath());
+        c.make(SavePath());
+        host::ClearLogHistory();
+
+        EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress(), PlayerProgress{});
+        EXPECT_FALSE(PlayerProgressHelper::CanSave());
+        ASSERT_EQ(host::LogHistory().size(), 1u);
+        EXPECT_NE(host::LogHistory()[0].find("not a regular file"), std::string::npos)
+            << host::LogHistory()[0];
+        EXPECT_NE(host::LogHistory()[0].find("cannot be saved"), std::string::npos) << host::LogHistory()[0];
+
+        PlayerProgress progress;
+        progress.Level = 3;
+        PlayerProgressHelper::SavePlayerProgress(progress);
+        PlayerProgressHelper::SavePlayerProgress(progress);
+        EXPECT_TRUE(PlayerProgressHelper::LastSaveFailed());
+        EXPECT_EQ(host::LogHistory().size(), 1u) << "said once";
+        EXPECT_EQ(FileNames(data_.path()), std::vector<std::string>{"zqpp"})
+            << "nothing kept, nothing written";
+        EXPECT_EQ(std::filesystem::status(SavePath()).type(), c.type);
+    }
+    // Another data folder is another save file.
+    flowtest::TempDir other;
+    ASSERT_TRUE(host::Storage::SetDataDir(other.path()));
+    EXPECT_TRUE(PlayerProgressHelper::CanSave());
+}
+
+TEST_F(SaveFile, TheLastSaveDecidesWhetherSavingFailed) {
+    PlayerProgressHelper::ReadPlayerProgress();
+    EXPECT_FALSE(PlayerProgressHelper::LastSaveFailed());
+    // A folder in the file's place makes the rename fail.
+    std::filesystem::remove(SavePath());
+    std::filesystem::create_directory(SavePath());
+    PlayerProgress progress;
+    PlayerProgressHelper::SavePlayerProgress(progress);
+    EXPECT_TRUE(PlayerProgressHelper::LastSaveFailed());
+    std::filesystem::remove(SavePath());
+    PlayerProgressHelper::SavePlayerProgress(progress);
+    EXPECT_FALSE(PlayerProgressHelper::LastSaveFailed());
+}
+
+// A kill between a save's temporary file and its rename leaves ".zqpp.tmp-XXXXXX" behind.
+TEST_F(SaveFile, TemporaryFilesOfASaveCutShortAreRemovedAndAWholeNewerRecordIsKept) {
+    auto record = [](int level) {
+        PlayerProgress p;
+        p.Level = level;
+        return Encryptor::EncryptBase64(PlayerProgressHelper::ToJson(p));
+    };
+    struct Case {
+        const char* label;
+        std::optional<std::string> save;    // the save file, none when missing
+        std::vector<std::string> leftovers; // oldest first, all newer than the save
+        bool leftoversOlder;
+        int32_t level;
+    };
+    const std::string whole5 = record(5), whole6 = record(6);
+    const Case cases[] = {
+        {"a whole newer record", record(4), {whole5}, false, 5},
+        {"the newest whole one of several", record(4), {whole5, whole6, whole5.substr(0, 20)}, false, 6},
+        {"a record cut short", record(4), {whole5.substr(0, whole5.size() - 8)}, false, 4},
+        {"an empty file", record(4), {""}, false, 4},
+        {"a whole record older than the save", record(4), {whole5}, true, 4},
+        {"no save file", std::nullopt, {whole6}, false, 6},
+        {"an undecodable save", std::string("garbage"), {whole6}, true, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const auto& name : FileNames(data_.path()))
+            std::filesystem::remove(DataFile(name));
+        const auto now = std::filesystem::file_time_type::clock::now();
+        if (c.save) {
+            WriteText(SavePath(), *c.save);
+            std::filesystem::last_write_time(SavePath(),
+                                             now - std::chrono::seconds(c.leftoversOlder ? 0 : 60));
+        }
+        int n = 0;
+        for (const auto& content : c.leftovers) {
+            const std::string name = DataFile(".zqpp.tmp-abc" + std::to_string(100 + n));
+            WriteText(name, content);
+            std::filesystem::last_write_time(name,
+                                             now - std::chrono::seconds(c.leftoversOlder ? 120 : 50 - n));
+            ++n;
+        }
+        WriteText(DataFile(".zqpp.tmp-notours"), "x"); // not a name a save makes
+
+        EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress().Level, c.level);
+        EXPECT_EQ(nlohmann::json::parse(DecodedSave())["Level"], c.level) << "on the disk too";
+        for (const auto& name : FileNames(data_.path()))
+            EXPECT_TRUE(name == "zqpp" || name == "zqpp.bad" || name == ".zqpp.tmp-notours") << name;
+    }
 }
 
 TEST_F(SaveFile, FileSystemErrorsAreLoggedAndLeaveTheProgressAlone) {
