@@ -1,17 +1,22 @@
-// The merge planner on the shipped levels: what the level manager's lose test costs when the table
+// The merge planner on the shipped levels: what the lost-level judge's question costs when the table
 // changes (CanStillMake on a level's full set of coins, its hardest moment), and a whole plan as the
 // bot and the level checker ask for it. One case per shipped level, named after it, and one table
-// whose loss takes the search long to prove.
+// whose loss takes the search long to prove. Then the judge's cost in a frame of play on the real
+// game's table of 25 to 400 coins: with the values in play read afresh, and where its last "yes" holds.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "GameField.h"
 #include "flow/AssetsConfiguration.h"
 #include "flow/ColorThemeSO.h"
 #include "flow/Configuration.h"
 #include "flow/LevelsConfiguration.h"
+#include "gameplay/LostLevelJudge.h"
 #include "gameplay/MergePlanner.h"
+#include "host/platform/Random.h"
 
 namespace {
 
@@ -45,6 +50,27 @@ void PlanAtTheStart(benchmark::State& state, const LevelSO* level) {
         benchmark::DoNotOptimize(PlanLevel(puzzle, ladder));
 }
 
+// The judge's frames on a table of `coins`: the planner's answer read afresh (the values in play
+// read and compared with the last), and a frame of play where that answer still holds.
+void JudgeOnAnUnchangedTable(benchmark::State& state, bool everyFrame) {
+    bench::PrepareGameData(std::filesystem::temp_directory_path() / "breakbank-bench-planner");
+    host::Random::Seed(7);
+    host::Runtime runtime;
+    bench::FillGameField(runtime, static_cast<int>(state.range(0)), 7);
+    LostLevelJudge& judge = LostLevelJudge::instance();
+    judge.SetEnabled(true);
+    if (judge.CanStillWin() != Reach::Yes) state.SkipWithError("the field cannot make 500");
+    if (GameManager::instance().GameState() != GameState::Gameplay) state.SkipWithError("not in play");
+    judge.OnUpdate();
+    for (auto _ : state) {
+        if (everyFrame)
+            benchmark::DoNotOptimize(judge.CanStillWin());
+        else
+            judge.OnUpdate();
+    }
+    runtime.Quit();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -56,6 +82,13 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("PlanLevel/" + level->name).c_str(), PlanAtTheStart, level.get());
     }
     benchmark::RegisterBenchmark("CanStillMake/ThirtyNineTwosAndAOne", CanStillMakeProvesALoss);
+    for (bool everyFrame : {true, false})
+        benchmark::RegisterBenchmark(everyFrame ? "LostLevelJudge/ReadAfresh" : "LostLevelJudge/YesHolds",
+                                     JudgeOnAnUnchangedTable, everyFrame)
+            ->Arg(25)
+            ->Arg(100)
+            ->Arg(200)
+            ->Arg(400);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -24,7 +24,17 @@ void LostLevelJudge::OnUpdate() {
                         !level._levelEnded;
     // A merge under way (its coins off the field, the made coin not there yet, or on its way to the
     // stack) is not judged.
-    if (!judged || CoinMerger::instance()._isMerging || CanStillWin() != Reach::No) {
+    if (!judged || CoinMerger::instance()._isMerging) {
+        _unwinnableFor = 0;
+        _yesHolds = false;
+        return;
+    }
+    const std::size_t children = level.transform().children().size();
+    if (_yesHolds && children == _yesChildren) return;
+    const Reach reach = CanStillWin();
+    _yesHolds = reach == Reach::Yes;
+    _yesChildren = children;
+    if (reach != Reach::No) {
         _unwinnableFor = 0;
         return;
     }

@@ -4,6 +4,7 @@
 // the level manager's coins in play and the values still needed; after kGrace seconds of "no" in a
 // row it calls GameManager.OnLevelLose. A timed level is never lost, and an undecided answer (the
 // planner's budget ran out) is never a loss.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,8 +17,8 @@ public:
     static constexpr float kGrace = 0.5f;
 
     void OnUpdate() override;
-    // The planner's answer for the coins in play now (asked again only when they or the needed
-    // values changed since the last question).
+    // The planner's answer for the coins in play now. The planner is asked again only when the
+    // values in play or the needed values changed since the last question.
     Reach CanStillWin();
 
 private:
@@ -25,4 +26,9 @@ private:
     std::vector<int32_t> _judgedCoins;
     std::vector<int32_t> _judgedNeeded;
     Reach _judgedReach = Reach::Yes;
+    // A "yes" holds in the frames of play that follow while no merge starts and the level root's
+    // children stay as many: the values in play are not read again then. Cleared whenever play is
+    // not judged; a "no" is always checked afresh, so a loss is never called on an old answer.
+    bool _yesHolds = false;
+    std::size_t _yesChildren = 0;
 };
