@@ -5,6 +5,11 @@
 
 void WorldToUIPanel::OnStart() {
     _cam = host::Camera::main();
+    _started = true;
+    TakeHalfScreen();
+}
+
+void WorldToUIPanel::TakeHalfScreen() {
     const host::Vector2 screen = host::Runtime::Current().screenSize();
     halfWidth = screen.x * 0.5f;
     halfHeight = screen.y * 0.5f;
@@ -32,6 +37,7 @@ void WorldToUIPanel::OnUpdate() {
 
 void WorldToUIPanel::PlaceAt(host::Vector3 worldPosition) {
     if (!_cam || !UiPanel) return;
+    if (_started) TakeHalfScreen();
     currentScreenPos = _cam->WorldToScreenPoint(worldPosition);
     // The anchored position is in the canvas's reference pixels: screen pixels are scaled into
     // them, so the element sits on its point on any screen, not only on one of the reference size.

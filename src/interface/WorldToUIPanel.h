@@ -27,7 +27,8 @@ public:
     bool updatePos = false;
     // The last projected point: x, y in pixels, z the depth.
     host::Vector3 currentScreenPos{0};
-    // Half the screen size in pixels, taken on start (0 before).
+    // Half the screen size in pixels, taken on start (0 before) and again at every placement after
+    // it, so the element keeps to its point when the window is resized or the phone turned.
     float halfWidth = 0;
     float halfHeight = 0;
 
@@ -37,10 +38,13 @@ public:
     void ShowOnPos(bool show, host::Vector3 pos);
     void Hide();
 
+    void OnCreate() override { _started = false; } // a copy of a started element starts anew
     void OnStart() override;
     void OnUpdate() override;
     void RemapReferences(const host::ReferenceMap& map) override;
 
 private:
+    void TakeHalfScreen();
     void PlaceAt(host::Vector3 worldPosition);
+    bool _started = false;
 };

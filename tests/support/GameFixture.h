@@ -16,6 +16,7 @@
 #include "host/platform/Log.h"
 #include "host/platform/Random.h"
 #include "host/platform/Storage.h"
+#include "host/platform/headless/HeadlessPlatform.h"
 
 class GameFixture : public ::testing::Test {
 protected:
@@ -39,9 +40,9 @@ protected:
         runtime.reset();
         std::filesystem::remove_all(dataDir);
     }
-    // Builds the scene; the game starts with the next frame.
-    void StartGame() {
-        runtime = std::make_unique<host::Runtime>();
+    // Builds the scene on a headless screen of `screen` pixels; the game starts with the next frame.
+    void StartGame(host::Vector2 screen = {720, 1280}) {
+        runtime = std::make_unique<host::Runtime>(std::make_unique<host::HeadlessPlatform>(screen));
         content::BuildMainScene(runtime->scene());
     }
     void Frames(int n) {

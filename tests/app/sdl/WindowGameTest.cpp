@@ -498,4 +498,24 @@ TEST_F(WindowGameScreens, MenuPlayAfterAMergeAndTheWinScreenShowWhatTheyShould) 
         << "its caption";
 }
 
+TEST_F(WindowGameScreens, TheTrayLabelStaysOnTheTrayWhenTheWindowIsResized) {
+    StartWindowGame();
+    if (!window) return;
+    Until([&] { return Shown(PanelNameID::Menu); }, 5, "the menu shows");
+    SDL_SetWindowSize(SDL_GetWindowFromID(window->windowId()), 768, 1024);
+    Frames(3);
+    host::TextLabel& tray = *CoinMerger::instance().TrayText;
+    tray.text = "OK";
+    tray.color = host::Colors::Green;
+    const host::PixelImage picture = Capture();
+    ASSERT_EQ(picture.width, 768);
+    ASSERT_EQ(picture.height, 1024);
+    // Where the camera shows the tray: the label is drawn just above its middle, within its width.
+    const host::Vector3 middle =
+        host::Camera::main()->WorldToScreenPoint(CoinMerger::instance().transform().position());
+    const host::ScreenRect overTray{{middle.x - 80, middle.y}, {160, 160}};
+    EXPECT_GT(ShareIn(picture, overTray, [&](Rgb c) { return Tinted(c, host::Colors::Green); }), 0.05f)
+        << "\"OK\" over the tray at " << middle.x << "," << middle.y;
+}
+
 } // namespace

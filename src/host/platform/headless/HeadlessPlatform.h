@@ -16,6 +16,8 @@ public:
     void PollEvents(Runtime& runtime) override;
     double NextFrameSeconds(Runtime&) override { return kFrameSeconds; }
     Vector2 ScreenSize() const override { return screen_; }
+    // The virtual screen takes another size from the next frame on, as a resized window does.
+    void Resize(Vector2 screenSize) { screen_ = screenSize; }
 
     // Adds events to the script (kept in order of time).
     void Schedule(const std::vector<ScriptedPointerEvent>& events) { script_.Schedule(events); }
