@@ -181,10 +181,6 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
                     "\u2699", 80),
          menuScreen.panel, [&](host::Button& b) { b.onClick.Add(flow, &GUIManager::OpenSettingsPanel); });
 
-    // A tap on the bank while the menu is still fading in leaves the menu up (only panels done
-    // showing are closed by the next screen): the HUD takes it down as it comes.
-    hud.panel.PreShowEvent.Add(menuScreen.panel, &GUIPanel::HidePanel);
-
     // Win screen: the title, the reward just paid, the prize bar and Next.
     Screen win = MakeScreen(scene, "WinPanel", canvas, system, PanelNameID::GameoverWin, PanelType::Screen);
     auto& winPanel = win.root.AddComponent<GUIWinPanel>();

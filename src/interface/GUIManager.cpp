@@ -44,6 +44,7 @@ void GUIManager::OnStart() {
 }
 
 void GUIManager::OnGameStatePreChange(GameState newGameState, GameState) {
+    _state = newGameState;
     switch (newGameState) {
     case GameState::Settings:
         OpenSettingsPanel();
@@ -68,8 +69,22 @@ void GUIManager::OnGameStatePreChange(GameState newGameState, GameState) {
     }
 }
 
+// The panel system's own closing of the others leaves alone a panel still fading in, which would
+// then finish over the new screen (a win screen whose Next was pressed before its fade ended, a lose
+// screen coming in as Retry starts the level again): a screen takes the place of all of them.
+void GUIManager::OpenScreen(PanelNameID id) {
+    GUISystem& system = *GUISystem::instance;
+    system.OpenPanel(id, true, true);
+    for (std::size_t i = 0; i < system.allGuiPanels.size(); ++i) {
+        GUIPanel* panel = system.allGuiPanels[i].get();
+        if (panel && panel->nameID != id && panel->viewGO && panel->viewGO->activeSelf() &&
+            !panel->isPanelVisible)
+            panel->HidePanel();
+    }
+}
+
 void GUIManager::OpenMenuPanel() {
-    GUISystem::instance->OpenPanel(PanelNameID::Menu, true, true);
+    OpenScreen(PanelNameID::Menu);
 }
 
 // Popups open over the screen they belong to and leave it up, dimmed under their shade: closing
@@ -83,28 +98,32 @@ void GUIManager::OpenPausePanel() {
 }
 
 void GUIManager::OpenGameplayPanel() {
-    GUISystem::instance->OpenPanel(PanelNameID::Gameplay, true, true);
+    OpenScreen(PanelNameID::Gameplay);
 }
 
 void GUIManager::OpenGameOverWinPanel() {
-    GUISystem::instance->OpenPanel(PanelNameID::GameoverWin, true, true);
+    OpenScreen(PanelNameID::GameoverWin);
 }
 
 void GUIManager::OpenGameOverLoosePanel() {
-    // On the manager's own sequence: destroying it, or deactivating its object, drops the call.
+    // On the manager's own sequence: destroying it, or deactivating its object, drops the call. A
+    // game that has left the lost state meanwhile (the HUD's restart, the menu) is not told it lost.
     BehaviourExtensions::Invoke(
-        *this, [] { GUISystem::instance->OpenPanel(PanelNameID::GameoverLose, true, true); },
+        *this,
+        [self = host::Ref<GUIManager>(this)] {
+            if (self && self->_state == GameState::GameOverLose) self->OpenScreen(PanelNameID::GameoverLose);
+        },
         GUIConfiguration::instance()->losePanelDelay);
 }
 
 void GUIManager::CloseSettingsPanel() {
     GUISystem::instance->ClosePanelSafe(PanelNameID::Settings, false);
-    GUISystem::instance->OpenPanel(PanelNameID::Menu, true, true);
+    OpenScreen(PanelNameID::Menu);
 }
 
 void GUIManager::ClosePausePanel() {
     GUISystem::instance->ClosePanelSafe(PanelNameID::Pause, false);
-    GUISystem::instance->OpenPanel(PanelNameID::Gameplay, true, true);
+    OpenScreen(PanelNameID::Gameplay);
 }
 
 void GUIManager::CloseGameOverWinPanel() {

@@ -4,6 +4,7 @@
 // input for a moment on every button click that a panel forwards.
 #include "core/GameState.h"
 #include "host/scene/Component.h"
+#include "interface/PanelNameID.h"
 
 class GUIManager : public host::Component {
 public:
@@ -17,7 +18,7 @@ public:
     void OpenPausePanel();
     void OpenGameplayPanel();
     void OpenGameOverWinPanel();
-    // The lose panel after the configured delay of game time; later state changes do not cancel it.
+    // The lose panel after the configured delay of game time, if the game is still lost by then.
     void OpenGameOverLoosePanel();
     void CloseSettingsPanel();
     void ClosePausePanel();
@@ -34,5 +35,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // Shows a screen and hides every other panel on view, those still fading in included.
+    void OpenScreen(PanelNameID id);
+
     bool _listening = false;
+    // The state of the latest change heard.
+    GameState _state = GameState::SplashScreen;
 };

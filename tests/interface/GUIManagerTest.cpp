@@ -113,21 +113,42 @@ TEST_F(GUIManagerTest, EachStateOpensItsPanel) {
     }
 }
 
-TEST_F(GUIManagerTest, TheLosePanelOpensAfterTheDelayEvenWhenTheStateMovedOn) {
+TEST_F(GUIManagerTest, TheLosePanelOpensAfterTheDelayOnlyIfTheGameIsStillLost) {
     Begin();
+    Enter(GameState::Gameplay);
+    Settle();
     Enter(GameState::GameOverLose, GameState::Gameplay);
     EXPECT_TRUE(events.empty());
-    RunSeconds(0.5);
-    Enter(GameState::Gameplay, GameState::GameOverLose);
-    EXPECT_EQ(TakeEvents(), (Events{"Gameplay PreShow", "Menu PreHide"}));
-    RunSeconds(1.0 - 1.0 / 60);
+    RunSeconds(1.5 - 1.0 / 60);
     EXPECT_FALSE(Active(lose));
-    EXPECT_EQ(TakeEvents(), (Events{"Gameplay PostShow", "Menu PostHide"}));
-
     rt.RunFrame(); // 1.5 s of game time
     EXPECT_EQ(TakeEvents(), (Events{"GameoverLose PreShow", "Gameplay PreHide"}));
     EXPECT_EQ(system.panelHistory, (H{P::Menu, P::Gameplay, P::GameoverLose}));
     EXPECT_EQ(system.currentPanel, P::GameoverLose);
+
+    // Retried within the delay: the lost screen must not come over the level played again.
+    Enter(GameState::Gameplay, GameState::GameOverLose);
+    Settle();
+    Enter(GameState::GameOverLose, GameState::Gameplay);
+    RunSeconds(0.5);
+    Enter(GameState::PreGameplay, GameState::GameOverLose);
+    Enter(GameState::Gameplay, GameState::PreGameplay);
+    RunSeconds(2);
+    EXPECT_FALSE(Active(lose));
+    EXPECT_TRUE(gameplay.IsPanelActiveAndVIsible());
+}
+
+TEST_F(GUIManagerTest, AScreenTakesDownAnotherStillFadingIn) {
+    Begin();
+    Enter(GameState::Gameplay);
+    Settle();
+    Enter(GameState::GameOverWin, GameState::Gameplay);
+    RunSeconds(0.3); // the win screen half faded in, its visible flag not set yet
+    ASSERT_FALSE(win.isPanelVisible);
+    Enter(GameState::Gameplay, GameState::GameOverWin);
+    RunSeconds(1);
+    EXPECT_FALSE(Active(win));
+    EXPECT_TRUE(gameplay.IsPanelActiveAndVIsible());
 }
 
 TEST_F(GUIManagerTest, TheLosePanelDelayRunsInGameTimeAndDiesWithTheManagersObject) {
