@@ -17,6 +17,7 @@
 #include "flow/AssetsConfiguration.h"
 #include "flow/Configuration.h"
 #include "flow/LevelsConfiguration.h"
+#include "flow/PlayerProgressHelper.h"
 #include "host/Runtime.h"
 #include "host/platform/Log.h"
 #include "host/platform/Random.h"
@@ -66,9 +67,25 @@ const CLI::Validator kFrameCount(
     },
     "FRAMES");
 
+// SIGINT and SIGTERM quit the game the way the end of a run does (the quit hooks save the
+// progress). The handlers go in before anything else, so a signal during start-up is not lost, and
+// the frame loop looks at the flag before and after every frame.
 volatile std::sig_atomic_t g_quitSignal = 0;
-void OnQuitSignal(int) {
-    g_quitSignal = 1;
+void OnQuitSignal(int signal) {
+    g_quitSignal = signal;
+}
+
+void CatchQuitSignals() {
+    std::signal(SIGINT, OnQuitSignal);
+    std::signal(SIGTERM, OnQuitSignal);
+}
+
+// Where no game runs, nothing needs saving: the signals get their default action back, and one
+// that came already takes it now.
+void StopCatchingQuitSignals() {
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    if (g_quitSignal) std::raise(g_quitSignal);
 }
 
 struct Options {
@@ -112,12 +129,13 @@ int RunGame(const Options& options, const host::WindowOpener& openWindow) {
     }
     host::Runtime runtime(std::move(platform));
     content::BuildMainScene(runtime.scene());
-    if (options.autoplay) AddAutoplayBot(runtime.scene(), options.autoplayLevels);
+    host::Ref<AutoplayBot> bot;
+    if (options.autoplay)
+        bot = host::Ref<AutoplayBot>(AddAutoplayBot(runtime.scene(), options.autoplayLevels));
 
-    std::signal(SIGINT, OnQuitSignal);
-    std::signal(SIGTERM, OnQuitSignal);
     const bool screenshot = window && !options.screenshot.empty();
     long frame = 0;
+    if (g_quitSignal) runtime.RequestQuit();
     while (!runtime.quitRequested()) {
         // The picture is the last frame of a --frames run.
         if (screenshot && options.frames >= 0 && frame + 1 == options.frames) window->CaptureNextFrame();
@@ -144,13 +162,18 @@ int RunGame(const Options& options, const host::WindowOpener& openWindow) {
             if (status == 0) status = 1;
         }
     }
+    if (bot && bot->gaveUp() && status == kExitOk) status = kExitRunFailed;
     runtime.Quit();
+    // The failure itself was logged when it happened (or, for a save that could not be read, once
+    // at start-up).
+    if (PlayerProgressHelper::LastSaveFailed() && status == kExitOk) status = kExitRunFailed;
     return status;
 }
 
 } // namespace
 
 int RunApp(int argc, char** argv, const host::WindowOpener& openWindow) {
+    CatchQuitSignals();
     Options options;
     CLI::App app{"Break the Bank: break the piggy bank, merge the coins, fill the wallet."};
     app.add_flag("--headless", options.headless,
@@ -205,8 +228,10 @@ int RunApp(int argc, char** argv, const host::WindowOpener& openWindow) {
     } catch (const ConfigurationError& e) {
         return DataError(e.what());
     }
-    if (options.checkLevels)
+    if (options.checkLevels) {
+        StopCatchingQuitSignals();
         return CheckLevels(*LevelsConfiguration::instance(), *AssetsConfiguration::instance(), std::cout);
+    }
     std::string preferencesFault;
     if (!host::Preferences::Load(&preferencesFault)) return DataError(preferencesFault);
     return RunGame(options, openWindow);

@@ -22,7 +22,6 @@ using Kind = host::PointerEvent::Kind;
 constexpr float kPointerSpeed = 45;    // pixels per frame: a brisk finger
 constexpr float kSettleSeconds = 1.6f; // after the bank breaks
 constexpr float kDragTimeout = 4.0f;
-constexpr float kLevelTimeout = 240.0f;
 // The end screen's button must be there to press within this time.
 constexpr float kNextTimeout = 10.0f;
 // Seconds the bot looks at the end screen: the win screen's fade-in and its prize bar's run.
@@ -48,8 +47,17 @@ std::string Money(int32_t cents) {
 }
 } // namespace
 
-void AddAutoplayBot(host::Scene& scene, int levelsToPlay) {
-    scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>().levelsToPlay = levelsToPlay;
+AutoplayBot& AddAutoplayBot(host::Scene& scene, int levelsToPlay) {
+    auto& bot = scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
+    bot.levelsToPlay = levelsToPlay;
+    return bot;
+}
+
+void AutoplayBot::GiveUp(const std::string& why) {
+    host::Log(why);
+    gaveUp_ = true;
+    host::Runtime::Current().RequestQuit();
+    Enter(Phase::Idle);
 }
 
 void AutoplayBot::Press(host::Vector2 p) {
@@ -205,6 +213,9 @@ void AutoplayBot::OnUpdate() {
     if (merging && !wasMerging_) ++merges_;
     wasMerging_ = merging;
 
+    // Done (the levels asked for are played, or the bot gave up): the run is quitting.
+    if (phase_ == Phase::Idle) return;
+
     // A win or a loss ends the level once: its screen is up until the press on its button starts
     // the next level, or the same one again.
     const bool onEndScreen =
@@ -222,11 +233,9 @@ void AutoplayBot::OnUpdate() {
         Enter(Phase::WaitNext);
         return;
     }
-    if (!onEndScreen && phase_ != Phase::Idle && host::Time().gameTimeExact() - levelStart_ > kLevelTimeout) {
-        host::Log("autoplay: level " + std::to_string(levelNumber_) + " not finished after " +
-                  std::to_string(static_cast<int>(kLevelTimeout)) + " s");
-        host::Runtime::Current().RequestQuit();
-        Enter(Phase::Idle);
+    if (!onEndScreen && host::Time().gameTimeExact() - levelStart_ > levelTimeout) {
+        GiveUp("autoplay: level " + std::to_string(levelNumber_) + " not finished after " +
+               std::to_string(static_cast<int>(levelTimeout)) + " s");
         return;
     }
 
@@ -241,10 +250,8 @@ void AutoplayBot::OnUpdate() {
             Press(next->gameObject().GetComponent<host::RectTransform>()->GetDrawnRect().center());
             Enter(Phase::PressNext);
         } else if (InPhase() > kNextTimeout) {
-            host::Log("autoplay: no " + endButton_ + " to press on the " +
-                      (state == GameState::GameOverWin ? "win" : "lose") + " screen");
-            host::Runtime::Current().RequestQuit();
-            Enter(Phase::Idle);
+            GiveUp("autoplay: no " + endButton_ + " to press on the " +
+                   (state == GameState::GameOverWin ? "win" : "lose") + " screen");
         }
         return;
     case Phase::PressNext:

@@ -19,7 +19,12 @@ class AutoplayBot : public host::Component {
 public:
     // Quit after this many won levels (-1: never).
     int levelsToPlay = -1;
+    // Seconds of game time from the tap on the bank after which an unfinished level is given up.
+    float levelTimeout = 240;
     int levelsFinished() const { return levelsFinished_; }
+    // True once the bot has given up (a level not finished in time, no button to press on an end
+    // screen); the run then fails.
+    bool gaveUp() const { return gaveUp_; }
     int levelsLost() const { return levelsLost_; }
     int mergesThisLevel() const { return merges_; }
 
@@ -57,6 +62,8 @@ private:
     // Presses on the next coin of the merge and goes on to check the pick; re-plans when none is free.
     void PressOnNextCoin();
     // Logs the level's end; `won` tells a win from a loss.
+    // Logs why, quits the run and plays no more.
+    void GiveUp(const std::string& why);
     void FinishLevel(bool won);
 
     Phase phase_ = Phase::WaitLevel;
@@ -64,6 +71,7 @@ private:
     double levelStart_ = 0;
     int levelNumber_ = 0; // the level being played, counted from 1 as the screens show it
     int levelsFinished_ = 0;
+    bool gaveUp_ = false;
     int levelsLost_ = 0;
     // The button that leaves the end screen: "NextButton" after a win, "RetryButton" after a loss.
     std::string endButton_;
@@ -81,6 +89,6 @@ private:
 };
 
 // Adds the bot to the scene.
-void AddAutoplayBot(host::Scene& scene, int levelsToPlay);
+AutoplayBot& AddAutoplayBot(host::Scene& scene, int levelsToPlay);
 
 } // namespace breakbank

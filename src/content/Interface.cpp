@@ -177,6 +177,10 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     host::TextLabel& prompt =
         Label(scene, "TapToPlay", menuScreen.view, kBottom, {0, 420}, {800, 140}, 72, "Tap the bank to play");
     menu.TapToPlayPanel = host::Ref<host::GameObject>(prompt.gameObject());
+    host::TextLabel& saveWarning = Label(scene, "SaveWarning", menuScreen.view, kBottom, {0, 300}, {960, 80},
+                                         48, "Progress cannot be saved", kRed);
+    saveWarning.gameObject().SetActive(false);
+    menu.SaveWarning = host::Ref<host::GameObject>(saveWarning.gameObject());
     bind(MakeButton(scene, "SettingsButton", menuScreen.view, kTopRight, {-90, -90}, {120, 120}, kBlue,
                     "\u2699", 80),
          menuScreen.panel, [&](host::Button& b) { b.onClick.Add(flow, &GUIManager::OpenSettingsPanel); });

@@ -2,6 +2,7 @@
 
 #include "core/Messenger.h"
 #include "flow/GameManager.h"
+#include "flow/PlayerProgressHelper.h"
 #include "host/Runtime.h"
 #include "host/ui/EventSystem.h"
 
@@ -24,6 +25,7 @@ void GuiMenuPanel::OnGameStateChange(GameState newState, GameState) {
     }
     if (TapToPlayPanel) TapToPlayPanel->SetActive(true);
     if (LevelText) LevelText->text = "Level " + std::to_string(GameManager::instance().Progress.GUILevel());
+    if (SaveWarning) SaveWarning->SetActive(!PlayerProgressHelper::CanSave());
 }
 
 void GuiMenuPanel::OnUpdate() {

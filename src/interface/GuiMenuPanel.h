@@ -13,6 +13,8 @@ public:
     host::Ref<host::GameObject> TapToPlayPanel;
     host::Ref<host::TextLabel> LevelText;
     host::Ref<host::TextLabel> LevelObjective;
+    // Shown on the menu while this run's progress cannot be saved (the save file could not be read).
+    host::Ref<host::GameObject> SaveWarning;
     // Part of the authored screen; no behaviour touches it.
     host::Ref<host::GameObject> Blackout;
 
@@ -28,6 +30,7 @@ public:
         map(TapToPlayPanel);
         map(LevelText);
         map(LevelObjective);
+        map(SaveWarning);
         map(Blackout);
     }
 

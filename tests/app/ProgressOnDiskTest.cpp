@@ -13,6 +13,7 @@
 #include "flow/PlayerProgressHelper.h"
 #include "gameplay/LevelManager.h"
 #include "interface/GUIGameplayPanel.h"
+#include "interface/GuiMenuPanel.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -70,6 +71,36 @@ TEST_F(ProgressOnDiskTest, EachWinIsSavedAtOnceAndTheCountersStopAtTheirLimits) 
     ASSERT_TRUE(RunUntil(GameState::Gameplay, 20)) << "Next starts a level";
     EXPECT_NE(LevelManager::instance()._currentLevel, nullptr);
     EXPECT_FALSE(PlayerProgressHelper::LastSaveFailed());
+}
+
+TEST_F(ProgressOnDiskTest, TheMenuSaysSoWhenTheSaveCouldNotBeRead) {
+    for (bool readable : {true, false}) {
+        SCOPED_TRACE(readable ? "a readable save" : "a folder where the save should be");
+        std::filesystem::remove_all(dataDir / "zqpp");
+        if (!readable) std::filesystem::create_directory(dataDir / "zqpp");
+        StartGame();
+        Frames(2);
+        const host::Ref<host::GameObject>& warning = GuiMenuPanel::instance().SaveWarning;
+        ASSERT_TRUE(warning);
+        EXPECT_EQ(warning->activeInHierarchy(), !readable);
+        EXPECT_EQ(warning->GetComponent<host::TextLabel>()->text, "Progress cannot be saved");
+        runtime->Quit();
+        EXPECT_EQ(PlayerProgressHelper::LastSaveFailed(), !readable);
+        EXPECT_EQ(std::filesystem::is_directory(dataDir / "zqpp"), !readable);
+        runtime.reset();
+    }
+}
+
+TEST_F(ProgressOnDiskTest, TheBotGivesUpOnALevelItCannotFinishNamingItAsTheScreensDoAndFailsTheRun) {
+    StartGame();
+    auto& bot = breakbank::AddAutoplayBot(runtime->scene(), -1);
+    bot.levelTimeout = 1; // far too short for the first level
+    for (int frame = 0; frame < 60 * 20 && !runtime->quitRequested(); ++frame)
+        Frames(1);
+    EXPECT_TRUE(runtime->quitRequested());
+    EXPECT_TRUE(bot.gaveUp());
+    EXPECT_EQ(bot.levelsFinished(), 0);
+    EXPECT_EQ(host::LogHistory().back(), "autoplay: level 1 not finished after 1 s");
 }
 
 } // namespace
