@@ -190,7 +190,7 @@ TEST_F(SceneTest, DestroyTakesEffectAtTheEndOfTheFrameChildrenFirst) {
     EXPECT_TRUE(ref == nullptr);
     EXPECT_EQ(events, (std::vector<std::string>{"child:disable", "child:destroy", "parent:disable",
                                                 "parent:destroy"}));
-    EXPECT_THROW(ref->name, DeadReferenceError);
+    EXPECT_THROW((void)ref->name, DeadReferenceError);
 }
 
 TEST_F(SceneTest, DestroyImmediateIsAtOnceAndComponentRefsDieWithTheirObject) {

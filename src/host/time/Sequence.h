@@ -66,7 +66,7 @@ private:
 
 // Marks the wait on the coroutine's state; the scheduler resumes it when the wait is over.
 struct WaitAwaiter {
-    WaitKind kind;
+    WaitKind kind = WaitKind::None;
     double seconds = 0;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<Sequence::promise_type> h) const;
