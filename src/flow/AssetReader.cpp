@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "host/ui/Utf8.h"
+
 using nlohmann::json;
 
 bool FieldKind<int32_t>::Read(const json& value, int32_t& out) {
@@ -191,10 +193,7 @@ std::string AssetReader::Describe(const json& value) {
     case json::value_t::string: {
         std::string text = value.get<std::string>();
         if (text.size() > 40) {
-            std::size_t cut = 37;
-            while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-                --cut; // whole characters
-            text = text.substr(0, cut) + "...";
+            text = text.substr(0, host::utf8::PrefixLength(text, 37)) + "..."; // whole characters
         }
         return "a string \"" + text + "\"";
     }

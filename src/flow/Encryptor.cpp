@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "host/ui/Utf8.h"
+
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -19,56 +21,6 @@ constexpr auto kDecode = MakeDecodeTable();
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// Copies `bytes`, turning every maximal invalid UTF-8 subsequence into U+FFFD.
-std::string SanitizeUtf8(const std::string& bytes) {
-    constexpr char kReplacement[] = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    while (i < n) {
-        unsigned char c = p[i];
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-            ++i;
-            continue;
-        }
-        int length = 0;
-        unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0) low = 0xA0;  // no overlong forms
-            if (c == 0xED) high = 0x9F; // no surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0) low = 0x90;  // no overlong forms
-            if (c == 0xF4) high = 0x8F; // nothing above U+10FFFF
-        }
-        if (length == 0) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        std::size_t valid = 1;
-        while (valid < static_cast<std::size_t>(length) && i + valid < n) {
-            unsigned char next = p[i + valid];
-            unsigned char lo = valid == 1 ? low : 0x80, hi = valid == 1 ? high : 0xBF;
-            if (next < lo || next > hi) break;
-            ++valid;
-        }
-        if (valid == static_cast<std::size_t>(length)) {
-            out.append(bytes, i, valid);
-        } else {
-            out += kReplacement;
-        }
-        i += valid;
-    }
-    return out;
 }
 
 } // namespace
@@ -129,5 +81,5 @@ std::string Encryptor::DecryptBase64(std::string_view value) {
         if (padded < 2) bytes.push_back(static_cast<char>((group >> 8) & 0xFF));
         if (padded < 1) bytes.push_back(static_cast<char>(group & 0xFF));
     }
-    return SanitizeUtf8(bytes);
+    return host::utf8::Sanitize(bytes);
 }

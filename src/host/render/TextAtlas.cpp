@@ -7,6 +7,8 @@
 
 #include <stb/stb_truetype.h>
 
+#include "host/ui/Utf8.h"
+
 namespace host {
 namespace {
 
@@ -48,39 +50,6 @@ TextAtlas::TextAtlas(const std::string& fontPath)
 
 TextAtlas::~TextAtlas() {
     delete Info(font_);
-}
-
-std::vector<char32_t> TextAtlas::DecodeUtf8(std::string_view text) {
-    std::vector<char32_t> out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + extra >= text.size()) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        char32_t cp = extra == 0 ? b : b & (0x3F >> extra);
-        bool good = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80) {
-                good = false;
-                break;
-            }
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!good) {
-            out.push_back(U'\uFFFD');
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
-    }
-    return out;
 }
 
 const TextAtlas::Glyph& TextAtlas::GetGlyph(char32_t codepoint) {
@@ -133,7 +102,7 @@ TextAtlas::Layout TextAtlas::LayOut(const std::vector<TextRun>& runs, float heig
     float baseline = -ascent_ * s;
     char32_t previous = 0;
     for (const TextRun& run : runs) {
-        for (char32_t cp : DecodeUtf8(run.text)) {
+        for (char32_t cp : utf8::Decode(run.text)) {
             if (cp == U'\n') {
                 lines.back().width = penX;
                 lines.push_back({layout.quads.size(), 0});

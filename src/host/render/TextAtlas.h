@@ -52,9 +52,6 @@ public:
     // Grows whenever a glyph is added to the atlas.
     std::uint64_t revision() const { return revision_; }
 
-    // Decodes UTF-8; malformed bytes become U+FFFD.
-    static std::vector<char32_t> DecodeUtf8(std::string_view text);
-
 private:
     struct Glyph {
         // Bitmap box relative to the pen on the baseline, in bake pixels, y up.
