@@ -100,6 +100,7 @@ TEST_F(SaveFile, UnreadableFileIsKeptAsBadAndReplacedByTheDefaultRecord) {
         {"a fraction for an integer", Encryptor::EncryptBase64(R"({"Level":5.5})")},
         {"a number for a switch", Encryptor::EncryptBase64(R"({"Level":2,"musicOn":1})")},
         {"text for a float", Encryptor::EncryptBase64(R"({"prizeProgress":"half"})")},
+        {"a number beyond a double", Encryptor::EncryptBase64(R"({"Level":2,"prizeProgress":1e999})")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
