@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -67,6 +68,18 @@ const CLI::Validator kFrameCount(
     },
     "FRAMES");
 
+// A screen size "WIDTHxHEIGHT" in pixels, each side from 64 to 8192.
+const CLI::Validator kScreenSize(
+    [](std::string& value) -> std::string {
+        int width = 0, height = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(value.c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' ||
+            width < 64 || height < 64 || width > 8192 || height > 8192)
+            return "expected WIDTHxHEIGHT in pixels, each from 64 to 8192, not " + value;
+        return {};
+    },
+    "WxH");
+
 // SIGINT and SIGTERM quit the game the way the end of a run does (the quit hooks save the
 // progress). The handlers go in before anything else, so a signal during start-up is not lost, and
 // the frame loop looks at the flag before and after every frame.
@@ -100,7 +113,16 @@ struct Options {
     bool checkLevels = false;
     std::string resources;
     std::string dumpState;
+    std::string screen;
 };
+
+// The --screen size, or `fallback` without one (the option's check has read it already).
+host::Vector2 ScreenSize(const Options& options, host::Vector2 fallback) {
+    int width = 0, height = 0;
+    if (options.screen.empty() || std::sscanf(options.screen.c_str(), "%dx%d", &width, &height) != 2)
+        return fallback;
+    return {width, height};
+}
 
 int RunGame(const Options& options, const host::WindowOpener& openWindow) {
     std::vector<host::ScriptedPointerEvent> script;
@@ -116,12 +138,16 @@ int RunGame(const Options& options, const host::WindowOpener& openWindow) {
     std::unique_ptr<host::Platform> platform;
     host::WindowPlatform* window = nullptr;
     if (options.headless) {
-        auto headless = std::make_unique<host::HeadlessPlatform>();
+        auto headless = std::make_unique<host::HeadlessPlatform>(ScreenSize(options, {720, 1280}));
         headless->Schedule(script);
         platform = std::move(headless);
     } else {
         std::string error = "this build has no window back end";
-        auto opened = openWindow ? openWindow(host::WindowSettings{}, error) : nullptr;
+        host::WindowSettings settings;
+        const host::Vector2 size = ScreenSize(options, {settings.width, settings.height});
+        settings.width = static_cast<int>(size.x);
+        settings.height = static_cast<int>(size.y);
+        auto opened = openWindow ? openWindow(settings, error) : nullptr;
         if (!opened) return RunFailed("Cannot open the game window: " + error);
         opened->script().Schedule(script);
         window = opened.get();
@@ -202,6 +228,10 @@ int RunApp(int argc, char** argv, const host::WindowOpener& openWindow) {
                  "Check every level and theme and prove each level winnable");
     app.add_option("--resources", options.resources,
                    "Folder of the data assets (default: the shipped _Configuration)");
+    app.add_option("--screen", options.screen,
+                   "Screen size in pixels, WIDTHxHEIGHT: the window's (default 540x960) or, with "
+                   "--headless, the virtual screen's (default 720x1280)")
+        ->check(kScreenSize);
     app.add_option("--dump-state", options.dumpState,
                    "When the run ends, write what is on screen as JSON to this file: state, level, "
                    "wallet, bank, tray label, panels, coins (exit status 1 if it cannot be written)");

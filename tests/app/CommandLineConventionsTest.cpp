@@ -46,6 +46,12 @@ TEST(CommandLineConventions, EveryUsageErrorIsStatus64WithItsReasonOnStandardErr
         {"--headless --screenshot shot.png", "--screenshot needs the window build"},
         {"--headless --input /no/such/script", "/no/such/script"},
         {"--headless --seed banana", "--seed"},
+        {"--headless --screen 768",
+         "--screen: expected WIDTHxHEIGHT in pixels, each from 64 to 8192, not 768"},
+        {"--headless --screen 768x1024x3", "not 768x1024x3"},
+        {"--headless --screen 10x1024", "not 10x1024"},
+        {"--headless --screen 768x99999", "not 768x99999"},
+        {"--headless --screen -768x1024", "not -768x1024"},
     };
     for (const Case& c : cases) {
         const auto run = RunProgramSplit(c.arguments);

@@ -108,7 +108,7 @@ TEST_F(CommandLineTest, HelpListsEveryOption) {
     RunResult run = RunGame("--help");
     EXPECT_EQ(run.status, 0);
     for (const char* option : {"--headless", "--frames", "--seed", "--data-dir", "--input", "--autoplay",
-                               "--screenshot", "--check-levels", "--dump-state"})
+                               "--screenshot", "--check-levels", "--dump-state", "--screen"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 
@@ -183,7 +183,8 @@ class StateDumpTest : public CommandLineTest {
 protected:
     // Plays `script` (after the tap that breaks the bank and starts level 1) for `frames` frames
     // and reads the dump written at the end.
-    nlohmann::json PlayAndDump(const std::string& script, int frames, bool tapBank = true) {
+    nlohmann::json PlayAndDump(const std::string& script, int frames, bool tapBank = true,
+                               const std::string& more = "") {
         {
             std::ofstream(dir / "script.txt")
                 << (tapBank ? "30 down 360 700\n31 up 360 700\n" : "") << script;
@@ -191,7 +192,7 @@ protected:
         fs::remove(dir / "zqpp");
         RunResult run = RunGame("--headless --seed 3 --frames " + std::to_string(frames) + " --data-dir " +
                                 dir.string() + " --input " + (dir / "script.txt").string() +
-                                " --dump-state " + (dir / "dump.json").string());
+                                " --dump-state " + (dir / "dump.json").string() + more);
         EXPECT_EQ(run.status, 0) << run.output;
         return nlohmann::json::parse(ReadAll(dir / "dump.json"));
     }
@@ -242,6 +243,17 @@ TEST_F(StateDumpTest, APressAtACoinsScreenPointHoldsItAndADragIntoTheTrayShowsIt
     where = Where(dropped);
     EXPECT_EQ(std::count(where.begin(), where.end(), "tray"), 1) << dropped.dump();
     EXPECT_EQ(dropped["trayLabel"], "5");
+}
+
+TEST_F(StateDumpTest, TheScreenOptionSizesTheVirtualScreenThatScriptsPress) {
+    // Where the menu's settings button sits on a 768 x 1024 screen: in the middle of the right
+    // edge of the default 720 x 1280 one, where nothing takes the tap.
+    const std::string tap = "60 down 713 969\n61 up 713 969\n";
+    const nlohmann::json sized = PlayAndDump(tap, 120, false, " --screen 768x1024");
+    EXPECT_EQ(sized["popups"], nlohmann::json::array({"Settings"}));
+    EXPECT_EQ(sized["screens"], nlohmann::json::array({"Menu"}));
+    const nlohmann::json plain = PlayAndDump(tap, 120, false);
+    EXPECT_EQ(plain["popups"], nlohmann::json::array());
 }
 
 TEST_F(StateDumpTest, ADumpThatCannotBeWrittenFailsTheRun) {
