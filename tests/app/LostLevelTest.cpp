@@ -78,6 +78,16 @@ protected:
         FAIL() << "the coin of " << value << " stays covered";
     }
 
+    // The misplay: 10¢ and 5¢ show their sum, the second 5¢ makes 20¢, which is needed and flies to
+    // the stack; the 10¢ left alone cannot make the 10¢ still needed.
+    void MisplayLevelFour() {
+        DragIntoTray(10, -0.45f);
+        DragIntoTray(5, 0.45f);
+        EXPECT_EQ(Dump()["trayLabel"], "15");
+        DragIntoTray(5, 0);
+        Until([] { return LevelManager::instance()._coinsStack.size() == 1; }, 3, "the 20 reaches the stack");
+    }
+
     host::TextLabel& Label(const std::string& name) {
         for (host::TextLabel* label : runtime->scene().FindObjectsOfType<host::TextLabel>(true))
             if (label->gameObject().name == name) return *label;
@@ -106,13 +116,7 @@ TEST_F(LostLevelTest, MergingLevelFoursTenAndFivesIntoTwentyFirstEndsOnTheLoseSc
     BreakBank();
     ASSERT_EQ(State(), GameState::Gameplay);
 
-    // The misplay: 10¢ and 5¢ show their sum, the second 5¢ makes 20¢, which is needed and flies to
-    // the stack; the 10¢ left alone cannot make the 10¢ still needed.
-    DragIntoTray(10, -0.45f);
-    DragIntoTray(5, 0.45f);
-    EXPECT_EQ(Dump()["trayLabel"], "15");
-    DragIntoTray(5, 0);
-    Until([] { return LevelManager::instance()._coinsStack.size() == 1; }, 3, "the 20 reaches the stack");
+    MisplayLevelFour();
     EXPECT_EQ(GUIGameplayPanel::instance().ObjectiveText->text,
               LevelManager::instance().FindTemplate(10)->DisplayName);
     EXPECT_EQ(State(), GameState::Gameplay) << "a short grace before the level is called lost";
@@ -155,6 +159,24 @@ TEST_F(LostLevelTest, MergingLevelFoursTenAndFivesIntoTwentyFirstEndsOnTheLoseSc
     DragIntoTray(10, 0.45f);
     Until([&] { return State() == GameState::GameOverWin; }, 5, "the retried level is won");
     EXPECT_EQ(GameManager::instance().Progress.Level, 4);
+}
+
+TEST_F(LostLevelTest, OnTheLoseScreenTheBackKeyIsRetry) {
+    StartOnLevel(3);
+    BreakBank();
+    MisplayLevelFour();
+    Until([&] { return State() == GameState::GameOverLose; }, 2, "the level is lost");
+    Back(); // before the lose screen is up: the HUD's pause does nothing to a lost level
+    Seconds(2.5f);
+    ExpectOnly({P::GameoverLose});
+    Back();
+    Until([&] { return State() == GameState::Gameplay; }, 2, "back is Retry");
+    Seconds(1);
+    const Json dump = Dump();
+    EXPECT_EQ(dump["levelName"], "Level04");
+    EXPECT_EQ(dump["bankWhole"], true);
+    EXPECT_EQ(dump["screens"], Json::array({"Gameplay"}));
+    EXPECT_EQ(dump["popups"], Json::array());
 }
 
 TEST_F(LostLevelTest, ATableIsJudgedOnlyOnceTheBankIsBroken) {
