@@ -177,8 +177,12 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     host::TextLabel& prompt =
         Label(scene, "TapToPlay", menuScreen.view, kBottom, {0, 420}, {800, 140}, 72, "Tap the bank to play");
     menu.TapToPlayPanel = host::Ref<host::GameObject>(prompt.gameObject());
-    host::TextLabel& saveWarning = Label(scene, "SaveWarning", menuScreen.view, kBottom, {0, 300}, {960, 80},
-                                         48, "Progress cannot be saved", kRed);
+    // A dark strip that reads over the floor and the tray; a press on it still plays.
+    host::Image& saveWarning =
+        Picture(scene, "SaveWarning", menuScreen.view, kBottom, {0, 300}, {820, 100}, kShade);
+    saveWarning.raycastTarget = false;
+    Label(scene, "SaveWarningText", saveWarning.transform(), kCenter, {0, 0}, {780, 80}, 52,
+          "Progress cannot be saved", host::Color(1, 0.6f, 0.55f, 1));
     saveWarning.gameObject().SetActive(false);
     menu.SaveWarning = host::Ref<host::GameObject>(saveWarning.gameObject());
     bind(MakeButton(scene, "SettingsButton", menuScreen.view, kTopRight, {-90, -90}, {120, 120}, kBlue,

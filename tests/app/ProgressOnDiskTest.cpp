@@ -83,7 +83,7 @@ TEST_F(ProgressOnDiskTest, TheMenuSaysSoWhenTheSaveCouldNotBeRead) {
         const host::Ref<host::GameObject>& warning = GuiMenuPanel::instance().SaveWarning;
         ASSERT_TRUE(warning);
         EXPECT_EQ(warning->activeInHierarchy(), !readable);
-        EXPECT_EQ(warning->GetComponent<host::TextLabel>()->text, "Progress cannot be saved");
+        EXPECT_EQ(warning->GetComponentInChildren<host::TextLabel>(true)->text, "Progress cannot be saved");
         runtime->Quit();
         EXPECT_EQ(PlayerProgressHelper::LastSaveFailed(), !readable);
         EXPECT_EQ(std::filesystem::is_directory(dataDir / "zqpp"), !readable);
