@@ -146,4 +146,34 @@ TEST_F(TextFitTest, NothingToDrawOrNowhereToDrawItGivesNoText) {
     }
 }
 
+TEST_F(TextFitTest, ARememberedFitIsTheFitInTheColoursAskedFor) {
+    host::TextFitter fitter(atlas);
+    const host::Color faded(1, 1, 1, 0.4f), fadedGreen(0, 1, 0, 0.4f);
+    struct Case {
+        const char* what;
+        std::vector<TextRun> runs;
+        Vector2 box;
+    };
+    const Case cases[] = {
+        {"the first time",
+         {{"12.34", kWhite}, {"$", kGreen}, {" and more ", kWhite}, {"green", kGreen}},
+         {300, 200}},
+        {"the same text faded",
+         {{"12.34", faded}, {"$", fadedGreen}, {" and more ", faded}, {"green", fadedGreen}},
+         {300, 200}},
+        {"the same text in a wider box",
+         {{"12.34", kWhite}, {"$", kGreen}, {" and more ", kWhite}, {"green", kGreen}},
+         {900, 200}},
+        {"another text", {{"Level 12", kWhite}}, {300, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FittedText fresh = host::FitText(atlas, c.runs, c.box, 50, 2);
+        const FittedText remembered = fitter.Fit(c.runs, c.box, 50, 2);
+        EXPECT_EQ(remembered.runs, fresh.runs);
+        EXPECT_EQ(remembered.height, fresh.height);
+        EXPECT_EQ(remembered.size, fresh.size);
+    }
+}
+
 } // namespace

@@ -42,6 +42,24 @@ void AppendLine(std::vector<TextRun>& out, const std::vector<Word>& words, std::
     }
 }
 
+bool IsBreak(const TextRun& run) {
+    return run.text == " " || run.text == "\n";
+}
+
+// Gives fitted runs the colours of `runs`, which cut into the same pieces of words in the same
+// order; the spaces and line breaks between words take the colour of the piece after them.
+void Recolour(std::vector<TextRun>& fitted, const std::vector<TextRun>& runs) {
+    std::vector<Color> pieces;
+    for (const Word& word : SplitWords(runs))
+        for (const TextRun& piece : word)
+            pieces.push_back(piece.color);
+    std::size_t next = 0;
+    for (TextRun& run : fitted)
+        if (!IsBreak(run) && next < pieces.size()) run.color = pieces[next++];
+    for (std::size_t i = fitted.size(); i-- > 1;)
+        if (IsBreak(fitted[i - 1])) fitted[i - 1].color = fitted[i].color;
+}
+
 } // namespace
 
 FittedText FitText(TextAtlas& atlas, const std::vector<TextRun>& runs, Vector2 box, float maxHeight,
@@ -106,13 +124,35 @@ FittedText FitText(TextAtlas& atlas, const std::vector<TextRun>& runs, Vector2 b
     return best;
 }
 
-FittedText FitLabel(TextAtlas& atlas, const TextLabel& label, const std::vector<TextRun>& runs) {
+FittedText TextFitter::Fit(const std::vector<TextRun>& runs, Vector2 box, float maxHeight, int maxLines) {
+    // The key holds every input but the colours; runs are told apart by a byte no text holds.
+    std::string key;
+    for (const TextRun& run : runs)
+        key += run.text + '\x1f';
+    key += std::to_string(box.x) + ' ' + std::to_string(box.y) + ' ' + std::to_string(maxHeight) + ' ' +
+           std::to_string(maxLines);
+    auto found = fits_.find(key);
+    if (found == fits_.end()) {
+        if (fits_.size() >= 512) fits_.clear(); // texts that change every frame (a countdown) do not pile up
+        found = fits_.emplace(std::move(key), FitText(atlas_, runs, box, maxHeight, maxLines)).first;
+    }
+    FittedText fitted = found->second;
+    Recolour(fitted.runs, runs);
+    return fitted;
+}
+
+FittedText FitLabel(TextFitter& fitter, const TextLabel& label, const std::vector<TextRun>& runs) {
     const RectTransform* rect = label.rectTransform();
     if (!rect) return {};
     const ScreenRect layout = rect->GetScreenRect();
     const ScreenRect drawn = rect->GetDrawnRect();
     const float grown = layout.size.y > 0 ? drawn.size.y / layout.size.y : 1.0f;
-    return FitText(atlas, runs, drawn.size, label.fontSize * rect->scaleFactor() * grown, label.maxLines);
+    return fitter.Fit(runs, drawn.size, label.fontSize * rect->scaleFactor() * grown, label.maxLines);
+}
+
+FittedText FitLabel(TextAtlas& atlas, const TextLabel& label, const std::vector<TextRun>& runs) {
+    TextFitter once(atlas);
+    return FitLabel(once, label, runs);
 }
 
 } // namespace host

@@ -3,6 +3,8 @@
 // otherwise broken at spaces into as many lines as the label allows and shrunk until the whole
 // block lies inside the rectangle. The window's renderer draws labels this way; tests measure the
 // shipped texts with it, through the same font.
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/render/TextAtlas.h"
@@ -26,8 +28,23 @@ struct FittedText {
 FittedText FitText(TextAtlas& atlas, const std::vector<TextRun>& runs, Vector2 box, float maxHeight,
                    int maxLines);
 
+// The same fit, remembered: a label asks for the same text in the same rectangle frame after frame,
+// and only its colours change (a fade), which do not move a line break. Fits are kept by the text,
+// the box, the size and the lines, and given back in the colours asked for.
+class TextFitter {
+public:
+    explicit TextFitter(TextAtlas& atlas)
+        : atlas_(atlas) {}
+    FittedText Fit(const std::vector<TextRun>& runs, Vector2 box, float maxHeight, int maxLines);
+
+private:
+    TextAtlas& atlas_;
+    std::unordered_map<std::string, FittedText> fits_;
+};
+
 // A label as drawn: `runs` (its own, or those left of them) fitted to its drawn rectangle, at most at
 // its font size on the canvas (grown with a scale tween on it, as its rectangle is).
+FittedText FitLabel(TextFitter& fitter, const TextLabel& label, const std::vector<TextRun>& runs);
 FittedText FitLabel(TextAtlas& atlas, const TextLabel& label, const std::vector<TextRun>& runs);
 
 } // namespace host

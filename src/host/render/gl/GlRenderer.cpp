@@ -633,7 +633,7 @@ void GlRenderer::DrawInterface(Runtime& runtime, Vector2 size) {
             const float align = label->alignment == TextLabel::Align::Left    ? 0.0f
                                 : label->alignment == TextLabel::Align::Right ? 1.0f
                                                                               : 0.5f;
-            const FittedText fitted = FitLabel(atlas_, *label, runs);
+            const FittedText fitted = FitLabel(fitter_, *label, runs);
             TextAtlas::Layout layout = atlas_.LayOut(fitted.runs, fitted.height, align);
             if (layout.quads.empty()) continue;
             const float x = std::round(drawn.min.x + (drawn.size.x - layout.size.x) * align);

@@ -13,6 +13,7 @@
 #include "host/render/Mesh.h"
 #include "host/render/Renderer.h"
 #include "host/render/TextAtlas.h"
+#include "host/render/TextFit.h"
 
 namespace host {
 
@@ -95,6 +96,7 @@ private:
     unsigned atlasTexture_ = 0;
     std::uint64_t atlasRevision_ = 0;
     TextAtlas atlas_;
+    TextFitter fitter_{atlas_};
     bool atlasErrorLogged_ = false;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::vector<float> textVertices_;
