@@ -207,4 +207,33 @@ TEST_F(LostLevelTest, TheLastMergeOfAWinIsNeverJudgedWhileItsCoinsAreOffTheField
     EXPECT_FALSE(Logged("GameManager state change from Gameplay to GameOverLose"));
 }
 
+TEST_F(LostLevelTest, ACoinInHandAndAMadeCoinDroppingBackCountAsInPlay) {
+    // 20¢ from four 5¢: without any one of them the rest cannot make it.
+    Play(LevelType::GetCoins, {5, 5, 5, 5}, {20}, 30, true);
+    BreakBank();
+    Coin* held = OnTheField(5);
+    ASSERT_NE(held, nullptr);
+    const host::Vector2 at = Screen(held->transform().position());
+    Pointer(Kind::Down, at);
+    Frames(1);
+    ASSERT_NE(LevelManager::instance()._selectedCoin.get(), nullptr);
+    Seconds(3 * LostLevelJudge::kGrace);
+    EXPECT_EQ(State(), GameState::Gameplay) << "the coin in hand still counts";
+    Pointer(Kind::Up, at);
+    Seconds(0.6f);
+
+    // 5¢ and 5¢ make 10¢, which is not needed: it flies back onto the field for longer than the
+    // grace, and counts all the way.
+    DragIntoTray(5, -0.45f);
+    DragIntoTray(5, 0.45f);
+    Seconds(LostLevelJudge::kGrace);
+    ASSERT_NE(OnTheField(10), nullptr) << "the 10¢ made is back on the field";
+    EXPECT_EQ(State(), GameState::Gameplay);
+    DragIntoTray(10, -0.45f);
+    DragIntoTray(5, 0.45f);
+    DragIntoTray(5, 0);
+    Until([&] { return State() == GameState::GameOverWin; }, 5, "the level is won");
+    EXPECT_FALSE(Logged("GameManager state change from Gameplay to GameOverLose"));
+}
+
 } // namespace
