@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "core/Layers.h"
 #include "core/MathHelper.h"
@@ -348,14 +349,24 @@ void LevelManager::CheckLevelWin() {
     if (_coinsNeeded.empty()) StartSequence(LevelEndSequence());
 }
 
-namespace {
-void DestroyWhenArrived(host::Tween& flight, Coin& coin) {
+void LevelManager::PayOut(Coin& coin, Vector3 target) {
+    // Out of play for its flight: no physics pulls at it, no pointer or tray counts it, and the
+    // room does not take it for a coin gone astray on its way up to the wallet.
+    coin.gameObject().SetLayer(Layers::DEFAULT_INT);
+    if (coin.Collider) coin.Collider->gameObject().SetLayer(Layers::DEFAULT_INT);
+    if (coin.Rigidbody) coin.Rigidbody->SetKinematic(true);
     host::Ref<host::GameObject> object(coin.gameObject());
-    flight.OnComplete([object] {
-        if (object) host::Destroy(*object);
+    const int32_t value = coin.Value;
+    host::Tweens().MovePosition(coin.transform(), target, 0.5f).OnComplete([this, object, value] {
+        if (!object) return;
+        host::Destroy(*object);
+        // The wallet counts up as the coins arrive; the payment itself follows the last one.
+        _paidOnArrival += value;
+        const int64_t shown = int64_t{_walletBeforePayout} + _paidOnArrival; // the wallet saturates too
+        GUIGameplayPanel::instance().ShowCoins(
+            static_cast<int32_t>(std::min<int64_t>(shown, std::numeric_limits<int32_t>::max())));
     });
 }
-} // namespace
 
 host::Sequence LevelManager::LevelEndSequence() {
     _levelEnded = true;
@@ -366,12 +377,14 @@ host::Sequence LevelManager::LevelEndSequence() {
         co_await host::WaitNextFrame();
     co_await host::WaitSeconds(0.3f);
     int32_t reward = 0;
+    _paidOnArrival = 0;
+    _walletBeforePayout = GameManager::instance().Progress.coins;
     const Vector3 target = GUIGameplayPanel::instance().GetCoinPanelPos();
     if (_currentLevel->Type == LevelType::GetCoins) {
         const std::vector<host::Ref<Coin>> stack = _coinsStack;
         for (const host::Ref<Coin>& coin : stack) {
             if (coin) {
-                DestroyWhenArrived(host::Tweens().MovePosition(coin->transform(), target, 0.5f), *coin);
+                PayOut(*coin, target);
                 reward += coin->Value;
             }
             co_await host::WaitSeconds(0.1f);
@@ -382,7 +395,7 @@ host::Sequence LevelManager::LevelEndSequence() {
         for (Coin* coin : host::CurrentScene().FindObjectsOfType<Coin>())
             if (!best || coin->Value >= best->Value) best = coin;
         if (best) {
-            DestroyWhenArrived(host::Tweens().MovePosition(best->transform(), target, 0.5f), *best);
+            PayOut(*best, target);
             reward = best->Value;
         }
         co_await host::WaitSeconds(0.5f);

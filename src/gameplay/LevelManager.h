@@ -93,6 +93,11 @@ private:
     void LetGoOfCoin();
     void MoveHeldCoin();
     void BringBackStrayCoins();
+    // Flies a coin of the reward to the wallet's icon and counts it into the shown wallet there.
+    void PayOut(Coin& coin, host::Vector3 target);
+    // The shown wallet during the payout: what it held before, and what has arrived since.
+    int32_t _walletBeforePayout = 0;
+    int32_t _paidOnArrival = 0;
     void RunCountdown();
 
     host::InterfacePress _interfacePress;

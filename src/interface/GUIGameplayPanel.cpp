@@ -1,14 +1,11 @@
 #include "interface/GUIGameplayPanel.h"
 
 #include <cstdio>
-#include <limits>
 
-#include "core/Layers.h"
 #include "core/Messenger.h"
 #include "flow/GameManager.h"
 #include "gameplay/LevelManager.h"
 #include "host/Runtime.h"
-#include "host/physics/Layers.h"
 #include "host/render/Camera.h"
 
 std::string GUIGameplayPanel::WalletText(int32_t coins) {
@@ -43,7 +40,11 @@ void GUIGameplayPanel::OnShow() {
 }
 
 void GUIGameplayPanel::OnCoinsUpdated() {
-    if (CoinsCountText) CoinsCountText->text = WalletText(GameManager::instance().Progress.coins);
+    ShowCoins(GameManager::instance().Progress.coins);
+}
+
+void GUIGameplayPanel::ShowCoins(int32_t coins) {
+    if (CoinsCountText) CoinsCountText->text = WalletText(coins);
 }
 
 void GUIGameplayPanel::UpdateLevelObjective(std::string text) {
@@ -58,10 +59,7 @@ void GUIGameplayPanel::HighlightGoal() {
 host::Vector3 GUIGameplayPanel::GetCoinPanelPos() {
     host::Camera* camera = host::Camera::main();
     if (!camera || !CoinIcon) return host::Vector3(0);
-    const host::Ray ray = camera->ScreenPointToRay(CoinIcon->ScreenPosition());
-    const host::LayerMask mask = host::LayerMask::GetMask({Layers::FLOOR, Layers::DEFAULT});
-    host::RaycastHit hit;
-    if (host::Runtime::Current().physics().Raycast(ray, std::numeric_limits<float>::infinity(), mask, hit))
-        return hit.point;
-    return host::Vector3(0);
+    // Not the floor under the icon: the icon sits at the top of the screen, where the camera looks
+    // past the table at nothing, so a ray from it meets no floor.
+    return camera->ScreenToWorldPoint(host::Vector3(CoinIcon->ScreenPosition(), CoinIconDepth));
 }

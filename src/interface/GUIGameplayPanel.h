@@ -29,9 +29,16 @@ public:
     void UpdateLevelObjective(std::string text);
     // A punch of the objective, at most once a second of game time however often it is called.
     void HighlightGoal();
-    // The world point under the coin icon on the floor (or anything on the default layer); the zero
-    // vector when the ray from the main camera hits nothing there.
+    // Authored: how far in front of the main camera paid coins end their flight. Nearer than the far
+    // wall, so a coin is seen all the way up to the icon and is never hidden behind the room.
+    float CoinIconDepth = 16;
+
+    // Where paid coins fly to: the world point that the main camera shows under the coin icon, at
+    // CoinIconDepth in front of it, so a coin arriving there is drawn at the icon on any screen.
+    // The zero vector without a camera or an icon.
     host::Vector3 GetCoinPanelPos();
+    // Writes this amount into the wallet label (the level end counts the wallet up as coins arrive).
+    void ShowCoins(int32_t coins);
 
     // Listens to "PostGameStateChange"; does nothing.
     void OnGamesStateChanged(GameState newState, GameState previousState);

@@ -31,7 +31,7 @@ protected:
     // lost on the way (field, tray, hand, flights and the stack; a merge holds its value for one
     // frame between its coins and the coin it makes).
     void Watch(int32_t value) {
-        watch = [this, value] {
+        afterEachFrame = [this, value] {
             if (LevelManager::instance()._levelEnded) return;
             int32_t sum = CoinMerger::instance().ValueInMerge();
             for (Coin* coin : CoinsInPlay()) {
@@ -43,53 +43,14 @@ protected:
             EXPECT_EQ(sum, value);
         };
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            Frames(1);
-            if (watch) watch();
-        }
-    }
-    void Pointer(PointerEvent::Kind kind, Vector2 at) { platform().Feed({kind, at}); }
-    // Presses on the coin and moves the finger to `to` over a few frames, as a finger moves.
-    void PressAndMove(const Coin& coin, Vector2 to) {
-        Vector2 from = Screen(coin.transform().position());
-        Pointer(PointerEvent::Kind::Down, from);
-        Step();
-        for (int i = 1; i <= 10; ++i) {
-            Pointer(PointerEvent::Kind::Move, from + (to - from) * (static_cast<float>(i) / 10));
-            Step();
-        }
-    }
-    // Drags the coin into the middle of the tray and lets go once it is over it.
-    void DragIntoTray(Coin& coin) {
-        host::Ref<Coin> ref(coin);
-        const Vector3 tray = TrayCenter();
-        PressAndMove(coin, Screen({tray.x, 0, tray.z}));
-        for (int i = 0; i < 120 && ref &&
-                        glm::distance(Vector2(ref->transform().position().x, ref->transform().position().z),
-                                      Vector2(tray.x, tray.z)) > 0.3f;
-             ++i)
-            Step();
-        Pointer(PointerEvent::Kind::Up, Screen({tray.x, 0, tray.z}));
-        Step(60);
-    }
     // The two 5¢ coins of the level dragged into the tray one by one: the merged 10¢ is what the
     // level needs, so the win screen follows and the wallet has it.
     void WinWithBothCoins() {
-        for (int attempt = 0; attempt < 2 && GameManager::instance().GameState() == GameState::Gameplay;
-             ++attempt)
-            for (Coin* coin : CoinsInPlay())
-                if (coin->gameObject().layer() == Layers::COIN_INT &&
-                    !CoinMerger::instance().TrayTrigger->bounds().Contains(coin->transform().position()))
-                    DragIntoTray(*coin);
-        for (int i = 0; i < 240 && GameManager::instance().GameState() != GameState::GameOverWin; ++i)
-            Step();
+        DragCoinsIntoTrayUntilWon();
         EXPECT_EQ(GameManager::instance().GameState(), GameState::GameOverWin);
         EXPECT_EQ(GameManager::instance().Progress.coins, 10);
     }
     std::string Where(const Coin& coin) { return breakbank::WhereIs(*runtime, coin); }
-
-    std::function<void()> watch;
 };
 
 struct WallCase {

@@ -130,43 +130,32 @@ protected:
         o.AddComponent<host::BoxCollider>(host::Vector3(60, 1, 60));
         return o;
     }
-    // Where the ray through the icon meets the plane y = height.
-    host::Vector3 UnderIcon(float height) const {
-        host::Ray ray = camera.ScreenPointToRay(icon.ScreenPosition());
-        return ray.GetPoint((ray.origin.y - height) / -ray.direction.y);
-    }
 };
 
 void ExpectNear(host::Vector2 actual, host::Vector2 expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3) << what;
-    EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
+    EXPECT_NEAR(actual.x, expected.x, 1e-2) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-2) << what;
 }
 
-void ExpectNear(host::Vector3 actual, host::Vector3 expected) {
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NEAR(actual[i], expected[i], 1e-3) << "component " << i;
-}
-
-TEST_F(CoinPanelPosTest, TheFloorUnderTheIconSeenFromTheMainCamera) {
-    Slab(Layers::FLOOR_INT, 0);
+// Whatever lies under the icon (nothing, the floor, a wall on the default layer), paid coins fly to
+// the same point: seen by the camera at the icon, at the authored depth in front of it.
+TEST_F(CoinPanelPosTest, ThePointTheCameraShowsAtTheIconAtTheAuthoredDepthWhateverLiesUnderIt) {
     ExpectNear(icon.ScreenPosition(), {100, 1180}, "the icon's pixel position");
-    ExpectNear(panel.GetCoinPanelPos(), UnderIcon(0));
-}
-
-TEST_F(CoinPanelPosTest, OnlyTheFloorAndDefaultLayersCount) {
-    Slab(Layers::FLOOR_INT, 0);
-    host::GameObject& coins = Slab(Layers::COIN_INT, 1);
-    {
-        SCOPED_TRACE("coins are looked through");
-        ExpectNear(panel.GetCoinPanelPos(), UnderIcon(0));
+    panel.CoinIconDepth = 9;
+    const host::Vector3 bare = panel.GetCoinPanelPos();
+    const host::Vector3 seen = camera.WorldToScreenPoint(bare);
+    ExpectNear(host::Vector2(seen), icon.ScreenPosition(), "drawn at the icon");
+    EXPECT_NEAR(seen.z, 9, 1e-3) << "in front of the camera";
+    for (int layer : {Layers::FLOOR_INT, Layers::DEFAULT_INT}) {
+        host::GameObject& slab = Slab(layer, 1);
+        const host::Vector3 p = panel.GetCoinPanelPos();
+        EXPECT_NEAR(glm::distance(p, bare), 0, 1e-4) << "layer " << layer;
+        host::DestroyImmediate(slab);
     }
-    coins.SetLayer(Layers::DEFAULT_INT);
-    SCOPED_TRACE("the default layer stops the ray");
-    ExpectNear(panel.GetCoinPanelPos(), UnderIcon(1));
 }
 
-TEST_F(CoinPanelPosTest, NothingUnderTheIconGivesTheZeroVector) {
-    Slab(Layers::PIG_INT, 0);
+TEST_F(CoinPanelPosTest, WithoutAnIconThereIsNoPoint) {
+    panel.CoinIcon = nullptr;
     EXPECT_EQ(panel.GetCoinPanelPos(), host::Vector3(0));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // A level made in the test, played with the real physics and the real pointer path.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,7 +22,7 @@ protected:
     // that could never be won otherwise can be played with.
     void Play(LevelType type, std::vector<int32_t> hidden, std::vector<int32_t> needed = {},
               float seconds = 30, bool judgeLoss = false) {
-        StartGame();
+        StartGame(screen);
         LostLevelJudge::instance().SetEnabled(judgeLoss);
         Seconds(0.3f);
         ReplaceLevel(MakeLevel(type, std::move(hidden), std::move(needed), seconds));
@@ -68,4 +69,53 @@ protected:
     }
     std::vector<Coin*> CoinsInPlay() { return runtime->scene().FindObjectsOfType<Coin>(); }
     host::Vector3 TrayCenter() { return CoinMerger::instance().TrayTrigger->bounds().center; }
+
+    // Frames with a check after each (afterEachFrame, when set).
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            Frames(1);
+            if (afterEachFrame) afterEachFrame();
+        }
+    }
+    // Presses on the coin and moves the finger to `to` over ten frames, as a finger moves.
+    void PressAndMove(const Coin& coin, host::Vector2 to) {
+        const host::Vector2 from = Screen(coin.transform().position());
+        Pointer(host::PointerEvent::Kind::Down, from);
+        Step();
+        for (int i = 1; i <= 10; ++i) {
+            Pointer(host::PointerEvent::Kind::Move, from + (to - from) * (static_cast<float>(i) / 10));
+            Step();
+        }
+    }
+    // Drags the coin into the middle of the tray, lets go once it is over it, and waits a second.
+    void DragIntoTray(Coin& coin) {
+        host::Ref<Coin> ref(coin);
+        const host::Vector3 tray = TrayCenter();
+        const host::Vector2 over = Screen({tray.x, 0, tray.z});
+        PressAndMove(coin, over);
+        auto away = [&] {
+            const host::Vector3 p = ref->transform().position();
+            return glm::distance(host::Vector2(p.x, p.z), host::Vector2(tray.x, tray.z)) > 0.3f;
+        };
+        for (int i = 0; i < 120 && ref && away(); ++i)
+            Step();
+        Pointer(host::PointerEvent::Kind::Up, over);
+        Step(60);
+    }
+    // Drags every loose coin outside the tray into it, one by one, until the level is no longer
+    // played (twice over, for a coin a merge pushed out); then waits for the win screen.
+    void DragCoinsIntoTrayUntilWon() {
+        for (int round = 0; round < 2 && GameManager::instance().GameState() == GameState::Gameplay; ++round)
+            for (Coin* coin : CoinsInPlay())
+                if (GameManager::instance().GameState() == GameState::Gameplay &&
+                    coin->gameObject().layer() == Layers::COIN_INT &&
+                    !CoinMerger::instance().TrayTrigger->bounds().Contains(coin->transform().position()))
+                    DragIntoTray(*coin);
+        for (int i = 0; i < 240 && GameManager::instance().GameState() != GameState::GameOverWin; ++i)
+            Step();
+    }
+
+    // The headless screen Play starts the game on.
+    host::Vector2 screen{720, 1280};
+    std::function<void()> afterEachFrame;
 };
