@@ -58,6 +58,12 @@ void CoinMerger::OnUpdate() {
     }
 }
 
+void CoinMerger::AbandonMerges() {
+    StopAllSequences();
+    _isMerging = false;
+    _valueInMerge = 0;
+}
+
 host::Sequence CoinMerger::MergeSequence(std::vector<host::Ref<Coin>> coins,
                                          host::Ref<Coin> mergedCoinTemplate) {
     _isMerging = true;

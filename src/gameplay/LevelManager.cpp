@@ -16,6 +16,7 @@
 #include "flow/GameManager.h"
 #include "flow/LevelSO.h"
 #include "gameplay/Coin.h"
+#include "gameplay/CoinMerger.h"
 #include "gameplay/DestroyableObstacle.h"
 #include "gameplay/Motion.h"
 #include "gameplay/Room.h"
@@ -123,6 +124,8 @@ void LevelManager::DestroyCurrentLevel() {
     // A level-end sequence still running belongs to the level being torn down: left running, it
     // would pay for and win the level prepared next.
     StopAllSequences();
+    // So does a merge under way: its coin would be made into the next level, worth nothing there.
+    if (CoinMerger* tray = host::CurrentScene().FindObjectOfType<CoinMerger>()) tray->AbandonMerges();
     for (host::Transform* child : TransformExtensions::Zq_GetFirstLevelChildren(transform(), false))
         host::Destroy(child->gameObject());
     // The hidden coins of a bank that was never broken are inactive; they go with the level too,

@@ -172,3 +172,48 @@ TEST_F(MergeTrayTest, TheBankBreaksOncePushesOnlyNearPiecesAndClearsThemAfterOne
 }
 
 } // namespace
+
+namespace {
+
+// The level is torn down (restart, menu) at each moment of a merge: in the frame its coins are
+// taken out of play, while they fly together, and in the frame between their removal and the
+// making of the new coin. The next level holds its own coins only, and its tray merges again.
+TEST_F(MergeTrayTest, ALevelTornDownAtAnyMomentOfAMergeLeavesNothingOfItInTheNextLevel) {
+    for (int framesIntoMerge : {0, 6, -1}) {
+        SCOPED_TRACE(framesIntoMerge < 0 ? std::string("between the coins and the new coin")
+                                         : std::to_string(framesIntoMerge) + " frames in");
+        Play(LevelType::GetCoins, {5, 5}, {50});
+        BreakBank();
+        DropIntoTray({5, 5});
+        for (int f = 0; f < 120 && !CoinMerger::instance()._isMerging; ++f)
+            Frames(1);
+        ASSERT_TRUE(CoinMerger::instance()._isMerging);
+        if (framesIntoMerge < 0) {
+            for (int f = 0; f < 60 && CoinMerger::instance().ValueInMerge() == 0; ++f)
+                Frames(1);
+            ASSERT_EQ(CoinMerger::instance().ValueInMerge(), 10);
+        } else {
+            Frames(framesIntoMerge);
+        }
+        GameManager::instance().RestartLevel();
+        Seconds(0.5f);
+        ASSERT_EQ(GameManager::instance().GameState(), GameState::Gameplay);
+        EXPECT_EQ(CoinMerger::instance().ValueInMerge(), 0);
+        EXPECT_FALSE(CoinMerger::instance()._isMerging) << "the tray is free";
+        EXPECT_TRUE(CoinsInPlay().empty()) << "the restarted level's bank is still whole";
+        BreakBank();
+        int32_t sum = 0;
+        for (Coin* coin : CoinsInPlay())
+            sum += coin->Value;
+        EXPECT_EQ(sum, 10) << "the two 5¢ coins of the bank, and nothing else";
+        DropIntoTray({5, 5});
+        Seconds(1.5f);
+        const std::vector<Coin*> after = CoinsInPlay();
+        EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](Coin* c) { return c->Value == 10; }))
+            << "the tray merges again";
+        runtime->Quit();
+        runtime.reset();
+    }
+}
+
+} // namespace
