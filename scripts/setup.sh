@@ -10,7 +10,7 @@ packages=(
   nlohmann-json3-dev libtweeny-dev libstb-dev fonts-dejavu-core libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   xvfb xauth libgl1-mesa-dri
-  clang-14
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

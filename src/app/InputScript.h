@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "host/platform/headless/HeadlessPlatform.h"
+#include <stdexcept>
+
+#include "host/platform/PointerScript.h"
 
 namespace breakbank {
 
