@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "host/platform/DataFolder.h"
+#include "host/platform/Storage.h"
 #include "host/platform/headless/HeadlessPlatform.h"
 
 namespace host {
@@ -19,8 +20,10 @@ Runtime::Runtime(std::unique_ptr<Platform> platform)
     : platform_(platform ? std::move(platform) : std::make_unique<HeadlessPlatform>())
     , physics_(std::make_unique<PhysicsWorld>())
     , scene_(std::make_unique<Scene>())
-    , previous_(g_current) {
+    , previous_(g_current)
+    , previousDataFolder_(Storage::PlatformDataFolder()) {
     g_current = this;
+    Storage::SetPlatformDataFolder(platform_->DataFolder());
 }
 
 Runtime::~Runtime() {
@@ -31,6 +34,7 @@ Runtime::~Runtime() {
     scene_.reset();
     physics_.reset();
     g_current = previous_;
+    Storage::SetPlatformDataFolder(previousDataFolder_);
 }
 
 Runtime& Runtime::Current() {

@@ -99,6 +99,8 @@ private:
     std::unique_ptr<Scene> scene_;
     std::vector<EventSystem*> eventSystems_;
     Runtime* previous_ = nullptr;
+    // The storage's platform folder before this runtime, given back when it ends.
+    std::string previousDataFolder_;
     int targetFrameRate_ = -1;
     bool paused_ = false;
     bool quitRequested_ = false;

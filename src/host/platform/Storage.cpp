@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/Runtime.h"
 #include "host/platform/DataFolder.h"
 #include "host/platform/Log.h"
 
@@ -25,6 +24,7 @@ namespace {
 struct DataDirState {
     std::string path;
     bool chosen = false;
+    std::string platformFolder; // "": the desktop's
 };
 
 DataDirState& DataDirs() {
@@ -59,8 +59,8 @@ bool CreateFolder(const std::string& path, std::string* error) {
 
 // The running platform's folder for the app; the desktop one before any runtime runs.
 std::string DefaultDataDir() {
-    return WithoutTrailingSeparator(Runtime::HasCurrent() ? Runtime::Current().platform().DataFolder()
-                                                          : DesktopDataFolder());
+    const std::string& platform = DataDirs().platformFolder;
+    return WithoutTrailingSeparator(platform.empty() ? DesktopDataFolder() : platform);
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -103,6 +103,14 @@ bool Storage::SetDataDir(const std::string& path, std::string* error) {
     state.path = WithoutTrailingSeparator(path.empty() ? std::string(".") : path);
     state.chosen = true;
     return CreateFolder(state.path, error);
+}
+
+void Storage::SetPlatformDataFolder(const std::string& folder) {
+    DataDirs().platformFolder = folder;
+}
+
+std::string Storage::PlatformDataFolder() {
+    return DataDirs().platformFolder;
 }
 
 std::string Storage::DataDir() {

@@ -16,6 +16,10 @@ public:
     // The data folder without a trailing separator. Until SetDataDir is called it is the running
     // platform's per-user folder for this app (Platform::DataFolder), created on first use.
     static std::string DataDir();
+    // The platform's folder DataDir() falls back on; "" for the desktop one. The runtime sets it
+    // for the platform it runs on, so storage needs no runtime of its own.
+    static void SetPlatformDataFolder(const std::string& folder);
+    static std::string PlatformDataFolder();
 
     // Reads the whole file into `text` (left untouched on failure). Only regular files are read:
     // a folder, a FIFO or a device in the file's place is an error, and opening never blocks.
