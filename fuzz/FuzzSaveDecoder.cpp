@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "flow/Encryptor.h"
 #include "flow/PlayerProgressHelper.h"
@@ -21,10 +22,13 @@ bool SameRecord(const PlayerProgress& a, const PlayerProgress& b) {
 void DecodeAndRoundTrip(const std::string& json) {
     PlayerProgress record;
     if (!PlayerProgressHelper::FromJson(json, record)) return;
-    // What the game writes back must read back as the same record, through the same file format.
+    // What the game writes back must read back as the same record, through the same file format,
+    // with nothing to bring into range.
     const std::string saved = Encryptor::EncryptBase64(PlayerProgressHelper::ToJson(record));
     PlayerProgress again;
-    if (!PlayerProgressHelper::FromJson(Encryptor::DecryptBase64(saved), again) || !SameRecord(record, again))
+    std::vector<std::string> clamped;
+    if (!PlayerProgressHelper::FromJson(Encryptor::DecryptBase64(saved), again, &clamped) ||
+        !SameRecord(record, again) || !clamped.empty())
         std::abort();
 }
 
