@@ -1,6 +1,7 @@
 #include "app/AutoplayBot.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "core/Layers.h"
@@ -95,6 +96,20 @@ std::optional<host::Vector2> AutoplayBot::ScreenPoint(host::Vector3 world) const
 bool AutoplayBot::InTray(const Coin& coin) const {
     CoinMerger& tray = CoinMerger::instance();
     return tray.TrayTrigger && tray.TrayTrigger->bounds().Contains(coin.transform().position());
+}
+
+bool AutoplayBot::CountedByTray(const Coin& coin) const {
+    // What the tray itself counts: a coin at its edge whose middle lies outside still takes part.
+    CoinMerger& tray = CoinMerger::instance();
+    if (!tray.TrayTrigger) return false;
+    const host::Bounds b = tray.TrayTrigger->bounds();
+    std::array<host::Collider*, 100> hits{};
+    const int n = host::Runtime::Current().physics().OverlapBox(b.center, b.extents, tray._coinLayerMask,
+                                                                hits.data(), static_cast<int>(hits.size()));
+    for (int i = 0; i < n; ++i)
+        if (hits[static_cast<std::size_t>(i)]->gameObject().GetComponentInParent<Coin>() == &coin)
+            return true;
+    return false;
 }
 
 std::vector<Coin*> AutoplayBot::FreeCoins() const {
@@ -283,9 +298,9 @@ void AutoplayBot::OnUpdate() {
         return;
     case Phase::Plan:
         if (level._levelEnded) return;
-        // Coins left in the tray by a failed drop come out first.
+        // Coins the tray counts (left by a failed drop, or lying at its edge) come out first.
         for (Coin* coin : FreeCoins()) {
-            if (InTray(*coin)) {
+            if (CountedByTray(*coin)) {
                 pendingOrder_ = {};
                 dragged_ = host::Ref<Coin>(coin);
                 dropPoint_ = host::Vector3(0, 0, 0);

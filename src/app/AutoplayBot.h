@@ -53,7 +53,10 @@ private:
     float InPhase() const;
 
     std::vector<Coin*> FreeCoins() const;
+    // The coin's middle lies in the tray: a drop arrived.
     bool InTray(const Coin& coin) const;
+    // The tray counts the coin in its sum: also one at its edge.
+    bool CountedByTray(const Coin& coin) const;
     std::optional<host::Vector2> ScreenPoint(host::Vector3 world) const;
     host::Vector3 DropPoint() const;
     host::Vector3 AsideSpot() const;

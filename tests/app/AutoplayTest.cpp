@@ -97,3 +97,25 @@ TEST_F(AutoplayTest, AfterALossTheBotLogsItPressesRetryAndPlaysTheLevelAgain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AutoplayTest, ACoinAtTheTraysEdgeIsTakenOutBeforeTheBotsMerge) {
+    // A 20¢ whose middle lies just outside the tray still lies in it for the tray: the bot's 5¢ and
+    // 5¢ would sum with it to 30 and never make the 10¢.
+    Play(LevelType::GetCoins, {5, 5}, {10}, 30, true);
+    const host::Bounds tray = CoinMerger::instance().TrayTrigger->bounds();
+    Coin& edge = Spawn(20, host::Vector3(tray.center.x + tray.extents.x + 0.2f, 0.1f, tray.center.z));
+    auto& bot = runtime->scene().CreateObject("bot").AddComponent<breakbank::AutoplayBot>();
+    bot.levelsToPlay = 1;
+    Seconds(1);
+    ASSERT_FALSE(tray.Contains(edge.transform().position()));
+    EXPECT_EQ(CoinMerger::instance().TrayText->text, "20") << "the tray counts the coin at its edge";
+    for (int f = 0; f < 60 * 60 && !runtime->quitRequested(); ++f)
+        Frames(1);
+    EXPECT_EQ(bot.levelsFinished(), 1);
+    EXPECT_EQ(bot.levelsLost(), 0);
+    EXPECT_EQ(GameManager::instance().GameState(), GameState::GameOverWin);
+}
+
+} // namespace
