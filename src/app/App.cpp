@@ -190,9 +190,10 @@ int RunGame(const Options& options, const host::WindowOpener& openWindow) {
     }
     if (bot && bot->gaveUp() && status == kExitOk) status = kExitRunFailed;
     runtime.Quit();
-    // The failure itself was logged when it happened (or, for a save that could not be read, once
-    // at start-up).
-    if (PlayerProgressHelper::LastSaveFailed() && status == kExitOk) status = kExitRunFailed;
+    // The failure itself was logged when it happened (or, for a file that could not be read, once
+    // at start-up). A setting whose save failed is lost as well as progress.
+    if ((PlayerProgressHelper::LastSaveFailed() || host::Preferences::LastSaveFailed()) && status == kExitOk)
+        status = kExitRunFailed;
     return status;
 }
 

@@ -161,8 +161,22 @@ TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeverWrittenOver) {
     EXPECT_TRUE(flowtest::LogHas("settings changed now are not saved"));
     Preferences::SetInt("SfxOn", 0);
     EXPECT_FALSE(Preferences::Save());
+    EXPECT_TRUE(Preferences::LastSaveFailed());
     EXPECT_EQ(ReadText(DataFile("prefs.json/inside")), "kept");
     EXPECT_EQ(FileNames(data_.path()), std::vector<std::string>{"prefs.json"});
+}
+
+TEST_F(PreferencesTest, TheLastSaveDecidesWhetherSavingFailed) {
+    Preferences::SetInt("SfxOn", 0);
+    EXPECT_FALSE(Preferences::LastSaveFailed()) << "nothing saved yet";
+    // A folder that appears in the file's place makes the rename fail.
+    std::filesystem::create_directory(DataFile("prefs.json"));
+    WriteText(DataFile("prefs.json/inside"), "x");
+    EXPECT_FALSE(Preferences::Save());
+    EXPECT_TRUE(Preferences::LastSaveFailed());
+    std::filesystem::remove_all(DataFile("prefs.json"));
+    EXPECT_TRUE(Preferences::Save());
+    EXPECT_FALSE(Preferences::LastSaveFailed());
 }
 
 TEST_F(PreferencesTest, ASaveCutShortLeavesNoTemporaryFileAfterTheNextReadAndAWholeNewerOneIsKept) {

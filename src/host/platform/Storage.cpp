@@ -263,6 +263,7 @@ struct PreferenceState {
     std::string loadedFrom;
     // The file is there but could not be read: it is never written over, so nothing in it is lost.
     bool unreadable = false;
+    bool lastSaveFailed = false;
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     // Why the file was not taken: "<file>: why"; empty when it was, or when there was none.
     std::string fault;
@@ -277,6 +278,7 @@ void LoadPreferences(PreferenceState& state, const std::string& path) {
     state.loaded = true;
     state.loadedFrom = path;
     state.unreadable = false;
+    state.lastSaveFailed = false;
     state.values = nlohmann::ordered_json::object();
     state.fault.clear();
     std::string text, error;
@@ -377,14 +379,22 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Save() {
     Values();
-    if (Prefs().unreadable) return false;
+    auto& state = Prefs();
+    state.lastSaveFailed = true;
+    if (state.unreadable) return false;
     std::string text = Values().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     std::string error;
     if (!Storage::WriteFileAtomic(FilePath(), text, &error)) {
         Log("Preferences: " + error);
         return false;
     }
+    state.lastSaveFailed = false;
     return true;
+}
+
+bool Preferences::LastSaveFailed() {
+    Values();
+    return Prefs().lastSaveFailed;
 }
 
 bool Preferences::Load(std::string* error) {

@@ -65,6 +65,8 @@ public:
     // Writes the store to the data folder; false (and a log line) when it cannot. A file that was
     // there but could not be read is left as it is (false, logged once when it was read).
     static bool Save();
+    // Whether the latest Save() of the current store failed (false before any).
+    static bool LastSaveFailed();
     // Drops unsaved changes and reads the file again.
     static void Reload();
     // Like Reload(), but says what is wrong instead of logging it: false with "<file>: why" when
