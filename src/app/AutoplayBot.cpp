@@ -1,7 +1,6 @@
 #include "app/AutoplayBot.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
 #include "core/Layers.h"
@@ -100,16 +99,8 @@ bool AutoplayBot::InTray(const Coin& coin) const {
 
 bool AutoplayBot::CountedByTray(const Coin& coin) const {
     // What the tray itself counts: a coin at its edge whose middle lies outside still takes part.
-    CoinMerger& tray = CoinMerger::instance();
-    if (!tray.TrayTrigger) return false;
-    const host::Bounds b = tray.TrayTrigger->bounds();
-    std::array<host::Collider*, 100> hits{};
-    const int n = host::Runtime::Current().physics().OverlapBox(b.center, b.extents, tray._coinLayerMask,
-                                                                hits.data(), static_cast<int>(hits.size()));
-    for (int i = 0; i < n; ++i)
-        if (hits[static_cast<std::size_t>(i)]->gameObject().GetComponentInParent<Coin>() == &coin)
-            return true;
-    return false;
+    const std::vector<Coin*> counted = CoinMerger::instance().CoinsInTray();
+    return std::find(counted.begin(), counted.end(), &coin) != counted.end();
 }
 
 std::vector<Coin*> AutoplayBot::FreeCoins() const {

@@ -1,7 +1,6 @@
 #include "app/StateDump.h"
 
 #include <algorithm>
-#include <array>
 #include <fstream>
 
 #include "core/Layers.h"
@@ -27,19 +26,12 @@ bool Contains(const std::vector<host::Ref<Coin>>& list, const Coin& coin) {
     return std::any_of(list.begin(), list.end(), [&](const host::Ref<Coin>& c) { return c.get() == &coin; });
 }
 
-// The coins the tray counts now: the same box and layer as its own test.
+// The coins the tray counts now.
 std::vector<const Coin*> CoinsInTray(host::Runtime& runtime) {
-    std::vector<const Coin*> coins;
-    const CoinMerger* tray = Find<CoinMerger>(runtime);
-    if (!tray || !tray->TrayTrigger) return coins;
-    const host::Bounds b = tray->TrayTrigger->bounds();
-    std::array<host::Collider*, 100> hits{};
-    const int n = runtime.physics().OverlapBox(b.center, b.extents, tray->_coinLayerMask, hits.data(),
-                                               static_cast<int>(hits.size()));
-    for (int i = 0; i < n; ++i)
-        if (const Coin* coin = hits[static_cast<std::size_t>(i)]->gameObject().GetComponentInParent<Coin>())
-            coins.push_back(coin);
-    return coins;
+    CoinMerger* tray = runtime.scene().FindObjectOfType<CoinMerger>();
+    if (!tray) return {};
+    const std::vector<Coin*> coins = tray->CoinsInTray();
+    return {coins.begin(), coins.end()};
 }
 
 std::string Where(host::Runtime& runtime, const Coin& coin, const std::vector<const Coin*>& inTray) {

@@ -28,18 +28,11 @@ void CoinMerger::OnCreate() {
 
 void CoinMerger::OnUpdate() {
     if (GameManager::instance().GameState() != GameState::Gameplay || _isMerging) return;
-    const host::Bounds b = TrayTrigger->bounds();
-    const int n = host::Runtime::Current().physics().OverlapBox(b.center, b.extents, _coinLayerMask,
-                                                                _collidersBuffer.data(),
-                                                                static_cast<int>(_collidersBuffer.size()));
     std::vector<host::Ref<Coin>> coins;
     std::vector<int32_t> values;
-    for (int i = 0; i < n; ++i) {
-        if (Coin* coin =
-                _collidersBuffer[static_cast<std::size_t>(i)]->gameObject().GetComponentInParent<Coin>()) {
-            coins.emplace_back(coin);
-            values.push_back(coin->Value);
-        }
+    for (Coin* coin : CoinsInTray()) {
+        coins.emplace_back(coin);
+        values.push_back(coin->Value);
     }
     LevelManager& level = LevelManager::instance();
     const TrayAnswer answer = level.CurrentTrayRule().Judge(values);
@@ -56,6 +49,20 @@ void CoinMerger::OnUpdate() {
         ShowSuccess();
         return;
     }
+}
+
+std::vector<Coin*> CoinMerger::CoinsInTray() {
+    std::vector<Coin*> coins;
+    if (!TrayTrigger) return coins;
+    const host::Bounds b = TrayTrigger->bounds();
+    const int n = host::Runtime::Current().physics().OverlapBox(b.center, b.extents, _coinLayerMask,
+                                                                _collidersBuffer.data(),
+                                                                static_cast<int>(_collidersBuffer.size()));
+    for (int i = 0; i < n; ++i)
+        if (Coin* coin =
+                _collidersBuffer[static_cast<std::size_t>(i)]->gameObject().GetComponentInParent<Coin>())
+            coins.push_back(coin);
+    return coins;
 }
 
 void CoinMerger::AbandonMerges() {

@@ -26,6 +26,9 @@ public:
     // frame); 0 otherwise. With the coins in play and on the stack it is all the value of a level.
     int32_t ValueInMerge() const { return _valueInMerge; }
 
+    // The coins the tray counts now: those on the layer "Coin" that overlap its box.
+    std::vector<Coin*> CoinsInTray();
+
     // Ends every merge and flight under way, for a level being torn down: the tray is free again
     // and no merged coin is made.
     void AbandonMerges();
