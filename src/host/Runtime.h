@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "host/physics/PhysicsWorld.h"
+#include "host/platform/Audio.h"
+#include "host/platform/Haptics.h"
 #include "host/platform/Input.h"
 #include "host/scene/Scene.h"
 #include "host/time/Clock.h"
@@ -63,6 +65,10 @@ public:
     TweenScheduler& tweens() { return tweens_; }
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
+    // The host's services that hold state, owned here so that every runtime starts clean: the
+    // sounds and the haptic patterns played, and the haptics switch.
+    SoundRecord& sounds() { return sounds_; }
+    HapticsRecord& haptics() { return haptics_; }
     Platform& platform() { return *platform_; }
     Vector2 screenSize() const { return platform_->ScreenSize(); }
 
@@ -95,6 +101,8 @@ private:
     SequenceScheduler sequences_{clock_};
     TweenScheduler tweens_{clock_};
     Input input_;
+    SoundRecord sounds_;
+    HapticsRecord haptics_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Scene> scene_;
     std::vector<EventSystem*> eventSystems_;

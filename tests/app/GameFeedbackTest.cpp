@@ -42,8 +42,6 @@ TEST_F(GameFeedbackTest, EveryShippedSoundIsABuiltInClipWithSound) {
 }
 
 TEST_F(GameFeedbackTest, PlayingTheFirstLevelSoundsEachMomentAndVibratesOnPickAndBreak) {
-    host::Audio::ClearHistory();
-    host::Haptics::ClearHistory();
     StartGame();
     auto& bot = runtime->scene().CreateObject("bot").AddComponent<breakbank::AutoplayBot>();
     bot.levelsToPlay = 1;

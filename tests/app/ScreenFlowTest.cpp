@@ -96,12 +96,10 @@ TEST_F(ScreenFlowTest, SettingsOpenOverTheMenuKeepTheirSwitchesAndCloseBackToIt)
     // The next run starts with the switches as they were left.
     runtime->Quit();
     runtime.reset();
-    host::Haptics::SetEnabled(true);
     StartGame();
     Seconds(0.5f);
     EXPECT_FALSE(AudioManager::instance().sfxIsOn);
-    EXPECT_FALSE(host::Haptics::enabled());
-    host::Haptics::SetEnabled(true);
+    EXPECT_FALSE(host::Haptics::enabled()) << "a new runtime starts switched on; the preference turns it off";
 }
 
 TEST_F(ScreenFlowTest, PauseHoldsTheLevelResumeGoesOnAndMenuLeavesIt) {

@@ -18,7 +18,6 @@ class AudioManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host::Random::Seed(7);
-        host::Audio::ClearHistory();
         config->_clipsArray_1 = {"move_a", "move_b"};
         config->_clipsArray_2 = {"slot_a", "slot_b"};
         config->_clipsArray_3 = {"plant_a", "plant_b", "plant_c"};

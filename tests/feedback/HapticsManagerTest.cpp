@@ -11,11 +11,6 @@ namespace {
 
 class HapticsManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        host::Haptics::ClearHistory();
-        host::Haptics::SetEnabled(true);
-    }
-    void TearDown() override { host::Haptics::SetEnabled(true); }
     host::Runtime rt;
 };
 

@@ -66,7 +66,6 @@ protected:
     void SetUp() override {
         SetLogEcho(false);
         ClearLogHistory();
-        Audio::ClearHistory();
     }
     Runtime rt;
     AudioClipRef clip = SynthesizeClip("blip", {{}});
@@ -119,8 +118,6 @@ public:
 };
 
 TEST(PlatformDevices, OneShotsAndPatternsReachTheRunningPlatformsDevicesAndAreRecordedWithoutThem) {
-    Audio::ClearHistory();
-    Haptics::ClearHistory();
     RecordingOutput output;
     RecordingVibrator vibrator;
     auto clip = SynthesizeClip("blip", {{}});
@@ -130,7 +127,8 @@ TEST(PlatformDevices, OneShotsAndPatternsReachTheRunningPlatformsDevicesAndAreRe
         Haptics::Play(HapticPattern::Success);
         Haptics::SetEnabled(false);
         Haptics::Play(HapticPattern::Failure);
-        Haptics::SetEnabled(true);
+        EXPECT_EQ(Audio::History().size(), 1u);
+        EXPECT_EQ(Haptics::History().size(), 1u);
     }
     ASSERT_EQ(output.played.size(), 1u);
     EXPECT_EQ(output.played[0], (std::pair<std::string, float>{"blip", 1.0f})) << "volume clamped to 0..1";
@@ -139,11 +137,21 @@ TEST(PlatformDevices, OneShotsAndPatternsReachTheRunningPlatformsDevicesAndAreRe
     EXPECT_FLOAT_EQ(vibrator.rumbles[0].first, Haptics::RumbleOf(HapticPattern::Success).strength);
 
     Runtime silent; // the headless platform has neither device
+    EXPECT_TRUE(Audio::History().empty()) << "a new runtime starts with no sounds played";
+    EXPECT_TRUE(Haptics::History().empty());
+    EXPECT_TRUE(Haptics::enabled()) << "and with the switch on";
     Audio::PlayOneShot(clip, 1);
     Haptics::Play(HapticPattern::LightImpact);
     EXPECT_EQ(output.played.size(), 1u);
-    EXPECT_EQ(Audio::History().size(), 2u) << "silent, still recorded";
-    EXPECT_EQ(Haptics::History().size(), 2u);
+    EXPECT_EQ(Audio::History().size(), 1u) << "silent, still recorded";
+    EXPECT_EQ(Haptics::History().size(), 1u);
+}
+
+TEST(PlatformDevices, WithoutARuntimeNothingPlaysAndNothingIsKept) {
+    Audio::PlayOneShot(SynthesizeClip("blip", {{}}), 1);
+    Haptics::Play(HapticPattern::Success);
+    EXPECT_TRUE(Audio::History().empty());
+    EXPECT_TRUE(Haptics::History().empty());
 }
 
 void WriteWav(const std::string& path, const std::vector<std::int16_t>& frames, int rate, int channels) {
@@ -291,11 +299,6 @@ TEST(WavFile, WhatItCannotPlayIsRefusedWithTheReason) {
 
 class HapticsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Haptics::ClearHistory();
-        Haptics::SetEnabled(true);
-    }
-    void TearDown() override { Haptics::SetEnabled(true); }
     Runtime rt;
 };
 

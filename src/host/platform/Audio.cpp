@@ -15,11 +15,6 @@
 namespace host {
 namespace {
 
-std::deque<PlayedSound>& HistoryStore() {
-    static std::deque<PlayedSound> history;
-    return history;
-}
-
 // A small, fixed noise generator: synthesised clips must not draw from the game's random source.
 class Noise {
 public:
@@ -126,30 +121,27 @@ std::shared_ptr<AudioClip> SynthesizeClip(std::string name, const std::vector<To
     return std::make_shared<AudioClip>(std::move(name), std::move(pcm), sampleRate, 1);
 }
 
+void SoundRecord::Add(PlayedSound sound) {
+    sounds_.push_back(std::move(sound));
+    while (sounds_.size() > kLength)
+        sounds_.pop_front();
+}
+
 void Audio::PlayOneShot(const AudioClipRef& clip, float volume) {
-    if (!clip) return;
+    if (!clip || !Runtime::HasCurrent()) return;
+    Runtime& runtime = Runtime::Current();
     volume = std::clamp(volume, 0.0f, 1.0f);
-    PlayedSound played{clip->name(), volume, 0, 0};
-    AudioOutput* output = nullptr;
-    if (Runtime::HasCurrent()) {
-        played.time = Time().time();
-        played.realTime = Time().realtimeSinceStartup();
-        output = Runtime::Current().platform().audioOutput();
-    }
-    auto& history = HistoryStore();
-    history.push_back(std::move(played));
-    while (history.size() > kHistoryLength)
-        history.pop_front();
-    if (output) output->Play(clip, volume);
+    runtime.sounds().Add(
+        {clip->name(), volume, runtime.clock().time(), runtime.clock().realtimeSinceStartup()});
+    if (AudioOutput* output = runtime.platform().audioOutput()) output->Play(clip, volume);
 }
 
 std::vector<PlayedSound> Audio::History() {
-    const auto& history = HistoryStore();
-    return {history.begin(), history.end()};
+    return Runtime::HasCurrent() ? Runtime::Current().sounds().All() : std::vector<PlayedSound>{};
 }
 
 void Audio::ClearHistory() {
-    HistoryStore().clear();
+    if (Runtime::HasCurrent()) Runtime::Current().sounds().Clear();
 }
 
 void AudioSource::PlayOneShot(const AudioClipRef& clip, float volumeScale) {

@@ -6,6 +6,7 @@
 // none in the headless build (where every one-shot is only recorded). Either way Audio::History()
 // tells what was played.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,19 +67,32 @@ std::shared_ptr<AudioClip> SynthesizeClip(std::string name, const std::vector<To
 struct PlayedSound {
     std::string clip;
     float volume = 1;
-    // Game time and real time of the runtime at that moment (0 without a runtime).
+    // Game time and real time of the runtime at that moment.
     float time = 0;
     float realTime = 0;
 };
 
+// The one-shots a runtime played, the most recent kept; each runtime has its own.
+class SoundRecord {
+public:
+    static constexpr std::size_t kLength = 1024;
+    void Add(PlayedSound sound);
+    // Oldest first.
+    std::vector<PlayedSound> All() const { return {sounds_.begin(), sounds_.end()}; }
+    void Clear() { sounds_.clear(); }
+
+private:
+    std::deque<PlayedSound> sounds_;
+};
+
 class Audio {
 public:
-    // Keeps the most recent one-shots, oldest first.
-    static constexpr std::size_t kHistoryLength = 1024;
-
-    // Plays `clip` once at `volume` (0..1) over whatever is already playing, and records it.
+    // Plays `clip` once at `volume` (0..1) over whatever is already playing, through the running
+    // platform's output, and records it in the running runtime's SoundRecord. Without a runtime
+    // nothing plays.
     static void PlayOneShot(const AudioClipRef& clip, float volume);
 
+    // The running runtime's record; empty without one.
     static std::vector<PlayedSound> History();
     static void ClearHistory();
 };

@@ -6,19 +6,6 @@
 #include "host/platform/HapticDevice.h"
 
 namespace host {
-namespace {
-
-struct HapticState {
-    bool enabled = true;
-    std::deque<PlayedHaptic> history;
-};
-
-HapticState& State() {
-    static HapticState state;
-    return state;
-}
-
-} // namespace
 
 std::string_view ToString(HapticPattern pattern) {
     switch (pattern) {
@@ -48,40 +35,37 @@ Haptics::Rumble Haptics::RumbleOf(HapticPattern pattern) {
     return {0, 0};
 }
 
+void HapticsRecord::Add(PlayedHaptic played) {
+    played_.push_back(played);
+    while (played_.size() > kLength)
+        played_.pop_front();
+}
+
 void Haptics::Play(HapticPattern pattern) {
-    HapticState& s = State();
-    if (!s.enabled) return;
-    PlayedHaptic played{pattern, 0, 0};
-    HapticDevice* device = nullptr;
-    if (Runtime::HasCurrent()) {
-        played.time = Time().time();
-        played.realTime = Time().realtimeSinceStartup();
-        device = Runtime::Current().platform().hapticDevice();
-    }
-    s.history.push_back(played);
-    while (s.history.size() > kHistoryLength)
-        s.history.pop_front();
-    if (device) {
+    if (!Runtime::HasCurrent()) return;
+    Runtime& runtime = Runtime::Current();
+    if (!runtime.haptics().enabled) return;
+    runtime.haptics().Add({pattern, runtime.clock().time(), runtime.clock().realtimeSinceStartup()});
+    if (HapticDevice* device = runtime.platform().hapticDevice()) {
         const Rumble r = RumbleOf(pattern);
         device->Rumble(r.strength, r.milliseconds);
     }
 }
 
 bool Haptics::enabled() {
-    return State().enabled;
+    return !Runtime::HasCurrent() || Runtime::Current().haptics().enabled;
 }
 
 void Haptics::SetEnabled(bool on) {
-    State().enabled = on;
+    if (Runtime::HasCurrent()) Runtime::Current().haptics().enabled = on;
 }
 
 std::vector<PlayedHaptic> Haptics::History() {
-    const auto& h = State().history;
-    return {h.begin(), h.end()};
+    return Runtime::HasCurrent() ? Runtime::Current().haptics().All() : std::vector<PlayedHaptic>{};
 }
 
 void Haptics::ClearHistory() {
-    State().history.clear();
+    if (Runtime::HasCurrent()) Runtime::Current().haptics().Clear();
 }
 
 } // namespace host

@@ -4,6 +4,7 @@
 // each pattern is one rumble of its strength and length; without one, and in the headless build,
 // patterns are only recorded.
 #include <cstdint>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -15,15 +16,29 @@ std::string_view ToString(HapticPattern pattern);
 
 struct PlayedHaptic {
     HapticPattern pattern = HapticPattern::MediumImpact;
-    // Game time and real time of the runtime at that moment (0 without a runtime).
+    // Game time and real time of the runtime at that moment.
     float time = 0;
     float realTime = 0;
 };
 
+// A runtime's haptics: the switch (on at start) and the patterns played, the most recent kept.
+class HapticsRecord {
+public:
+    static constexpr std::size_t kLength = 256;
+    bool enabled = true;
+    void Add(PlayedHaptic played);
+    // Oldest first.
+    std::vector<PlayedHaptic> All() const { return {played_.begin(), played_.end()}; }
+    void Clear() { played_.clear(); }
+
+private:
+    std::deque<PlayedHaptic> played_;
+};
+
+// Reached through the running runtime's HapticsRecord and the platform's HapticDevice; without a
+// runtime nothing plays and the switch reads on.
 class Haptics {
 public:
-    static constexpr std::size_t kHistoryLength = 256;
-
     // The rumble a pattern becomes: strength 0..1 for a number of milliseconds.
     struct Rumble {
         float strength;

@@ -28,7 +28,6 @@ class SdlAudioTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 0); // as under ctest, when run by hand
-        Audio::ClearHistory();
     }
 };
 
