@@ -52,6 +52,19 @@ struct BodyInternals {
     Vector3 force{0};
 };
 
+// The pose of a collider's shape: its object's placement, moved by the (scaled) centre offset.
+inline btTransform ShapePose(const Collider& c) {
+    const Transform& t = c.transform();
+    Vector3 p = t.position();
+    Quaternion q = t.rotation();
+    if (c.center() != Vector3(0)) p += q * (c.center() * t.lossyScale());
+    return bullet::ToBt(p, q);
+}
+
+inline btTransform ObjectPose(const Transform& t) {
+    return bullet::ToBt(t.position(), t.rotation());
+}
+
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner, const PhysicsSettings& settings);
     ~Impl();
