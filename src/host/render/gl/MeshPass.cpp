@@ -1,0 +1,166 @@
+// The mesh pass: visible mesh renderers, those sharing a mesh and a material as one instanced draw.
+#include "host/render/gl/GlRenderer.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "host/Runtime.h"
+#include "host/physics/Collider.h"
+#include "host/physics/Rigidbody.h"
+#include "host/platform/Log.h"
+#include "host/render/Camera.h"
+#include "host/render/CameraShake.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/ParticleSystem.h"
+#include "host/render/TextFit.h"
+#include "host/render/gl/GlHelpers.h"
+#include "host/render/gl/Shaders.h"
+#include "host/ui/Button.h"
+#include "host/ui/EventSystem.h"
+#include "host/ui/Graphic.h"
+
+namespace host {
+
+using namespace gl;
+
+void GlRenderer::DrawScene(Runtime& runtime) {
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    // A shake on the camera's object shows the world as seen from the camera moved by the shake's
+    // offset; the camera itself, its screen rays and the interface stay put.
+    Matrix4 view = camera->worldToCameraMatrix();
+    Vector3 cameraPosition = camera->transform().position();
+    const auto* shake = camera->gameObject().GetComponent<ImpulseListener>();
+    if (shake && shake->isActiveAndEnabled()) {
+        view = glm::translate(view, -shake->offset());
+        cameraPosition += shake->offset();
+    }
+    const Matrix4 viewProjection = camera->projectionMatrix() * view;
+
+    opaque_.clear();
+    transparent_.clear();
+    runtime.scene().ForEachComponent([&](Component& c) {
+        auto* r = dynamic_cast<MeshRenderer*>(&c);
+        if (!r || !r->isVisible() || r->mesh->indices.empty()) return;
+        (r->sharedMaterial->color.w < 0.999f ? transparent_ : opaque_).push_back(r);
+    });
+    stats_.meshRenderers = static_cast<int>(opaque_.size() + transparent_.size());
+    // Opaque renderers of one mesh and material are drawn together, groups in the order in which
+    // they first appear (with depth testing the order of opaque draws does not change the picture).
+    {
+        std::map<std::pair<const Mesh*, const Material*>, int> groups;
+        std::vector<std::pair<int, MeshRenderer*>> keyed;
+        keyed.reserve(opaque_.size());
+        for (MeshRenderer* r : opaque_) {
+            const auto key = std::make_pair(r->mesh.get(), r->sharedMaterial.get());
+            keyed.emplace_back(groups.try_emplace(key, static_cast<int>(groups.size())).first->second, r);
+        }
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < keyed.size(); ++i)
+            opaque_[i] = keyed[i].second;
+    }
+    // Far to near, so that see-through things blend over what lies behind them; neighbours in that
+    // order with one mesh and material share a draw (instances are drawn in order).
+    std::sort(transparent_.begin(), transparent_.end(), [&](MeshRenderer* a, MeshRenderer* b) {
+        return glm::distance(a->worldBounds().center, cameraPosition) >
+               glm::distance(b->worldBounds().center, cameraPosition);
+    });
+    instanceData_.clear();
+    std::vector<Batch> opaqueBatches, transparentBatches;
+    AppendBatches(opaque_, opaqueBatches);
+    AppendBatches(transparent_, transparentBatches);
+    if (!instanceData_.empty()) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
+                     instanceData_.data(), GL_STREAM_DRAW);
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The camera's view mirrors, so front faces wind clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    glUseProgram(mesh_.id);
+    SetMatrix(meshViewProjection_, viewProjection);
+    glUniform3fv(mesh_.Uniform("uToLight"), 1, glm::value_ptr(toLight));
+    glUniform3fv(mesh_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(mesh_.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
+    glUniform3fv(mesh_.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
+    DrawBatches(opaqueBatches);
+
+    DrawBlobShadows(runtime, opaque_, viewProjection);
+
+    if (!transparentBatches.empty()) {
+        glEnable(GL_CULL_FACE);
+        glUseProgram(mesh_.id);
+        DrawBatches(transparentBatches);
+        glDisable(GL_CULL_FACE);
+    }
+
+    DrawCoinFaces(runtime, viewProjection, cameraPosition);
+    DrawParticles(runtime, viewProjection, cameraPosition, camera->transform().right(),
+                  camera->transform().up());
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::AppendBatches(const std::vector<MeshRenderer*>& renderers, std::vector<Batch>& batches) {
+    const std::size_t firstBatch = batches.size();
+    for (MeshRenderer* r : renderers) {
+        const int index = static_cast<int>(instanceData_.size() / kInstanceFloats);
+        const Matrix4 model = r->transform().localToWorldMatrix();
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
+        const float* m = glm::value_ptr(model);
+        const float* n = glm::value_ptr(normalMatrix);
+        instanceData_.insert(instanceData_.end(), m, m + 16);
+        instanceData_.insert(instanceData_.end(), n, n + 9);
+        if (batches.size() > firstBatch) {
+            Batch& last = batches.back();
+            if (last.renderer->mesh == r->mesh && last.renderer->sharedMaterial == r->sharedMaterial) {
+                ++last.count;
+                continue;
+            }
+        }
+        batches.push_back({r, index, 1});
+    }
+}
+
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches) {
+    const int uColor = mesh_.Uniform("uColor"), uMetallic = mesh_.Uniform("uMetallic");
+    const int uSmoothness = mesh_.Uniform("uSmoothness");
+    const GLsizei stride = kInstanceFloats * sizeof(float);
+    for (const Batch& batch : batches) {
+        GpuMesh& gpu = Upload(batch.renderer->mesh);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const std::size_t base = static_cast<std::size_t>(batch.first) * stride;
+        for (int c = 0; c < 4; ++c)
+            glVertexAttribPointer(kModelLocation + c, 4, GL_FLOAT, GL_FALSE, stride,
+                                  BufferOffset(base + c * 4 * sizeof(float)));
+        for (int c = 0; c < 3; ++c)
+            glVertexAttribPointer(kNormalLocation + c, 3, GL_FLOAT, GL_FALSE, stride,
+                                  BufferOffset(base + (16 + c * 3) * sizeof(float)));
+        const Material& m = *batch.renderer->sharedMaterial;
+        glUniform4fv(uColor, 1, glm::value_ptr(m.color));
+        glUniform1f(uMetallic, m.metallic);
+        glUniform1f(uSmoothness, m.smoothness);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+        CountDraw(batch.count, gpu.indexCount / 3);
+        ++stats_.meshBatches;
+    }
+}
+
+} // namespace host
