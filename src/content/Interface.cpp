@@ -5,6 +5,7 @@
 #include "feedback/HapticsManager.h"
 #include "flow/GameManager.h"
 #include "gameplay/CoinMerger.h"
+#include "host/Runtime.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
@@ -18,6 +19,7 @@
 #include "interface/GUIWinPanel.h"
 #include "interface/GuiLevelPanel.h"
 #include "interface/GuiMenuPanel.h"
+#include "interface/TrayLabelEffects.h"
 #include "interface/WorldToUIPanel.h"
 
 using host::Vector2;
@@ -62,6 +64,13 @@ host::Button& MakeButton(host::Scene& scene, std::string name, host::Transform& 
     host::Image& back = Picture(scene, name, parent, anchor, position, size, color);
     back.raycastTarget = true;
     auto& button = back.gameObject().AddComponent<host::Button>();
+    // A press lands with a bounce; a bounce under way is finished first, so quick presses never
+    // leave the button at another size.
+    button.onClick.Add([t = host::Ref<host::Transform>(back.transform())] {
+        if (!t) return;
+        host::Tweens().KillTweensOf(t->gameObject(), true);
+        host::Tweens().PunchScale(*t, host::Vector3(0.12f), 0.3f, 5, 0.5f).SetUpdate(true);
+    });
     Label(scene, name + " Caption", back.transform(), kCenter, {0, 0}, size, fontSize, std::move(caption));
     return button;
 }
@@ -131,6 +140,14 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     follower.Offset = Vector2(0, 140);
     follower.Content = host::Ref<host::TextLabel>(trayText);
     follower.Show(true, trayTransform);
+    // A merge's value rises from the label; hidden between merges.
+    host::TextLabel& pop =
+        Label(scene, "MergePop", trayLabel.transform(), kCenter, {0, 40}, {360, 130}, 96, {}, kGold);
+    pop.gameObject().SetActive(false);
+    auto& trayEffects = canvasObject.AddComponent<TrayLabelEffects>();
+    trayEffects.Follower = host::Ref<WorldToUIPanel>(follower);
+    trayEffects.PopLabel = host::Ref<host::TextLabel>(pop);
+    tray.LabelEffects = host::Ref<TrayLabelEffects>(trayEffects);
 
     // Gameplay HUD: the wallet with its coin icon at the top left, the level number beside it, the
     // objective below (two lines for a long list), restart and pause at the top right.

@@ -106,6 +106,9 @@ host::Sequence CoinMerger::MergeSequence(std::vector<host::Ref<Coin>> coins,
     Coin& merged = scene.Instantiate(*mergedCoinTemplate, mergePoint, host::Random::Rotation(),
                                      &LevelManager::instance().transform());
     host::Ref<Coin> mergedRef(merged);
+    // The made coin pops into being, and its value rises from the tray's label.
+    host::Tweens().PunchScale(merged.transform(), Vector3(MergePunch), 0.35f, 6, 0.5f);
+    if (LabelEffects) LabelEffects->PopValue(merged.DisplayName);
     if (LevelManager::instance().IsTargetCoin(merged))
         StartSequence(GoToTargetStackSequence(mergedRef));
     else
@@ -154,6 +157,8 @@ void CoinMerger::ShowValueInTray(int64_t value) {
 }
 
 void CoinMerger::ShowError() {
+    // Shaken once as the refusal appears, not on every frame it stays.
+    if (LabelEffects && TrayText->text != "X") LabelEffects->Shake();
     TrayText->color = host::Colors::Red;
     TrayText->text = "X";
 }

@@ -10,6 +10,7 @@
 #include "host/physics/Collider.h"
 #include "host/physics/Layers.h"
 #include "host/ui/Graphic.h"
+#include "interface/TrayLabelEffects.h"
 
 class Coin;
 
@@ -18,6 +19,10 @@ public:
     host::Ref<host::BoxCollider> TrayTrigger;
     host::Ref<host::BoxCollider> MagnetismTrigger;
     host::Ref<host::TextLabel> TrayText;
+    // The label's shake on a refused sum and the made coin's value floating up from it.
+    host::Ref<TrayLabelEffects> LabelEffects;
+    // How much a made coin swells for a moment as it appears.
+    float MergePunch = 0.35f;
     std::array<host::Collider*, 100> _collidersBuffer{};
     host::LayerMask _coinLayerMask;
     bool _isMerging = false;
@@ -53,5 +58,6 @@ public:
         map(TrayTrigger);
         map(MagnetismTrigger);
         map(TrayText);
+        map(LabelEffects);
     }
 };

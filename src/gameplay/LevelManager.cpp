@@ -255,7 +255,7 @@ void LevelManager::LetGoOfCoin() {
 
 void LevelManager::RunCountdown() {
     _timeLeft -= host::Time().deltaTime();
-    GUIGameplayPanel::instance().ObjectiveText->text = GetShortLevelObjective();
+    GUIGameplayPanel::instance().ShowCountdown(GetShortLevelObjective(), _timeLeft);
     if (_timeLeft <= 0) StartSequence(LevelEndSequence());
 }
 

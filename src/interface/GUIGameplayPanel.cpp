@@ -1,5 +1,7 @@
 #include "interface/GUIGameplayPanel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "core/Messenger.h"
@@ -16,6 +18,7 @@ std::string GUIGameplayPanel::WalletText(int32_t coins) {
 
 void GUIGameplayPanel::OnCreate() {
     _listening = false; // a copy of a live panel starts unsubscribed
+    _calmTaken = false;
 }
 
 void GUIGameplayPanel::OnEnable() {
@@ -36,7 +39,38 @@ void GUIGameplayPanel::OnGamesStateChanged(GameState, GameState) {}
 
 void GUIGameplayPanel::OnShow() {
     OnCoinsUpdated();
+    CalmObjective();
     if (ObjectiveText) ObjectiveText->text = LevelManager::instance().GetShortLevelObjective();
+}
+
+void GUIGameplayPanel::CalmObjective() {
+    _pulsedSecond = 0;
+    if (!ObjectiveText) return;
+    if (!_calmTaken) {
+        _calmColor = ObjectiveText->color;
+        _calmTaken = true;
+    }
+    ObjectiveText->color = _calmColor;
+}
+
+void GUIGameplayPanel::ShowCountdown(std::string text, float secondsLeft) {
+    if (!ObjectiveText) return;
+    if (secondsLeft > CountdownHurrySeconds) {
+        CalmObjective();
+        ObjectiveText->text = std::move(text);
+        return;
+    }
+    if (!_calmTaken) CalmObjective();
+    ObjectiveText->color = CountdownHurryColor;
+    ObjectiveText->text = std::move(text);
+    // One beat per whole second still to go: 5, 4, 3, 2, 1.
+    const int second = static_cast<int>(std::ceil(std::max(secondsLeft, 0.0f)));
+    if (second > 0 && second != _pulsedSecond) {
+        _pulsedSecond = second;
+        host::Transform& t = ObjectiveText->transform();
+        host::Tweens().KillTweensOf(t.gameObject(), true);
+        host::Tweens().PunchScale(t, host::Vector3(0.18f), 0.4f, 4, 0.4f);
+    }
 }
 
 void GUIGameplayPanel::OnCoinsUpdated() {

@@ -27,6 +27,11 @@ public:
     // Writes the wallet.
     void OnCoinsUpdated();
     void UpdateLevelObjective(std::string text);
+    // A timed level's countdown: the text, in the hurry colour and with a pulse at every whole
+    // second in its last CountdownHurrySeconds; in its authored colour before.
+    void ShowCountdown(std::string text, float secondsLeft);
+    float CountdownHurrySeconds = 5;
+    host::Color CountdownHurryColor{0.88f, 0.36f, 0.32f, 1};
     // A punch of the objective, at most once a second of game time however often it is called.
     void HighlightGoal();
     // Authored: how far in front of the main camera paid coins end their flight. Nearer than the far
@@ -53,6 +58,11 @@ public:
     }
 
 private:
+    void CalmObjective();
     OnceInSeconds _goalHighlightTimer{1.0f, true};
+    host::Color _calmColor{0};
+    bool _calmTaken = false;
+    // The whole second of the countdown last pulsed (0: none yet).
+    int _pulsedSecond = 0;
     bool _listening = false;
 };

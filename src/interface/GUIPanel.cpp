@@ -13,6 +13,8 @@ namespace {
 
 // How long the hidden controls of a panel stay off after ChangeInteractableOffForTime.
 constexpr float kInteractableOffSeconds = 3;
+// The size a panel's view pops in from.
+constexpr float kPopStartScale = 0.9f;
 
 } // namespace
 
@@ -102,9 +104,20 @@ void GUIPanel::FadeIn() {
     FadeOpacity(1, *duration, [self = host::Ref<GUIPanel>(this)] {
         if (self) self->PanelVisible();
     });
+    // It pops in as it fades: from a little small, past its size and back, from the size that
+    // goes with its opacity.
+    host::Transform& view = viewGO->transform();
+    host::Tweens().KillTweensOf(view.gameObject());
+    view.SetLocalScale(host::Vector3(kPopStartScale + (1 - kPopStartScale) * viewCG->alpha));
+    host::Tweens().ScaleLocal(view, host::Vector3(1), *duration).SetEase(host::Ease::OutBack);
 }
 
 void GUIPanel::FadeOut() {
+    // A pop under way ends at full size: a screen leaves at the size it was seen at.
+    if (viewGO) {
+        host::Tweens().KillTweensOf(*viewGO);
+        viewGO->transform().SetLocalScale(host::Vector3(1));
+    }
     if (!viewCG) return;
     const std::optional<float> duration = FadeSeconds(panelType, false);
     if (!duration) return;

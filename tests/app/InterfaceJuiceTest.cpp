@@ -1,0 +1,157 @@
+// The interface's moments of emphasis, seen as a player sees them in the real game: the made coin's
+// value rising from the tray, the tray's label shaken by a refused sum, the countdown hurrying in
+// its last seconds, buttons bouncing and panels popping in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "interface/GUIGameplayPanel.h"
+#include "interface/TrayLabelEffects.h"
+#include "support/ScreenFixture.h"
+
+namespace {
+
+using host::Vector2;
+using host::Vector3;
+
+class InterfaceJuiceTest : public ScreenFixture {
+protected:
+    void DropIntoTray(std::vector<int32_t> values) {
+        const Vector3 c = TrayCenter();
+        float x = c.x - 0.6f * static_cast<float>(values.size() - 1) / 2;
+        for (int32_t v : values) {
+            Spawn(v, Vector3(x, 0.3f, c.z));
+            x += 0.6f;
+        }
+    }
+    host::TextLabel& TrayLabel() { return *CoinMerger::instance().TrayText; }
+    Vector2 DrawnCentre(host::Component& c) {
+        return c.gameObject().GetComponent<host::RectTransform>()->GetDrawnRect().center();
+    }
+    host::TextLabel& PopLabel() { return *CoinMerger::instance().LabelEffects->PopLabel; }
+    host::TextLabel& Objective() { return *GUIGameplayPanel::instance().ObjectiveText; }
+};
+
+TEST_F(InterfaceJuiceTest, AMergeSendsTheMadeCoinsValueUpFromTheTrayAndPopsTheCoin) {
+    Play(LevelType::GetCoins, {}, {50});
+    BreakBank(0.1f);
+    ASSERT_FALSE(PopLabel().gameObject().activeInHierarchy()) << "nothing floats before a merge";
+    DropIntoTray({5, 5});
+    Until([&] { return PopLabel().gameObject().activeInHierarchy(); }, 3, "the merge shows its value");
+    EXPECT_EQ(PopLabel().text, "+10¢");
+    const float trayLabelY = DrawnCentre(TrayLabel()).y;
+
+    // It rises above the tray's label, keeps readable at first, then fades out and is gone.
+    std::vector<float> heights, alphas;
+    float biggestCoin = 0, coinRest = 0;
+    Coin* made = nullptr;
+    for (int f = 0; f < 90 && PopLabel().gameObject().activeInHierarchy(); ++f) {
+        heights.push_back(DrawnCentre(PopLabel()).y);
+        alphas.push_back(PopLabel().color.w);
+        for (Coin* c : CoinsInPlay())
+            if (c->Value == 10) made = c;
+        if (made) biggestCoin = std::max(biggestCoin, made->transform().localScale().x);
+        Frames(1);
+    }
+    EXPECT_FALSE(PopLabel().gameObject().activeInHierarchy()) << "the value is gone after its rise";
+    ASSERT_GT(heights.size(), 30u);
+    EXPECT_GT(heights.front(), trayLabelY) << "it starts above the tray's label";
+    EXPECT_TRUE(std::is_sorted(heights.begin(), heights.end())) << "it only rises";
+    EXPECT_GT(heights.back() - heights.front(), 60) << "it rises visibly (screen pixels)";
+    EXPECT_FLOAT_EQ(alphas[heights.size() / 4], 1) << "fully readable early on";
+    EXPECT_LT(alphas.back(), 0.2f) << "faded out by its end";
+
+    ASSERT_NE(made, nullptr);
+    coinRest = LevelManager::instance().FindTemplate(10)->transform().localScale().x;
+    EXPECT_GT(biggestCoin, coinRest * 1.15f) << "the made coin swells as it appears";
+    Seconds(0.5f);
+    EXPECT_NEAR(made->transform().localScale().x, coinRest, 1e-4f) << "and is back to its size";
+}
+
+TEST_F(InterfaceJuiceTest, ATooHighSumShakesTheTrayLabelOnceAndLeavesItOnTheTray) {
+    Play(LevelType::GetCoins, {}, {5, 10});
+    BreakBank(0.1f);
+    Frames(5);
+    const Vector2 rest = DrawnCentre(TrayLabel());
+    DropIntoTray({10, 10});
+    Until([&] { return TrayLabel().text == "X"; }, 3, "the tray refuses the sum");
+    float left = 0, right = 0;
+    for (int f = 0; f < 40; ++f) {
+        const float dx = DrawnCentre(TrayLabel()).x - rest.x;
+        left = std::min(left, dx);
+        right = std::max(right, dx);
+        Frames(1);
+    }
+    EXPECT_LT(left, -10) << "it swings to the left";
+    EXPECT_GT(right, 10) << "and to the right";
+    // Still refused, the label stays at rest: one shake per refusal, not one per frame.
+    ASSERT_EQ(TrayLabel().text, "X");
+    for (int f = 0; f < 30; ++f) {
+        EXPECT_NEAR(DrawnCentre(TrayLabel()).x, rest.x, 0.5f) << "frame " << f;
+        Frames(1);
+    }
+}
+
+TEST_F(InterfaceJuiceTest, TheCountdownTurnsThePaletteRedAndBeatsInItsLastFiveSeconds) {
+    Play(LevelType::Timed, {1, 2, 5}, {}, 8);
+    BreakBank(0.1f);
+    const host::Color calm = Objective().color;
+    const host::Color hurry = GUIGameplayPanel::instance().CountdownHurryColor;
+    EXPECT_NE(hurry, host::Color(1, 0, 0, 1)) << "the game's own red, not a debug red";
+    EXPECT_NE(calm, hurry);
+    // Beats: frames where the objective grows past its size after being at it.
+    int beats = 0;
+    bool atRest = true;
+    for (int f = 0; f < 60 * 8 && State() == GameState::Gameplay; ++f) {
+        const std::string text = Objective().text;
+        const int secondsShown = std::atoi(text.c_str());
+        if (secondsShown > 5) {
+            EXPECT_EQ(Objective().color, calm) << text;
+            EXPECT_FLOAT_EQ(Objective().transform().localScale().x, 1) << text;
+        } else if (secondsShown > 0) {
+            EXPECT_EQ(Objective().color, hurry) << text;
+            const float scale = Objective().transform().localScale().x;
+            if (atRest && scale > 1.05f) ++beats;
+            atRest = scale < 1.01f;
+        }
+        Frames(1);
+    }
+    EXPECT_EQ(beats, 5) << "one beat on each of 5, 4, 3, 2, 1";
+
+    // The next level starts calm again.
+    Until([&] { return Shown(P::GameoverWin) && Button("NextButton").IsInteractable(); }, 10, "win screen");
+    Tap("NextButton");
+    Until([&] { return Shown(P::Gameplay); }, 3, "play again");
+    EXPECT_NE(Objective().color, hurry);
+}
+
+TEST_F(InterfaceJuiceTest, AButtonBouncesWhenPressedAndAPanelPopsInAsItFades) {
+    Play(LevelType::GetCoins, {1, 2}, {50});
+    Until([&] { return Shown(P::Gameplay); }, 3, "the HUD");
+    Seconds(1);
+    host::Transform& pause = Button("PauseButton").transform();
+    Tap("PauseButton");
+    // The button swells past its size and settles back; the popup comes in small and ends full.
+    float biggestButton = 0, smallestView = 2, biggestView = 0;
+    host::Transform& view = Panel(P::Pause).viewGO->transform();
+    for (int f = 0; f < 60; ++f) {
+        biggestButton = std::max(biggestButton, pause.localScale().x);
+        if (Visible(P::Pause)) {
+            smallestView = std::min(smallestView, view.localScale().x);
+            biggestView = std::max(biggestView, view.localScale().x);
+        }
+        Frames(1);
+    }
+    EXPECT_GT(biggestButton, 1.05f);
+    EXPECT_NEAR(pause.localScale().x, 1, 1e-4f);
+    EXPECT_LT(smallestView, 0.97f) << "the popup starts small";
+    EXPECT_GT(biggestView, 1.0f) << "and overshoots as it pops";
+    ASSERT_TRUE(Shown(P::Pause));
+    EXPECT_NEAR(view.localScale().x, 1, 1e-4f);
+    // Once the pop is over the buttons are where a finger finds them: Resume works.
+    Tap("ResumeButton");
+    Until([&] { return State() == GameState::Gameplay; }, 3, "resumed");
+}
+
+} // namespace
