@@ -87,6 +87,32 @@ void AddCylinder(Mesh& mesh, Vector3 base, Vector3 axis, float radius, float len
     }
 }
 
+// A closed surface over latitudes and longitudes: a pole at the bottom and at the top, `rings` bands
+// between them and `around` points on each ring. `vertex(theta, phi)` adds the point at latitude
+// theta (-pi/2 at the bottom) and longitude phi and gives its index; `outward(a, b, c)` tells which
+// way each triangle faces.
+template <class Vertex, class Outward>
+void AddLatLongSurface(Mesh& mesh, int around, int rings, Vertex vertex, Outward outward) {
+    const uint32_t bottom = vertex(-kPi / 2, 0);
+    std::vector<std::vector<uint32_t>> ring(rings - 1);
+    for (int i = 1; i < rings; ++i)
+        for (int j = 0; j < around; ++j)
+            ring[i - 1].push_back(vertex(-kPi / 2 + kPi * static_cast<float>(i) / static_cast<float>(rings),
+                                         2 * kPi * static_cast<float>(j) / static_cast<float>(around)));
+    const uint32_t top = vertex(kPi / 2, 0);
+    for (int j = 0; j < around; ++j) {
+        const int k = (j + 1) % around;
+        AddFacing(mesh, bottom, ring.front()[j], ring.front()[k],
+                  outward(bottom, ring.front()[j], ring.front()[k]));
+        AddFacing(mesh, top, ring.back()[j], ring.back()[k], outward(top, ring.back()[j], ring.back()[k]));
+        for (int i = 0; i + 1 < rings - 1; ++i) {
+            const uint32_t a = ring[i][j], b = ring[i + 1][j], c = ring[i + 1][k], d = ring[i][k];
+            AddFacing(mesh, a, b, c, outward(a, b, c));
+            AddFacing(mesh, a, c, d, outward(a, c, d));
+        }
+    }
+}
+
 // A closed ellipsoid with smooth normals.
 void AddEllipsoid(Mesh& mesh, Vector3 centre, Vector3 radii, int around, int rings, Color color) {
     auto vertex = [&](float theta, float phi) {
@@ -95,27 +121,9 @@ void AddEllipsoid(Mesh& mesh, Vector3 centre, Vector3 radii, int around, int rin
         const Vector3 n = SafeNormalize((p - centre) / (radii * radii), unit);
         return mesh.AddVertex(p, n, color);
     };
-    const uint32_t bottom = vertex(-kPi / 2, 0);
-    std::vector<std::vector<uint32_t>> ring(rings - 1);
-    for (int i = 1; i < rings; ++i)
-        for (int j = 0; j < around; ++j)
-            ring[i - 1].push_back(vertex(-kPi / 2 + kPi * static_cast<float>(i) / static_cast<float>(rings),
-                                         2 * kPi * static_cast<float>(j) / static_cast<float>(around)));
-    const uint32_t top = vertex(kPi / 2, 0);
-    auto out = [&](uint32_t a, uint32_t b, uint32_t c) {
+    AddLatLongSurface(mesh, around, rings, vertex, [&](uint32_t a, uint32_t b, uint32_t c) {
         return (mesh.positions[a] + mesh.positions[b] + mesh.positions[c]) / 3.0f - centre;
-    };
-    for (int j = 0; j < around; ++j) {
-        const int k = (j + 1) % around;
-        AddFacing(mesh, bottom, ring.front()[j], ring.front()[k],
-                  out(bottom, ring.front()[j], ring.front()[k]));
-        AddFacing(mesh, top, ring.back()[j], ring.back()[k], out(top, ring.back()[j], ring.back()[k]));
-        for (int i = 0; i + 1 < rings - 1; ++i) {
-            const uint32_t a = ring[i][j], b = ring[i + 1][j], c = ring[i + 1][k], d = ring[i][k];
-            AddFacing(mesh, a, b, c, out(a, b, c));
-            AddFacing(mesh, a, c, d, out(a, c, d));
-        }
-    }
+    });
 }
 
 // The hull as a flat-shaded solid.
@@ -200,27 +208,9 @@ void AddBody(Mesh& mesh, const PiggyBankShape& shape, int around, int rings, Col
         const Vector3 p = SurfacePoint(e, theta, phi);
         return mesh.AddVertex(p, SurfaceNormal(e, p), color);
     };
-    const uint32_t bottom = vertex(-kPi / 2, 0);
-    std::vector<std::vector<uint32_t>> ring(rings - 1);
-    for (int i = 1; i < rings; ++i)
-        for (int j = 0; j < around; ++j)
-            ring[i - 1].push_back(vertex(-kPi / 2 + kPi * static_cast<float>(i) / static_cast<float>(rings),
-                                         2 * kPi * static_cast<float>(j) / static_cast<float>(around)));
-    const uint32_t top = vertex(kPi / 2, 0);
-    auto out = [&](uint32_t a, uint32_t b, uint32_t c) {
+    AddLatLongSurface(mesh, around, rings, vertex, [&](uint32_t a, uint32_t b, uint32_t c) {
         return mesh.normals[a] + mesh.normals[b] + mesh.normals[c];
-    };
-    for (int j = 0; j < around; ++j) {
-        const int k = (j + 1) % around;
-        AddFacing(mesh, bottom, ring.front()[j], ring.front()[k],
-                  out(bottom, ring.front()[j], ring.front()[k]));
-        AddFacing(mesh, top, ring.back()[j], ring.back()[k], out(top, ring.back()[j], ring.back()[k]));
-        for (int i = 0; i + 1 < rings - 1; ++i) {
-            const uint32_t a = ring[i][j], b = ring[i + 1][j], c = ring[i + 1][k], d = ring[i][k];
-            AddFacing(mesh, a, b, c, out(a, b, c));
-            AddFacing(mesh, a, c, d, out(a, c, d));
-        }
-    }
+    });
 }
 
 // One piece of the shell: longitudes phi0..phi1 in `around` steps, latitudes theta0..theta1 in
