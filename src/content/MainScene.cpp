@@ -78,11 +78,18 @@ Coin& BuildCoinTemplate(host::Scene& scene, const CoinDescription& d, const std:
     body.SetAngularDrag(0.8f);
     root.AddComponent<host::CylinderCollider>(d.Radius, d.Thickness);
     auto& visual = root.AddComponent<host::MeshRenderer>();
-    visual.mesh = MakeCoinMesh(d.Radius, d.Thickness, 40, d.FaceColor, d.RimColor);
+    visual.mesh = MakeCoinMesh(d.Radius, d.Thickness, 40, d.FaceColor, d.RimColor, d.RingColor);
     visual.sharedMaterial = MakeMaterial("Coin " + d.DisplayName, host::Colors::White, 0.9f, 0.7f);
-    host::GameObject& face = scene.CreateObject("Face", &root.transform());
-    face.transform().SetLocalPosition({0, d.Thickness * 0.5f + 0.001f, 0});
-    face.AddComponent<host::TextLabel>().text = d.DisplayName;
+    // The value on both faces, so a coin that lands face down still reads; each label's up is the
+    // outward normal of its face.
+    for (float side : {1.0f, -1.0f}) {
+        host::GameObject& face = scene.CreateObject(side > 0 ? "Face" : "Back Face", &root.transform());
+        face.transform().SetLocalPosition({0, side * (d.Thickness * 0.5f + 0.001f), 0});
+        if (side < 0) face.transform().SetLocalRotation(glm::angleAxis(glm::pi<float>(), Vector3(0, 0, 1)));
+        auto& value = face.AddComponent<host::TextLabel>();
+        value.text = d.DisplayName;
+        value.color = d.InkColor;
+    }
     Coin& coin = root.AddComponent<Coin>();
     coin.Value = d.Value;
     coin.DisplayName = d.DisplayName;

@@ -339,7 +339,7 @@ PiggyBankShard MakeShard(Mesh mesh) {
 // ---- Coins, floor, walls, tray ---------------------------------------------------------------
 
 std::shared_ptr<Mesh> MakeCoinMesh(float radius, float thickness, int segments, Color faceColor,
-                                   Color rimColor) {
+                                   Color rimColor, std::optional<Color> ringColor) {
     segments = std::max(segments, 3);
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "Coin";
@@ -356,20 +356,31 @@ std::shared_ptr<Mesh> MakeCoinMesh(float radius, float thickness, int segments, 
         };
         const Vector3 centre(0, side * half, 0);
         const uint32_t c = mesh->AddVertex(centre, up, faceColor, uv(centre));
-        std::vector<uint32_t> face, bevelIn, bevelOut;
+        // Without a ring the centre disc is the whole face.
+        const float centreRadius = ringColor ? faceRadius * kCoinRingInner : faceRadius;
+        std::vector<uint32_t> face, ringIn, ringOut, bevelIn, bevelOut;
         for (int s = 0; s < segments; ++s) {
             const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const Vector3 radial(std::cos(a), 0, std::sin(a));
+            const Vector3 pCentre = radial * centreRadius + Vector3(0, side * half, 0);
             const Vector3 pIn = radial * faceRadius + Vector3(0, side * half, 0);
             const Vector3 pOut = radial * radius + Vector3(0, side * rimHalf, 0);
             const Vector3 bevelNormal = glm::normalize(radial + up);
-            face.push_back(mesh->AddVertex(pIn, up, faceColor, uv(pIn)));
+            face.push_back(mesh->AddVertex(pCentre, up, faceColor, uv(pCentre)));
+            if (ringColor) {
+                ringIn.push_back(mesh->AddVertex(pCentre, up, *ringColor, uv(pCentre)));
+                ringOut.push_back(mesh->AddVertex(pIn, up, *ringColor, uv(pIn)));
+            }
             bevelIn.push_back(mesh->AddVertex(pIn, bevelNormal, rimColor));
             bevelOut.push_back(mesh->AddVertex(pOut, bevelNormal, rimColor));
         }
         for (int s = 0; s < segments; ++s) {
             const int t = (s + 1) % segments;
             AddFacing(*mesh, c, face[s], face[t], up);
+            if (ringColor) {
+                AddFacing(*mesh, ringIn[s], ringOut[s], ringOut[t], up);
+                AddFacing(*mesh, ringIn[s], ringOut[t], ringIn[t], up);
+            }
             if (bevel > 0) {
                 const Vector3 out = mesh->normals[bevelIn[s]] + mesh->normals[bevelIn[t]];
                 AddFacing(*mesh, bevelIn[s], bevelOut[s], bevelOut[t], out);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "host/render/Material.h"
@@ -17,10 +18,14 @@ namespace content {
 // y = ±thickness / 2 and the edges of its rim bevelled. The faces carry faceColor and texture
 // coordinates that map the coin's disc onto [0, 1]² (the value is printed there; on the lower face
 // the map is mirrored so the print reads from below); bevels and rim carry rimColor. The shape fits
-// a CylinderCollider(radius, thickness). segments: around the rim, at least 3.
+// a CylinderCollider(radius, thickness). segments: around the rim, at least 3. With ringColor the
+// coin is of two metals: faceColor covers the centre of each face out to kCoinRingInner of the flat
+// face's radius, and ringColor the ring around it.
+inline constexpr float kCoinRingInner = 0.66f;
 std::shared_ptr<host::Mesh> MakeCoinMesh(float radius, float thickness, int segments,
                                          host::Color faceColor = host::Colors::White,
-                                         host::Color rimColor = host::Colors::White);
+                                         host::Color rimColor = host::Colors::White,
+                                         std::optional<host::Color> ringColor = std::nullopt);
 
 // A box of `size` around `center`: a wall, a post, a tray's collider stand-in.
 std::shared_ptr<host::Mesh> MakeBoxMesh(host::Vector3 size, host::Color color = host::Colors::White,

@@ -18,10 +18,10 @@ inline constexpr int32_t kMaxCoinsToGet = 50;
 inline constexpr float kMinLevelSeconds = 1;
 inline constexpr float kMaxLevelSeconds = 600;
 
-// Coin sizes in world units (shipped: radius 0.35 to 0.6, thickness 0.06 to 0.09). Two of the
+// Coin sizes in world units (shipped: radius 0.525 to 0.84, thickness 0.084 to 0.126). Two of the
 // largest coins still lie side by side in the 3.4-unit-wide tray.
 inline constexpr float kMinCoinRadius = 0.1f;
-inline constexpr float kMaxCoinRadius = 0.8f;
+inline constexpr float kMaxCoinRadius = 0.85f;
 inline constexpr float kMinCoinThickness = 0.01f;
 inline constexpr float kMaxCoinThickness = 0.3f;
 // Coin types of one theme (shipped: 10).

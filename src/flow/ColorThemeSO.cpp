@@ -37,6 +37,9 @@ void ColorThemeSO::Read(AssetReader& reader) {
         coin.Required("Thickness", description.Thickness);
         coin.Required("FaceColor", description.FaceColor);
         coin.Required("RimColor", description.RimColor);
+        host::Color ring;
+        if (coin.Optional("RingColor", ring)) description.RingColor = ring;
+        coin.Optional("InkColor", description.InkColor);
         coin.CheckRange("Value", description.Value, 1, limits::kMaxCoinValue, "a coin value");
         if (description.DisplayName.empty())
             throw coin.Error("DisplayName", "a name to show, such as \"5¢\"");

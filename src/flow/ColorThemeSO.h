@@ -1,6 +1,7 @@
 #pragma once
 // A colour theme: the floor's material, the piggy bank's tint and the theme's coin types.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ struct CoinDescription {
     float Thickness = 0.07f;
     host::Color FaceColor = host::Colors::White;
     host::Color RimColor = host::Colors::White;
+    // A two-metal coin: the outer ring of its faces in this colour, the centre in FaceColor.
+    std::optional<host::Color> RingColor;
+    // The value printed on both faces; dark enough to read on the metal at a glance.
+    host::Color InkColor = host::Color(0.1f, 0.08f, 0.06f, 1);
 };
 
 class ColorThemeSO : public DataAsset {

@@ -74,7 +74,7 @@ struct BadAsset {
 };
 
 const BadAsset kBadAssets[] = {
-    {"NumberBeyondADouble", "ThemeClassic.json", "\"Radius\": 0.35", "\"Radius\": 1e999",
+    {"NumberBeyondADouble", "ThemeClassic.json", "\"Radius\": 0.525", "\"Radius\": 1e999",
      "ThemeClassic.json: not valid JSON: number overflow parsing '1e999'"},
     {"HugeIntegerForACount", "Assets.json", "\"ChangeColorThemeAfterLevels\": 5",
      "\"ChangeColorThemeAfterLevels\": 99999999999999999999999",
@@ -92,8 +92,8 @@ const BadAsset kBadAssets[] = {
      "Level01.json: field \"CoinValuesOnLvl\": expected from 1 to 200 coins, found 2000"},
     {"CountdownThatNeverEnds", "Level06.json", "\"TimeInSeconds\": 30", "\"TimeInSeconds\": 1e30",
      "Level06.json: field \"TimeInSeconds\": expected a number of seconds from 1 to 600, found 1e+30"},
-    {"CoinTooLargeForTheTray", "ColorThemeSunset.json", "\"Radius\": 0.6", "\"Radius\": 1e30",
-     "ColorThemeSunset.json: field \"CoinsTemplates[9].Radius\": expected a radius from 0.1 to 0.8, found "
+    {"CoinTooLargeForTheTray", "ColorThemeSunset.json", "\"Radius\": 0.84", "\"Radius\": 1e30",
+     "ColorThemeSunset.json: field \"CoinsTemplates[9].Radius\": expected a radius from 0.1 to 0.85, found "
      "1e+30"},
     {"TwoCoinsOfOneValue", "ThemeClassic.json", "\"Value\": 2,", "\"Value\": 1,",
      "ThemeClassic.json: field \"CoinsTemplates[1].Value\": expected a value that no other coin template of "

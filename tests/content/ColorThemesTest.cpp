@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "flow/AssetsConfiguration.h"
@@ -18,10 +19,7 @@ struct Rung {
 const Rung kLadder[] = {{1, "1¢"},   {2, "2¢"},   {5, "5¢"},   {10, "10¢"}, {20, "20¢"},
                         {25, "25¢"}, {50, "50¢"}, {100, "$1"}, {200, "$2"}, {500, "$5"}};
 
-enum class Metal { Copper, Silver, Gold };
-Metal MetalOf(int32_t value) {
-    return value < 5 ? Metal::Copper : value <= 50 ? Metal::Silver : Metal::Gold;
-}
+enum class Metal { Copper, Silver, Gold, None };
 
 // The look a coloured surface gives at a glance.
 Metal LooksLike(host::Color c) {
@@ -29,6 +27,33 @@ Metal LooksLike(host::Color c) {
     if (spread < 0.2f) return Metal::Silver;
     // Both warm; copper is the redder one, its green well below its red.
     return c.y < c.x * 0.7f ? Metal::Copper : Metal::Gold;
+}
+
+// What each coin is made of: the centre of its faces and, for a coin of two metals, the ring
+// around it (the rim is the ring's metal, or the centre's on a coin of one metal).
+struct Make {
+    int32_t value;
+    Metal centre, ring;
+};
+const Make kMakes[] = {{1, Metal::Copper, Metal::None},   {2, Metal::Copper, Metal::None},
+                       {5, Metal::Silver, Metal::None},   {10, Metal::Silver, Metal::None},
+                       {20, Metal::Silver, Metal::None},  {25, Metal::Silver, Metal::Copper},
+                       {50, Metal::Silver, Metal::Gold},  {100, Metal::Gold, Metal::None},
+                       {200, Metal::Gold, Metal::Silver}, {500, Metal::Silver, Metal::Gold}};
+
+float Brightness(host::Color c) {
+    return c.x + c.y + c.z;
+}
+
+// The contrast of two colours as a reader sees it: relative luminance of the linear light, as
+// (lighter + 0.05) / (darker + 0.05); 4.5 and more reads as well as small print should.
+float Contrast(host::Color a, host::Color b) {
+    auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    auto luminance = [&](host::Color c) {
+        return 0.2126f * linear(c.x) + 0.7152f * linear(c.y) + 0.0722f * linear(c.z);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
 class ShippedThemes : public ::testing::Test {
@@ -55,20 +80,46 @@ TEST_F(ShippedThemes, CoinsGrowWithValueAndShowTheirMetal) {
     for (const auto& theme : Themes()) {
         SCOPED_TRACE(theme->name);
         const auto& coins = theme->CoinDescriptions;
-        EXPECT_NEAR(coins.front().Radius, 0.35f, 0.02f);
-        EXPECT_NEAR(coins.back().Radius, 0.6f, 0.02f);
+        ASSERT_EQ(coins.size(), std::size(kMakes));
+        // Big enough to read at a glance on a phone, and two of the largest side by side in the tray.
+        EXPECT_NEAR(coins.front().Radius, 0.525f, 0.02f);
+        EXPECT_NEAR(coins.back().Radius, 0.84f, 0.02f);
         for (std::size_t i = 1; i < coins.size(); ++i) {
             EXPECT_GT(coins[i].Radius, coins[i - 1].Radius) << coins[i].DisplayName;
             EXPECT_GE(coins[i].Thickness, coins[i - 1].Thickness) << coins[i].DisplayName;
         }
-        for (const CoinDescription& coin : coins) {
-            EXPECT_EQ(LooksLike(coin.FaceColor), MetalOf(coin.Value)) << coin.DisplayName;
-            EXPECT_EQ(LooksLike(coin.RimColor), MetalOf(coin.Value)) << coin.DisplayName;
-            // The rim is a darker edge of the same metal.
-            EXPECT_LT(coin.RimColor.x + coin.RimColor.y + coin.RimColor.z,
-                      coin.FaceColor.x + coin.FaceColor.y + coin.FaceColor.z)
-                << coin.DisplayName;
+        for (std::size_t i = 0; i < coins.size(); ++i) {
+            const CoinDescription& coin = coins[i];
+            SCOPED_TRACE(coin.DisplayName);
+            ASSERT_EQ(coin.Value, kMakes[i].value);
+            EXPECT_EQ(LooksLike(coin.FaceColor), kMakes[i].centre);
+            EXPECT_EQ(coin.RingColor ? LooksLike(*coin.RingColor) : Metal::None, kMakes[i].ring);
+            // The rim is a darker edge of the outer metal.
+            const host::Color outer = coin.RingColor.value_or(coin.FaceColor);
+            EXPECT_EQ(LooksLike(coin.RimColor), LooksLike(outer));
+            EXPECT_LT(Brightness(coin.RimColor), Brightness(outer));
+            // The value is printed in a dark ink that stands out on every metal of the face.
+            EXPECT_LT(Brightness(coin.InkColor), Brightness(coin.FaceColor));
+            EXPECT_GE(Contrast(coin.InkColor, coin.FaceColor), 4.5f);
+            if (coin.RingColor) {
+                EXPECT_GE(Contrast(coin.InkColor, *coin.RingColor), 4.5f);
+            }
         }
+    }
+}
+
+TEST_F(ShippedThemes, EachCoinOfAThemeHasALookOfItsOwn) {
+    // Face, ring and rim together: no two denominations could be mistaken for each other by colour,
+    // so 10¢ and 20¢ differ before their values are read.
+    for (const auto& theme : Themes()) {
+        SCOPED_TRACE(theme->name);
+        std::set<std::vector<float>> looks;
+        for (const CoinDescription& coin : theme->CoinDescriptions) {
+            const host::Color ring = coin.RingColor.value_or(coin.FaceColor);
+            looks.insert({coin.FaceColor.x, coin.FaceColor.y, coin.FaceColor.z, ring.x, ring.y, ring.z,
+                          coin.RimColor.x, coin.RimColor.y, coin.RimColor.z});
+        }
+        EXPECT_EQ(looks.size(), theme->CoinDescriptions.size());
     }
 }
 

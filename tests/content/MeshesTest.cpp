@@ -78,6 +78,45 @@ TEST(CoinMesh, LowerFacePrintIsMirroredSoItReadsFromBelow) {
     }
 }
 
+TEST(CoinMesh, ATwoMetalCoinHasItsCentreInOneColourAndARingInTheOther) {
+    const float radius = 0.8f, thickness = 0.12f;
+    const host::Color centre(0.9f, 0.75f, 0.3f, 1), ring(0.85f, 0.86f, 0.9f, 1), rim(0.5f, 0.5f, 0.5f, 1);
+    const auto mesh = MakeCoinMesh(radius, thickness, 24, centre, rim, ring);
+    ASSERT_EQ(mesh->Validate(), "");
+    EXPECT_EQ(ClosedSurfaceFault(*mesh), "") << "the ring joins the centre without a gap";
+    EXPECT_TRUE(meshtest::WindingFollowsNormals(*mesh));
+    // Both faces: the centre disc out to the ring's inner edge, the ring from there to the bevel,
+    // both flat and mapped for the print.
+    float centreOut = 0, ringIn = radius, ringOut = 0;
+    int centreUp = 0, centreDown = 0, ringUp = 0, ringDown = 0;
+    for (std::size_t i = 0; i < mesh->vertexCount(); ++i) {
+        const Vector3 p = mesh->positions[i];
+        const float r = std::hypot(p.x, p.z);
+        const bool up = p.y > 0;
+        if (mesh->colors[i] == centre) {
+            centreOut = std::max(centreOut, r);
+            (up ? centreUp : centreDown)++;
+        } else if (mesh->colors[i] == ring) {
+            ringIn = std::min(ringIn, r);
+            ringOut = std::max(ringOut, r);
+            (up ? ringUp : ringDown)++;
+            EXPECT_NEAR(std::abs(p.y), thickness / 2, 1e-6);
+            EXPECT_GE(mesh->uvs[i].x, 0);
+            EXPECT_LE(mesh->uvs[i].x, 1);
+        } else {
+            EXPECT_EQ(mesh->colors[i], rim);
+        }
+    }
+    EXPECT_GT(centreUp, 0);
+    EXPECT_EQ(centreUp, centreDown);
+    EXPECT_EQ(ringUp, ringDown);
+    EXPECT_GT(ringUp, 0);
+    EXPECT_NEAR(ringIn, centreOut, 1e-5) << "the ring starts where the centre ends";
+    EXPECT_GT(centreOut, radius * 0.5f);
+    EXPECT_LT(centreOut, ringOut - radius * 0.15f) << "a ring wide enough to see";
+    EXPECT_LT(ringOut, radius);
+}
+
 TEST(BoxMeshes, AreClosedAndWhereAsked) {
     const auto box = MakeBoxMesh(Vector3(2, 1, 4), host::Colors::White, Vector3(1, 2, 3));
     EXPECT_EQ(box->Validate(), "");

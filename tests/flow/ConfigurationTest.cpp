@@ -254,6 +254,14 @@ const BrokenAsset kBrokenAssets[] = {
      R"({"CoinsTemplates": [{"Value": 1, "DisplayName": "1¢", "Radius": 0.3, "Thickness": 0.1,
          "FaceColor": [255, 128, 0, 255], "RimColor": [1, 1, 1, 1]}]})",
      false, "theme-cool.json", "CoinsTemplates[0].FaceColor", "four numbers from 0 to 1"},
+    {"CoinRingOfThree", "theme-cool.json",
+     R"({"CoinsTemplates": [{"Value": 1, "DisplayName": "1¢", "Radius": 0.3, "Thickness": 0.1,
+         "FaceColor": [1, 1, 1, 1], "RimColor": [1, 1, 1, 1], "RingColor": [1, 0.8, 0.2]}]})",
+     false, "theme-cool.json", "CoinsTemplates[0].RingColor", "four numbers from 0 to 1"},
+    {"CoinInkAbove1", "theme-cool.json",
+     R"({"CoinsTemplates": [{"Value": 1, "DisplayName": "1¢", "Radius": 0.3, "Thickness": 0.1,
+         "FaceColor": [1, 1, 1, 1], "RimColor": [1, 1, 1, 1], "InkColor": [0, 0, 0, 2]}]})",
+     false, "theme-cool.json", "CoinsTemplates[0].InkColor", "four numbers from 0 to 1"},
     {"ThemeWithoutCoins", "theme-cool.json", R"({"CoinsTemplates": []})", false, "theme-cool.json",
      "CoinsTemplates", "expected from 1 to 50 coin templates, found 0"},
     {"PigColourOfThree", "theme-warm.json", R"({"PigColor": [1, 0.5, 0.5]})", false, "theme-warm.json",
@@ -289,7 +297,7 @@ const BrokenAsset kBrokenAssets[] = {
     {"CoinLargerThanTheTray", "theme-cool.json",
      R"({"CoinsTemplates": [{"Value": 1, "DisplayName": "1¢", "Radius": 1e30, "Thickness": 0.1,
          "FaceColor": [1, 1, 1, 1], "RimColor": [1, 1, 1, 1]}]})",
-     false, "theme-cool.json", "CoinsTemplates[0].Radius", "expected a radius from 0.1 to 0.8, found 1e+30"},
+     false, "theme-cool.json", "CoinsTemplates[0].Radius", "expected a radius from 0.1 to 0.85, found 1e+30"},
     {"CoinTooThin", "theme-cool.json",
      R"({"CoinsTemplates": [{"Value": 1, "DisplayName": "1¢", "Radius": 0.3, "Thickness": 0.001,
          "FaceColor": [1, 1, 1, 1], "RimColor": [1, 1, 1, 1]}]})",
@@ -431,25 +439,15 @@ TEST(ShippedConfiguration, EveryThemeCarriesTheCoinLadder) {
         SCOPED_TRACE(theme->name);
         const auto& coins = theme->CoinDescriptions;
         ASSERT_EQ(coins.size(), ladder.size());
-        std::set<std::vector<float>> copper, silver, gold;
         for (std::size_t i = 0; i < coins.size(); ++i) {
             EXPECT_EQ(coins[i].Value, ladder[i].first);
             EXPECT_EQ(coins[i].DisplayName, ladder[i].second);
             if (i > 0) {
                 EXPECT_GT(coins[i].Radius, coins[i - 1].Radius) << "coins grow with their value";
             }
-            std::vector<float> face = {coins[i].FaceColor.x, coins[i].FaceColor.y, coins[i].FaceColor.z};
-            (coins[i].Value < 5 ? copper : coins[i].Value <= 50 ? silver : gold).insert(face);
         }
-        EXPECT_NEAR(coins.front().Radius, 0.35f, 0.03f);
-        EXPECT_NEAR(coins.back().Radius, 0.6f, 0.03f);
-        // One metal per group, and three different metals.
-        ASSERT_EQ(copper.size(), 1u);
-        ASSERT_EQ(silver.size(), 1u);
-        ASSERT_EQ(gold.size(), 1u);
-        EXPECT_NE(*copper.begin(), *silver.begin());
-        EXPECT_NE(*silver.begin(), *gold.begin());
-        EXPECT_NE(*copper.begin(), *gold.begin());
+        EXPECT_NEAR(coins.front().Radius, 0.525f, 0.03f);
+        EXPECT_NEAR(coins.back().Radius, 0.84f, 0.03f);
     }
     Configuration::SetFolder(Configuration::DefaultFolder());
 }

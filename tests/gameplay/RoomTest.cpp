@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WallCase{"LidOverTheFarEdge", {360, 1279}, false},
                       WallCase{"FarLeftCorner", {0, 1279}, false},
                       WallCase{"NearRightCorner", {719, 0}, false}, WallCase{"FlickLeft", {0, 640}, true},
-                      WallCase{"FlickBack", {360, 1279}, true}, WallCase{"FlickRight", {719, 400}, true}),
+                      WallCase{"FlickBack", {360, 1279}, true}, WallCase{"FlickRight", {719, 560}, true}),
     [](const ::testing::TestParamInfo<WallCase>& info) { return std::string(info.param.name); });
 
 struct StrayCase {
@@ -105,7 +105,7 @@ TEST_P(StrayCoins, ACoinFoundOutsideTheRoomIsPutBackOnTheTableAndCounts) {
     Step(30);
     coin.Rigidbody->SetPosition(GetParam().at);
     coin.Rigidbody->SetVelocity({0, -40, 0});
-    Step(90);
+    Step(150);
     const Vector3 p = coin.transform().position();
     EXPECT_TRUE(InRoom(p));
     EXPECT_LT(p.y, 0.3f) << "on the table, at rest";

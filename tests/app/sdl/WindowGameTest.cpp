@@ -498,6 +498,93 @@ TEST_F(WindowGameScreens, MenuPlayAfterAMergeAndTheWinScreenShowWhatTheyShould) 
         << "its caption";
 }
 
+// Luminance of a pixel as light, not as stored: 0 black, 1 white.
+double Luminance(Rgb c) {
+    auto linear = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+
+// A coin's value reads at a glance in play at 540 x 960: the coin is big on screen, its print is
+// dark ink that stands out against the metal around it, and a coin lying face down shows its value
+// too. Each coin lies still where nothing else is drawn, one face up and one face down.
+TEST_F(WindowGameScreens, ACoinsValueIsLegibleOnEitherFace) {
+    PlayerProgress start;
+    start.Level = 2;
+    start.tutorialDone = true;
+    PlayerProgressHelper::SavePlayerProgress(start);
+    StartWindowGame();
+    if (!window) return;
+    Until([&] { return Shown(PanelNameID::Menu); }, 5, "the menu shows");
+    GameManager::instance().StartFirstLevel();
+    Until([&] { return Shown(PanelNameID::Gameplay); }, 5, "play shows");
+    host::Camera* camera = host::Camera::main();
+    ASSERT_NE(camera, nullptr);
+
+    struct Case {
+        int32_t value;
+        host::Vector3 at;
+        bool faceDown;
+    };
+    // Copper, the plainest silver and a two-metal coin, on both sides of the bank.
+    const Case cases[] = {{1, {-2.6f, 0, 1.5f}, false},
+                          {10, {2.6f, 0, 1.5f}, true},
+                          {25, {-2.6f, 0, -1.5f}, true},
+                          {5, {2.6f, 0, -1.5f}, false},
+                          {500, {0, 0, -2.4f}, true}};
+    LevelManager& level = LevelManager::instance();
+    std::vector<Coin*> placed;
+    for (const Case& c : cases) {
+        Coin* tpl = level.FindTemplate(c.value);
+        ASSERT_NE(tpl, nullptr) << c.value;
+        const host::Quaternion turn =
+            c.faceDown ? glm::angleAxis(glm::pi<float>(), host::Vector3(0, 0, 1)) : host::IdentityRotation();
+        const CoinDescription* d = level.CurrentTheme->FindCoinDescription(c.value);
+        Coin& coin = runtime->scene().Instantiate(*tpl, c.at + host::Vector3(0, d->Thickness / 2, 0), turn,
+                                                  &level.transform());
+        coin.Rigidbody->SetKinematic(true);
+        placed.push_back(&coin);
+    }
+    Frames(2);
+    const host::PixelImage picture = Capture();
+    ASSERT_EQ(picture.width, 540);
+
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(placed[i]->DisplayName + (c.faceDown ? " face down" : " face up"));
+        const CoinDescription* d = level.CurrentTheme->FindCoinDescription(c.value);
+        const host::Vector3 centre = camera->WorldToScreenPoint(placed[i]->transform().position());
+        const host::Vector3 edge =
+            camera->WorldToScreenPoint(placed[i]->transform().position() + host::Vector3(d->Radius, 0, 0));
+        const float radius = std::abs(edge.x - centre.x);
+        EXPECT_GE(2 * radius, 45) << "a coin wide enough to read on a phone, even at the back of the table";
+        // The print lies within the middle of the face: dark ink there, bright metal around it.
+        const float half = radius * 0.55f;
+        double inkSum = 0, metalSum = 0;
+        int ink = 0, metal = 0, all = 0;
+        for (int y = int(centre.y - half); y <= int(centre.y + half); ++y)
+            for (int x = int(centre.x - half); x <= int(centre.x + half); ++x) {
+                const double l = Luminance(PixelAt(picture, x, y));
+                ++all;
+                if (l < 0.05) {
+                    ++ink;
+                    inkSum += l;
+                } else if (l > 0.15) {
+                    ++metal;
+                    metalSum += l;
+                }
+            }
+        ASSERT_GT(all, 0);
+        EXPECT_GT(double(ink) / all, 0.04) << "the value is printed on the face the camera sees";
+        EXPECT_GT(double(metal) / all, 0.3) << "on metal";
+        if (ink == 0 || metal == 0) continue;
+        const double contrast = (metalSum / metal + 0.05) / (inkSum / ink + 0.05);
+        EXPECT_GE(contrast, 4.5) << "ink " << inkSum / ink << " on metal " << metalSum / metal;
+    }
+}
+
 TEST_F(WindowGameScreens, TheTrayLabelStaysOnTheTrayWhenTheWindowIsResized) {
     StartWindowGame();
     if (!window) return;

@@ -70,7 +70,9 @@ private:
     // Leaves blending on and depth writes off, for the see-through meshes that follow.
     void DrawBlobShadows(Runtime& runtime, const std::vector<MeshRenderer*>& opaque,
                          const Matrix4& viewProjection);
-    void DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition);
+    // The value labels on coin faces that turn toward the camera, upright on screen.
+    void DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition,
+                       Vector3 cameraRight, Vector3 cameraUp, Vector3 cameraForward);
     // Every live particle in one draw, far to near, facing a camera at `cameraPosition` whose
     // right and up are given.
     void DrawParticles(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition, Vector3 right,

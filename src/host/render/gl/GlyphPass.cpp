@@ -32,7 +32,8 @@ namespace host {
 
 using namespace gl;
 
-void GlRenderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition) {
+void GlRenderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition,
+                               Vector3 cameraRight, Vector3 cameraUp, Vector3 cameraForward) {
     if (!atlas_.ok()) return;
     // Labels outside the interface that sit on a drawn mesh: the value written on a coin's face.
     std::vector<std::pair<TextLabel*, MeshRenderer*>> faces;
@@ -49,8 +50,8 @@ void GlRenderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, 
         faces.emplace_back(label, body);
     });
     if (faces.empty()) return;
-    // Every face's glyphs go into one buffer in world space, each face's dark copy just before its
-    // own text, so the whole lot is one draw that blends exactly as face-by-face drawing would.
+    // Every face's glyphs go into one buffer in world space, each face's light edge just before
+    // its own text, so the whole lot is one draw that blends exactly as face-by-face drawing would.
     faceVertices_.clear();
     auto appendQuads = [&](const TextAtlas::Layout& layout, const Matrix4& toWorld, const Color* shade) {
         for (const TextAtlas::Quad& q : layout.quads) {
@@ -67,8 +68,8 @@ void GlRenderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, 
             vertex(q.min.x, q.max.y, q.uvMin.x, q.uvMax.y);
         }
     };
-    // A dark, slightly offset copy first: the value reads on copper, silver and gold alike.
-    const Color shade(0.12f, 0.08f, 0.04f, 0.85f);
+    // The print is written in the label's own (dark) ink, with a faint light edge below and to the
+    // right as if pressed into the metal.
     int drawnFaces = 0;
     for (auto [label, body] : faces) {
         const Bounds& local = body->mesh->bounds;
@@ -80,16 +81,25 @@ void GlRenderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, 
         TextAtlas::Layout layout = atlas_.LayOut(runs, height, 0.5f);
         if (layout.quads.empty()) continue;
         // Wide values ("50¢") shrink to stay inside the rim.
-        const float fit = std::min(1.0f, radius * 1.5f / std::max(layout.size.x, 1e-6f));
-        // Layout x runs along the coin's x, layout y along its z (away from the camera, the
-        // screen's up), centred on the face and lifted just off it.
-        Matrix4 place(1);
-        place[0] = glm::vec4(fit, 0, 0, 0);
-        place[1] = glm::vec4(0, 0, fit, 0);
-        place[2] = glm::vec4(0, 1, 0, 0);
-        place[3] = glm::vec4(-layout.size.x * 0.5f * fit, 0.002f, layout.size.y * 0.5f * fit, 1);
-        const Matrix4 toWorld = label->transform().localToWorldMatrix() * place;
-        appendQuads(layout, glm::translate(toWorld, Vector3(height * 0.05f, -height * 0.05f, 0)), &shade);
+        const float fit = std::min(1.0f, radius * 1.4f / std::max(layout.size.x, 1e-6f));
+        // Upright toward the camera whichever way the coin has turned: the text's up is the
+        // camera's up laid into the face, its right the camera's right laid into it.
+        const Vector3 normal = glm::normalize(label->transform().up());
+        Vector3 textUp = cameraUp - normal * glm::dot(cameraUp, normal);
+        if (glm::length(textUp) < 1e-3f) textUp = cameraForward - normal * glm::dot(cameraForward, normal);
+        textUp = glm::normalize(textUp);
+        Vector3 textRight = glm::cross(textUp, normal);
+        if (glm::dot(textRight, cameraRight) < 0) textRight = -textRight;
+        const float scale = label->transform().lossyScale().x * fit;
+        Matrix4 toWorld(1);
+        toWorld[0] = glm::vec4(textRight * scale, 0);
+        toWorld[1] = glm::vec4(textUp * scale, 0);
+        toWorld[2] = glm::vec4(normal, 0);
+        const Vector3 centre = label->transform().position() + normal * 0.002f;
+        toWorld[3] = glm::vec4(
+            centre - textRight * (layout.size.x * 0.5f * scale) + textUp * (layout.size.y * 0.5f * scale), 1);
+        const Color edge(1, 1, 1, 0.35f);
+        appendQuads(layout, glm::translate(toWorld, Vector3(height * 0.03f, -height * 0.03f, 0)), &edge);
         appendQuads(layout, toWorld, nullptr);
         ++drawnFaces;
     }

@@ -110,7 +110,8 @@ void GlRenderer::DrawScene(Runtime& runtime) {
         glDisable(GL_CULL_FACE);
     }
 
-    DrawCoinFaces(runtime, viewProjection, cameraPosition);
+    DrawCoinFaces(runtime, viewProjection, cameraPosition, camera->transform().right(),
+                  camera->transform().up(), camera->transform().forward());
     DrawParticles(runtime, viewProjection, cameraPosition, camera->transform().right(),
                   camera->transform().up());
     glDepthMask(GL_TRUE);
