@@ -2,15 +2,16 @@
 
 #include <limits>
 
-#include <glm/gtx/quaternion.hpp>
 #include <memory>
+#include <string>
 
-#include "content/Meshes.h"
 #include "core/Layers.h"
 #include "gameplay/Coin.h"
 #include "gameplay/LevelManager.h"
+#include "host/Runtime.h"
 #include "host/render/Animation.h"
-#include "host/render/MeshRenderer.h"
+#include "host/render/Camera.h"
+#include "host/ui/Graphic.h"
 #include "interface/TutorialHandController.h"
 
 using host::Vector3;
@@ -18,34 +19,58 @@ using host::Vector3;
 namespace content {
 namespace {
 
-// A cartoon glove pointing down: the fingertip of the index finger at the local origin.
-std::shared_ptr<host::Mesh> MakeHandMesh() {
-    const host::Color glove(0.98f, 0.97f, 0.95f, 1), cuff(0.95f, 0.45f, 0.55f, 1);
-    auto hand = std::make_shared<host::Mesh>();
-    auto add = [&](std::shared_ptr<host::Mesh> part, Vector3 at, Vector3 eulerDegrees = Vector3(0)) {
-        const host::Matrix4 place =
-            glm::translate(host::Matrix4(1), at) * glm::mat4_cast(host::EulerDegrees(eulerDegrees));
-        hand->Append(*part, place);
-    };
-    // Index finger: a rounded rod standing up from the tip.
-    add(MakeCoinMesh(0.11f, 0.75f, 16, glove, glove), {0, 0.4f, 0});
-    add(MakeCoinMesh(0.11f, 0.02f, 16, glove, glove), {0, 0.03f, 0});
-    // Palm with the other fingers folded under it, and the thumb along its side.
-    add(MakeBoxMesh({0.5f, 0.42f, 0.3f}, glove), {0.17f, 0.95f, 0.02f});
-    add(MakeBoxMesh({0.36f, 0.16f, 0.26f}, glove), {0.24f, 0.7f, -0.06f});
-    add(MakeCoinMesh(0.08f, 0.36f, 12, glove, glove), {-0.12f, 0.82f, -0.08f}, {0, 0, -35});
-    add(MakeBoxMesh({0.54f, 0.16f, 0.34f}, cuff), {0.17f, 1.22f, 0.02f});
-    hand->RecalculateBounds();
-    return hand;
+const host::Color kGlove(1.0f, 0.95f, 0.86f, 1), kGloveLine(0.3f, 0.2f, 0.16f, 1),
+    kCuff(0.95f, 0.45f, 0.5f, 1);
+
+// One rounded piece of the hand: a dark outline with the fill over it (outlines are all drawn
+// first, so the pieces merge into one shape with one outline). Positions are reference pixels from
+// the fingertip.
+struct HandPiece {
+    host::Vector2 centre;
+    host::Vector2 size;
+    host::Image::Shape shape;
+    host::Color fill;
+};
+
+host::Image& HandImage(host::Scene& scene, host::Transform& parent, const std::string& name, host::Vector2 at,
+                       host::Vector2 size, host::Image::Shape shape, host::Color color) {
+    host::GameObject& o = scene.CreateObject(name, &parent);
+    o.AddComponent<host::RectTransform>().Place(host::Vector2(0.5f), at, size);
+    auto& image = o.AddComponent<host::Image>();
+    image.color = color;
+    image.shape = shape;
+    image.raycastTarget = false; // a press goes through the hand to what it shows
+    return image;
 }
 
-// How big the hand is drawn: it must read at a glance from the camera's height.
-constexpr float kHandSize = 2.2f;
+// A friendly pointing hand, finger up: the index finger rises from the palm to the tip at the
+// origin; the other fingers are folded over the palm, the thumb lies along its left, a cuff below.
+host::RectTransform& BuildHandPicture(host::Scene& scene, host::Transform& canvas) {
+    host::GameObject& root = scene.CreateObject("TutorialHandPicture", &canvas);
+    auto& rect = root.AddComponent<host::RectTransform>();
+    rect.Place(host::Vector2(0.5f), host::Vector2(0), host::Vector2(8));
+    using S = host::Image::Shape;
+    const HandPiece pieces[] = {
+        {{0, -62}, {58, 136}, S::RoundedRectangle, kGlove},    // index finger
+        {{-38, -178}, {58, 110}, S::RoundedRectangle, kGlove}, // thumb
+        {{52, -178}, {160, 140}, S::RoundedRectangle, kGlove}, // palm
+        {{44, -118}, {56, 56}, S::Circle, kGlove},             // folded fingers
+        {{88, -122}, {56, 56}, S::Circle, kGlove},
+        {{124, -136}, {50, 50}, S::Circle, kGlove},
+        {{56, -262}, {150, 56}, S::RoundedRectangle, kCuff}, // cuff
+    };
+    constexpr float kLine = 12;
+    for (const HandPiece& p : pieces)
+        HandImage(scene, root.transform(), "Outline", p.centre, p.size + host::Vector2(kLine), p.shape,
+                  kGloveLine);
+    for (const HandPiece& p : pieces)
+        HandImage(scene, root.transform(), "Fill", p.centre, p.size, p.shape, p.fill);
+    root.SetActive(false);
+    return rect;
+}
 
 std::shared_ptr<host::AnimationClip> PoseClip(std::string name, float fromY, float toY, float fromScale,
                                               float toScale) {
-    fromScale *= kHandSize;
-    toScale *= kHandSize;
     auto clip = std::make_shared<host::AnimationClip>();
     clip->name = std::move(name);
     clip->length = 0.15f;
@@ -56,6 +81,29 @@ std::shared_ptr<host::AnimationClip> PoseClip(std::string name, float fromY, flo
 }
 
 } // namespace
+
+void ScreenHand::OnEnable() {
+    if (!Picture) return;
+    Picture->gameObject().SetActive(true);
+    Place();
+}
+
+void ScreenHand::OnDisable() {
+    if (Picture) Picture->gameObject().SetActive(false);
+}
+
+void ScreenHand::OnUpdate() {
+    Place();
+}
+
+void ScreenHand::Place() {
+    host::Camera* camera = host::Camera::main();
+    if (!Picture || !camera) return;
+    const Vector3 screen = camera->WorldToScreenPoint(transform().position());
+    const host::Vector2 half = host::Runtime::Current().screenSize() * 0.5f;
+    Picture->anchoredPosition = (host::Vector2(screen.x, screen.y) - half) / Picture->scaleFactor();
+    Picture->transform().SetLocalScale(Vector3(transform().localScale().x));
+}
 
 void TutorialHandDirector::OnEnable() {
     _startPending = true;
@@ -77,8 +125,14 @@ void TutorialHandDirector::OnUpdate() {
 void TutorialHandDirector::UpdatePath() {
     LevelManager& level = LevelManager::instance();
     if (!level.IsPiggyBankDestroyed) {
-        // Tap the bank.
-        _path.assign({Vector3(0, 1.6f + Hover, 0)});
+        // Tap the bank. A restarted level shows the tap at once, not after the old level's drag.
+        const bool wasDragging = !_tapping;
+        _tapping = true;
+        _path.assign({BankTapPoint + Vector3(0, Hover, 0)});
+        if (wasDragging && Controller && !_startPending) {
+            Controller->StopAnimation();
+            Controller->PressMoveSequenceAndReleaseAnim(_path);
+        }
         return;
     }
     // Drag the loose coin nearest the tray into it.
@@ -97,23 +151,22 @@ void TutorialHandDirector::UpdatePath() {
         }
     }
     if (!best) return; // keep the last path while the coins are all in the tray or in a merge
-    const Vector3 from = best->transform().position() + Vector3(0, Hover, 0);
+    _tapping = false;
+    // The fingertip on the coin's near right rim: the hand lies beside the coin, not over it.
+    const float radius = best->Collider ? best->Collider->bounds().extents.x : 0.4f;
+    const Vector3 from = best->transform().position() + Vector3(0.7f * radius, Hover, -0.7f * radius);
     _path.assign({from, TrayPoint + Vector3(0, 0.4f + Hover, 0)});
 }
 
 host::GameObject& BuildTutorialHand(host::Scene& scene, Vector3 trayPoint) {
+    host::Canvas* canvas = scene.FindObjectOfType<host::Canvas>(true);
     host::GameObject& root = scene.CreateObject("L0P0");
     host::GameObject& mover = scene.CreateObject("HandMover", &root.transform());
     auto& controller = mover.AddComponent<TutorialHandController>();
     host::GameObject& hand = scene.CreateObject("Hand", &mover.transform());
-    // The finger rises from the tip toward the camera and the bottom right of the screen, so the
-    // hand shows its back, finger up to the point, as a hand on a phone's glass would.
-    hand.transform().SetLocalRotation(
-        glm::rotation(Vector3(0, 1, 0), glm::normalize(Vector3(0.35f, 0.45f, -0.9f))));
-    hand.transform().SetLocalScale(Vector3(kHandSize));
-    hand.AddComponent<host::MeshRenderer>(MakeHandMesh(), std::make_shared<host::Material>(host::Material{
-                                                              "Hand", host::Colors::White, 0, 0.5f}))
-        .castShadows = true;
+    if (canvas)
+        hand.AddComponent<ScreenHand>().Picture =
+            host::Ref<host::RectTransform>(BuildHandPicture(scene, canvas->transform()));
     // Raised and full size when released, down on the point and a little squashed when pressed.
     auto& animator = hand.AddComponent<host::Animator>();
     animator.AddBool(TutorialHandController::Press_b);

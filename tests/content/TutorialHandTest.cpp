@@ -1,5 +1,6 @@
 // The first level's hand, in the authored scene: it taps the bank while the bank is whole, then
-// shows the drag of a loose coin into the tray, and goes away with the win.
+// shows the drag of a loose coin into the tray, never hiding what it points at, starts from the tap
+// again after a restart, and goes away with the win.
 #include <gtest/gtest.h>
 
 #include "content/Tutorial.h"
@@ -14,6 +15,18 @@ protected:
         return *TutorialManager::instance().L0P0->GetComponent<content::TutorialHandDirector>();
     }
     host::GameObject& Hand() { return *Director().Controller->Hand; }
+    // The hand as drawn on the screen.
+    host::ScreenRect Drawn() {
+        host::RectTransform& picture = *Hand().GetComponent<content::ScreenHand>()->Picture;
+        EXPECT_TRUE(picture.gameObject().activeInHierarchy()) << "the hand's picture shows with the hand";
+        host::ScreenRect all = picture.GetDrawnRect();
+        for (host::Transform* part : picture.transform().children()) {
+            const host::ScreenRect r = part->gameObject().GetComponent<host::RectTransform>()->GetDrawnRect();
+            const host::Vector2 lo = glm::min(all.min, r.min), hi = glm::max(all.max(), r.max());
+            all = {lo, hi - lo};
+        }
+        return all;
+    }
     // Whether the hand shows within `seconds`, and where its fingertip was then.
     bool ShowsWithin(float seconds, host::Vector3* at = nullptr) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
@@ -31,8 +44,12 @@ TEST_F(TutorialHandTest, TheHandTapsTheWholeBankThenDragsALooseCoinToTheTray) {
     Play(LevelType::GetCoins, {5, 5}, {10});
     host::Vector3 at(0);
     ASSERT_TRUE(ShowsWithin(1, &at)) << "the first level shows the hand at once";
-    EXPECT_NEAR(at.x, 0, 0.01f);
-    EXPECT_NEAR(at.z, 0, 0.01f) << "on the bank";
+    const host::Vector3 tap = Director().BankTapPoint;
+    EXPECT_NEAR(at.x, tap.x, 0.01f);
+    EXPECT_NEAR(at.z, tap.z, 0.01f) << "on the bank's flank";
+    EXPECT_LT(glm::length(host::Vector2(tap.x, tap.z)), 2.0f) << "a point of the bank itself";
+    EXPECT_FALSE(Drawn().Contains(Screen(host::Vector3(0, 1, 0)))) << "the hand leaves the bank in sight";
+    EXPECT_TRUE(Drawn().Contains(Screen(at) + host::Vector2(2, -2))) << "its fingertip is at the point";
 
     BreakBank();
     ASSERT_FALSE(Director().path().empty());
@@ -42,18 +59,67 @@ TEST_F(TutorialHandTest, TheHandTapsTheWholeBankThenDragsALooseCoinToTheTray) {
     const host::Vector3 to = Director().path().back();
     EXPECT_NEAR(to.x, TrayCenter().x, 0.01f);
     EXPECT_NEAR(to.z, TrayCenter().z, 0.01f);
-    bool nearCoin = false;
+    Coin* pointedAt = nullptr;
     for (Coin* coin : CoinsInPlay()) {
         const host::Vector3 p = coin->transform().position();
-        nearCoin =
-            nearCoin || glm::distance(host::Vector3(p.x, 0, p.z), host::Vector3(from.x, 0, from.z)) < 0.01f;
+        if (glm::distance(host::Vector3(p.x, 0, p.z), host::Vector3(from.x, 0, from.z)) <
+            coin->Collider->bounds().extents.x)
+            pointedAt = coin;
     }
-    EXPECT_TRUE(nearCoin) << "the drag starts on a coin";
+    ASSERT_NE(pointedAt, nullptr) << "the drag starts on a coin";
+    // Seen at the start of a drag, the hand lies beside the coin it presses.
+    for (int f = 0; f < 240; ++f) {
+        Frames(1);
+        const host::Vector3 tip = Director().Controller->transform().position();
+        if (!Hand().activeInHierarchy() || glm::distance(tip, from) > 0.01f) continue;
+        EXPECT_FALSE(Drawn().Contains(Screen(pointedAt->transform().position())))
+            << "the coin stays in sight";
+        break;
+    }
 
     GameManager::instance().OnLevelWin();
     Frames(1);
     EXPECT_FALSE(Hand().activeInHierarchy());
     EXPECT_FALSE(ShowsWithin(3)) << "the won level's hand is gone for good";
+}
+
+TEST_F(TutorialHandTest, ARestartOfTheLevelStartsTheHandFromTheTapAgain) {
+    Play(LevelType::GetCoins, {5, 5}, {10});
+    BreakBank();
+    ASSERT_EQ(Director().path().size(), 2u) << "dragging a coin";
+    // Mid-drag: the hand is on its way to the tray.
+    for (int f = 0;
+         f < 240 && !(Hand().activeInHierarchy() &&
+                      Director().Controller->transform().position().z < Director().path().front().z - 0.2f);
+         ++f)
+        Frames(1);
+    ASSERT_TRUE(Hand().activeInHierarchy());
+
+    // The player's restart: the HUD's button, pressed as a finger does.
+    host::RectTransform* restart = nullptr;
+    for (host::RectTransform* r : runtime->scene().FindObjectsOfType<host::RectTransform>())
+        if (r->gameObject().name == "RestartButton") restart = r;
+    ASSERT_NE(restart, nullptr);
+    const host::Vector2 at = restart->GetDrawnRect().center();
+    Pointer(host::PointerEvent::Kind::Down, at);
+    Frames(1);
+    Pointer(host::PointerEvent::Kind::Up, at);
+    Frames(1);
+    for (int f = 0; f < 60 && LevelManager::instance().IsPiggyBankDestroyed; ++f)
+        Frames(1);
+    ASSERT_FALSE(LevelManager::instance().IsPiggyBankDestroyed) << "a new whole bank";
+
+    // Within a frame or two, not after the old drag's loop: the tap on the bank.
+    host::Vector3 tip(0);
+    ASSERT_TRUE(ShowsWithin(0.1f, &tip));
+    EXPECT_NEAR(tip.x, Director().BankTapPoint.x, 0.01f);
+    EXPECT_NEAR(tip.z, Director().BankTapPoint.z, 0.01f);
+    ASSERT_EQ(Director().path().size(), 1u);
+    for (int f = 0; f < 60; ++f) {
+        Frames(1);
+        const host::Vector3 p = Director().Controller->transform().position();
+        EXPECT_NEAR(p.x, Director().BankTapPoint.x, 0.01f) << "frame " << f << ": the hand stays on the bank";
+    }
 }
 
 } // namespace
