@@ -1,6 +1,7 @@
 #include "content/Interface.h"
 
 #include "content/ScreenControls.h"
+#include "core/Palette.h"
 #include "feedback/AudioManager.h"
 #include "feedback/HapticsManager.h"
 #include "flow/GameManager.h"
@@ -28,9 +29,9 @@ namespace content {
 namespace {
 
 const Vector2 kTop(0.5f, 1), kTopLeft(0, 1), kTopRight(1, 1), kCenter(0.5f, 0.5f), kBottom(0.5f, 0);
-const host::Color kGold(1.0f, 0.8f, 0.2f, 1), kInk(0.15f, 0.1f, 0.05f, 1), kPaper(1, 1, 1, 0.88f);
-const host::Color kGreen(0.3f, 0.72f, 0.38f, 1), kBlue(0.3f, 0.55f, 0.9f, 1), kRed(0.88f, 0.36f, 0.32f, 1);
-const host::Color kCard(0.99f, 0.96f, 0.9f, 1), kShade(0.05f, 0.05f, 0.1f, 0.55f);
+constexpr host::Color kGold = palette::Gold, kInk = palette::Ink, kPaper = palette::Paper;
+constexpr host::Color kGreen = palette::Success, kBlue = palette::Action, kRed = palette::Refusal;
+constexpr host::Color kCard = palette::Card, kShade = palette::Shade;
 
 host::TextLabel& Label(host::Scene& scene, std::string name, host::Transform& parent, Vector2 anchor,
                        Vector2 position, Vector2 size, float fontSize, std::string text = {},
@@ -253,12 +254,14 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
         MakeButton(scene, "SfxSwitch", settingsCard, kCenter, {0, 90}, {620, 140}, kGreen, "Sound: On");
     switches.SfxLabel =
         host::Ref<host::TextLabel>(*sfx.transform().GetChild(0).gameObject().GetComponent<host::TextLabel>());
+    switches.SfxFace = host::Ref<host::Image>(*sfx.gameObject().GetComponent<host::Image>());
     bind(sfx, settings.panel,
          [&](host::Button& b) { b.onClick.Add(switches, &SettingsSwitches::ToggleSfx); });
     host::Button& vibration = MakeButton(scene, "VibrationSwitch", settingsCard, kCenter, {0, -80},
                                          {620, 140}, kGreen, "Vibration: On");
     switches.VibrationLabel = host::Ref<host::TextLabel>(
         *vibration.transform().GetChild(0).gameObject().GetComponent<host::TextLabel>());
+    switches.VibrationFace = host::Ref<host::Image>(*vibration.gameObject().GetComponent<host::Image>());
     bind(vibration, settings.panel,
          [&](host::Button& b) { b.onClick.Add(switches, &SettingsSwitches::ToggleVibration); });
     host::Button& closeSettings =

@@ -261,8 +261,15 @@ void BuildMainScene(host::Scene& scene) {
     level.OnCoinPickedEvent.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::CoinPick); });
     level.OnCoinStackedEvent.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::CoinStacked); });
     levelRoot.AddComponent<LostLevelJudge>();
-    StaticBox(scene, "Stack Plate", {3.4f - 0.5f, -0.02f, 5.0f}, {2.6f, 0.04f, 1.3f}, Layers::FLOOR_INT,
-              &environment.transform(), MakeMaterial("StackPlate", host::Color(0.25f, 0.2f, 0.15f, 1)));
+    // The stack's pad: its collider flush with the floor, so coins slide over it as over the floor;
+    // its picture a thin slab standing clear of the floor's top, so the two never fight for the
+    // same depth at any window size. Wide and deep enough for the largest coin.
+    host::GameObject& plate = StaticBox(scene, "Stack Plate", {3.4f - 0.5f, -0.02f, 5.0f},
+                                        {2.7f, 0.04f, 1.9f}, Layers::FLOOR_INT, &environment.transform());
+    host::GameObject& plateTop = scene.CreateObject("Stack Plate Visual", &plate.transform());
+    plateTop.transform().SetPosition({3.4f - 0.5f, Layout::kStackPlateTop / 2, 5.0f});
+    plateTop.AddComponent<host::MeshRenderer>(MakeBoxMesh({2.7f, Layout::kStackPlateTop, 1.9f}),
+                                              MakeMaterial("StackPlate", host::Color(0.25f, 0.2f, 0.15f, 1)));
 
     // The tray, near the camera at the bottom of the screen.
     const Vector3 trayCenter(0, 0, -4.7f);

@@ -15,6 +15,9 @@ struct Layout {
     static constexpr float kWallThickness = 3.0f;
     static constexpr float kBelowFloor = 3.0f;
     static constexpr float kCeiling = 7.0f;
+    // The stack pad's picture stands this far above the floor's top (y = 0): far enough apart in
+    // depth at the camera's distance to be drawn cleanly, thin enough to look laid on the table.
+    static constexpr float kStackPlateTop = 0.015f;
 };
 
 // Builds the main scene into `scene`. Needs the configuration loaded; fills the templates of the

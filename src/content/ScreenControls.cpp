@@ -1,5 +1,6 @@
 #include "content/ScreenControls.h"
 
+#include "core/Palette.h"
 #include "feedback/AudioManager.h"
 #include "flow/GameManager.h"
 #include "gameplay/LevelManager.h"
@@ -35,6 +36,8 @@ void SettingsSwitches::Apply() {
     host::Haptics::SetEnabled(vibration);
     if (SfxLabel) SfxLabel->text = std::string("Sound: ") + (sfx ? "On" : "Off");
     if (VibrationLabel) VibrationLabel->text = std::string("Vibration: ") + (vibration ? "On" : "Off");
+    if (SfxFace) SfxFace->color = sfx ? palette::Success : palette::Off;
+    if (VibrationFace) VibrationFace->color = vibration ? palette::Success : palette::Off;
 }
 
 void PauseLevel() {

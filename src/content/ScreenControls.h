@@ -20,19 +20,24 @@ public:
 
     host::Ref<host::TextLabel> SfxLabel;
     host::Ref<host::TextLabel> VibrationLabel;
+    // The switches' faces: the palette's green while on, its slate while off.
+    host::Ref<host::Image> SfxFace;
+    host::Ref<host::Image> VibrationFace;
 
     static bool SfxOn();
     static bool VibrationOn();
 
     void ToggleSfx();
     void ToggleVibration();
-    // Writes both switches to the game and to the labels.
+    // Writes both switches to the game, to the labels and to the switches' faces.
     void Apply();
 
     void OnStart() override { Apply(); }
     void RemapReferences(const host::ReferenceMap& map) override {
         map(SfxLabel);
         map(VibrationLabel);
+        map(SfxFace);
+        map(VibrationFace);
     }
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Layers.h"
+#include "core/Palette.h"
 #include "flow/AssetsConfiguration.h"
 #include "flow/ColorThemeSO.h"
 #include "flow/GameManager.h"
@@ -159,12 +160,12 @@ void CoinMerger::ShowValueInTray(int64_t value) {
 void CoinMerger::ShowError() {
     // Shaken once as the refusal appears, not on every frame it stays.
     if (LabelEffects && TrayText->text != "X") LabelEffects->Shake();
-    TrayText->color = host::Colors::Red;
+    TrayText->color = palette::Refusal;
     TrayText->text = "X";
 }
 
 void CoinMerger::ShowSuccess() {
-    TrayText->color = host::Colors::Green;
+    TrayText->color = palette::Success;
     TrayText->text = "OK";
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/AutoplayBot.h"
 #include "content/ScreenControls.h"
+#include "core/Palette.h"
 #include "feedback/AudioManager.h"
 #include "feedback/EffectsManager.h"
 #include "flow/GameManager.h"
@@ -13,6 +14,7 @@
 #include "host/platform/Haptics.h"
 #include "host/platform/Storage.h"
 #include "host/ui/Button.h"
+#include "host/ui/Graphic.h"
 #include "interface/GUISystem.h"
 #include "interface/TutorialManager.h"
 #include "support/ScreenFixture.h"
@@ -77,9 +79,25 @@ TEST_F(ScreenFlowTest, SettingsOpenOverTheMenuKeepTheirSwitchesAndCloseBackToIt)
     EXPECT_EQ(State(), GameState::Menu) << "the settings button is no tap to play";
     EXPECT_EQ(History(), std::vector<P>{P::Menu});
 
+    // A switch shows whether it is on by its face as well as its caption: green on, slate off.
+    // (Through the settings' own references: the screen is shut when the next run starts.)
+    auto face = [&](const std::string& name) {
+        for (auto* switches : runtime->scene().FindObjectsOfType<content::SettingsSwitches>()) {
+            host::Image* image =
+                name == "SfxSwitch" ? switches->SfxFace.get() : switches->VibrationFace.get();
+            if (image && image->gameObject().name == name) return image->color;
+        }
+        ADD_FAILURE() << "no switch " << name;
+        return host::Color(0);
+    };
+    EXPECT_EQ(face("SfxSwitch"), palette::Success);
+    EXPECT_EQ(face("VibrationSwitch"), palette::Success);
     Tap("SfxSwitch");
     Seconds(0.3f);
+    EXPECT_EQ(face("SfxSwitch"), palette::Off);
+    EXPECT_EQ(face("VibrationSwitch"), palette::Success) << "each switch its own";
     Tap("VibrationSwitch");
+    EXPECT_EQ(face("VibrationSwitch"), palette::Off);
     EXPECT_FALSE(AudioManager::instance().sfxIsOn);
     EXPECT_FALSE(host::Haptics::enabled());
     EXPECT_EQ(host::Preferences::GetInt(content::SettingsSwitches::kSfxKey, 1), 0);
@@ -100,6 +118,8 @@ TEST_F(ScreenFlowTest, SettingsOpenOverTheMenuKeepTheirSwitchesAndCloseBackToIt)
     Seconds(0.5f);
     EXPECT_FALSE(AudioManager::instance().sfxIsOn);
     EXPECT_FALSE(host::Haptics::enabled()) << "a new runtime starts switched on; the preference turns it off";
+    EXPECT_EQ(face("SfxSwitch"), palette::Off) << "and the switches show it";
+    EXPECT_EQ(face("VibrationSwitch"), palette::Off);
 }
 
 TEST_F(ScreenFlowTest, PauseHoldsTheLevelResumeGoesOnAndMenuLeavesIt) {

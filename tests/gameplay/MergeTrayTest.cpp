@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Layers.h"
+#include "core/Palette.h"
 #include "gameplay/DestroyableObstacle.h"
 #include "host/platform/Haptics.h"
 #include "interface/GUIGameplayPanel.h"
@@ -55,7 +56,7 @@ TEST_F(MergeTrayTest, FiveFiveAndTenMergeIntoOneTwentyTwoUnitsAboveTheirMean) {
     }
     ASSERT_TRUE(CoinMerger::instance()._isMerging);
     EXPECT_EQ(TrayText(), "OK");
-    EXPECT_EQ(TrayColor(), host::Colors::Green);
+    EXPECT_EQ(TrayColor(), palette::Success);
     Coin* merged = nullptr;
     for (int f = 0; f < 60 && !merged; ++f) {
         Frames(1);
@@ -81,7 +82,7 @@ TEST_F(MergeTrayTest, ATooHighSumShowsARedXAndMergesNothing) {
     std::vector<Coin*> coins = DropIntoTray({10, 10});
     Seconds(1);
     EXPECT_EQ(TrayText(), "X");
-    EXPECT_EQ(TrayColor(), host::Colors::Red);
+    EXPECT_EQ(TrayColor(), palette::Refusal);
     EXPECT_FALSE(CoinMerger::instance()._isMerging);
     for (Coin* c : coins)
         EXPECT_EQ(c->gameObject().layer(), Layers::COIN_INT);

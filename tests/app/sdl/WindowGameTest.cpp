@@ -20,6 +20,7 @@
 #include "gameplay/LevelManager.h"
 #include "host/platform/sdl/SdlPlatform.h"
 #include "host/render/Camera.h"
+#include "host/render/MeshRenderer.h"
 #include "host/ui/Button.h"
 #include "interface/GUIPanel.h"
 #include "interface/GUISystem.h"
@@ -583,6 +584,57 @@ TEST_F(WindowGameScreens, ACoinsValueIsLegibleOnEitherFace) {
         const double contrast = (metalSum / metal + 0.05) / (inkSum / ink + 0.05);
         EXPECT_GE(contrast, 4.5) << "ink " << inkSum / ink << " on metal " << metalSum / metal;
     }
+}
+
+// The stack pad lies on the floor without the two fighting for depth: seen from two cameras a
+// hair apart (as two frames of a small shake are), every pixel inside the pad is the pad's colour,
+// with none of the floor showing through, at each window size.
+TEST_F(WindowGameScreens, TheStackPadIsDrawnCleanlyOverTheFloor) {
+    StartWindowGame();
+    if (!window) return;
+    Until([&] { return Shown(PanelNameID::Menu); }, 5, "the menu shows");
+    GameManager::instance().StartFirstLevel();
+    Until([&] { return Shown(PanelNameID::Gameplay); }, 5, "play shows");
+    host::MeshRenderer* pad = nullptr;
+    for (host::MeshRenderer* r : runtime->scene().FindObjectsOfType<host::MeshRenderer>())
+        if (r->sharedMaterial && r->sharedMaterial->name == "StackPlate") pad = r;
+    ASSERT_NE(pad, nullptr);
+    const host::Color padColour = pad->sharedMaterial->color;
+    host::Camera* camera = host::Camera::main();
+    host::Transform& eye = camera->transform();
+    const host::Vector3 home = eye.position();
+    for (const host::Vector2 size :
+         {host::Vector2(540, 960), host::Vector2(768, 1024), host::Vector2(1080, 1920)}) {
+        SDL_SetWindowSize(SDL_GetWindowFromID(window->windowId()), int(size.x), int(size.y));
+        Frames(3);
+        for (const host::Vector3 nudge : {host::Vector3(0), host::Vector3(0.013f, -0.007f, 0.011f)}) {
+            SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)) +
+                         (nudge.x == 0 ? " still" : " nudged"));
+            eye.SetPosition(home + nudge);
+            const host::PixelImage picture = Capture();
+            ASSERT_EQ(picture.width, int(size.x));
+            // The pad's top, less a margin for its edges and the stacked coins' place.
+            const host::Bounds b = pad->worldBounds();
+            const host::Vector3 a =
+                camera->WorldToScreenPoint({b.min().x + 0.15f, b.max().y, b.min().z + 0.15f});
+            const host::Vector3 c =
+                camera->WorldToScreenPoint({b.max().x - 1.3f, b.max().y, b.max().z - 0.15f});
+            const host::ScreenRect inside{{std::min(a.x, c.x), std::min(a.y, c.y)},
+                                          {std::abs(c.x - a.x), std::abs(c.y - a.y)}};
+            ASSERT_GT(inside.size.x * inside.size.y, 100) << "a good patch of the pad to look at";
+            const host::Color floor = LevelManager::instance().CurrentTheme->BackgroundMaterial->color;
+            EXPECT_EQ(ShareIn(picture, inside, [&](Rgb p) { return Tinted(p, floor); }), 0.0f)
+                << "floor showing through the pad";
+            EXPECT_GT(ShareIn(picture, inside,
+                              [&](Rgb p) {
+                                  return std::abs(p.r * padColour.y - p.g * padColour.x) < 12 && p.r < 120 &&
+                                         p.r > p.b;
+                              }),
+                      0.97f)
+                << "the pad's own colour throughout";
+        }
+    }
+    eye.SetPosition(home);
 }
 
 TEST_F(WindowGameScreens, TheTrayLabelStaysOnTheTrayWhenTheWindowIsResized) {
