@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Layers.h"
+#include "flow/GameManager.h"
 #include "gameplay/Coin.h"
 #include "gameplay/LevelManager.h"
 #include "host/Runtime.h"
@@ -83,8 +84,6 @@ std::shared_ptr<host::AnimationClip> PoseClip(std::string name, float fromY, flo
 } // namespace
 
 void ScreenHand::OnEnable() {
-    if (!Picture) return;
-    Picture->gameObject().SetActive(true);
     Place();
 }
 
@@ -99,6 +98,10 @@ void ScreenHand::OnUpdate() {
 void ScreenHand::Place() {
     host::Camera* camera = host::Camera::main();
     if (!Picture || !camera) return;
+    // Only over the level in play: the hand is drawn over the interface, and must not show over a
+    // popup (the pause) or a screen that covers the level.
+    const bool playing = GameManager::instance().GameState() == GameState::Gameplay;
+    if (Picture->gameObject().activeSelf() != playing) Picture->gameObject().SetActive(playing);
     const Vector3 screen = camera->WorldToScreenPoint(transform().position());
     const host::Vector2 half = host::Runtime::Current().screenSize() * 0.5f;
     Picture->anchoredPosition = (host::Vector2(screen.x, screen.y) - half) / Picture->scaleFactor();

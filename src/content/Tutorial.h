@@ -13,7 +13,8 @@ namespace content {
 
 // The hand as the player sees it: a flat cartoon hand in the interface, finger up, whose fingertip
 // sits on the screen point of this object's world position and whose palm lies below and to the
-// right of it, so it never hides what it points at. Shown while this object is active; drawn at
+// right of it, so it never hides what it points at. Shown while this object is active and the
+// level is played (not under the pause or another screen); drawn at
 // this object's local scale (the press squashes it about the fingertip).
 class ScreenHand : public host::Component {
 public:

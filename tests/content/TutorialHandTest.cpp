@@ -122,4 +122,35 @@ TEST_F(TutorialHandTest, ARestartOfTheLevelStartsTheHandFromTheTapAgain) {
     }
 }
 
+TEST_F(TutorialHandTest, TheHandIsNotDrawnOverThePausePopup) {
+    Play(LevelType::GetCoins, {5, 5}, {10});
+    ASSERT_TRUE(ShowsWithin(1));
+    host::GameObject& picture = Hand().GetComponent<content::ScreenHand>()->Picture->gameObject();
+    ASSERT_TRUE(picture.activeInHierarchy());
+    auto tap = [&](const std::string& name) {
+        for (host::RectTransform* r : runtime->scene().FindObjectsOfType<host::RectTransform>())
+            if (r->gameObject().name == name) {
+                const host::Vector2 at = r->GetDrawnRect().center();
+                Pointer(host::PointerEvent::Kind::Down, at);
+                Frames(1);
+                Pointer(host::PointerEvent::Kind::Up, at);
+                Frames(1);
+                return;
+            }
+        FAIL() << "no " << name;
+    };
+    Seconds(1); // the HUD's buttons take presses once it has come in
+    tap("PauseButton");
+    ASSERT_EQ(GameManager::instance().GameState(), GameState::Pause);
+    for (int f = 0; f < 90; ++f) {
+        EXPECT_FALSE(picture.activeInHierarchy()) << "frame " << f << " of the pause";
+        Frames(1);
+    }
+    tap("ResumeButton");
+    ASSERT_EQ(GameManager::instance().GameState(), GameState::Gameplay);
+    EXPECT_TRUE(ShowsWithin(3)) << "back with the level";
+    Frames(1);
+    EXPECT_TRUE(picture.activeInHierarchy());
+}
+
 } // namespace
