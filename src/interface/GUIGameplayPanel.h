@@ -6,6 +6,7 @@
 
 #include "core/GameState.h"
 #include "core/OnceInSeconds.h"
+#include "core/Palette.h"
 #include "core/SingletonBehaviour.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Graphic.h"
@@ -31,7 +32,7 @@ public:
     // second in its last CountdownHurrySeconds; in its authored colour before.
     void ShowCountdown(std::string text, float secondsLeft);
     float CountdownHurrySeconds = 5;
-    host::Color CountdownHurryColor{0.88f, 0.36f, 0.32f, 1};
+    host::Color CountdownHurryColor = palette::Refusal;
     // A punch of the objective, at most once a second of game time however often it is called.
     void HighlightGoal();
     // Authored: how far in front of the main camera paid coins end their flight. Nearer than the far

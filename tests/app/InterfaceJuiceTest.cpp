@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Palette.h"
 #include "interface/GUIGameplayPanel.h"
 #include "interface/TrayLabelEffects.h"
 #include "support/ScreenFixture.h"
@@ -98,7 +99,7 @@ TEST_F(InterfaceJuiceTest, TheCountdownTurnsThePaletteRedAndBeatsInItsLastFiveSe
     BreakBank(0.1f);
     const host::Color calm = Objective().color;
     const host::Color hurry = GUIGameplayPanel::instance().CountdownHurryColor;
-    EXPECT_NE(hurry, host::Color(1, 0, 0, 1)) << "the game's own red, not a debug red";
+    EXPECT_EQ(hurry, palette::Refusal) << "the game's own red, not a debug red";
     EXPECT_NE(calm, hurry);
     // Beats: frames where the objective grows past its size after being at it.
     int beats = 0;
