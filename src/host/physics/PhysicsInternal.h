@@ -65,6 +65,37 @@ inline btTransform ObjectPose(const Transform& t) {
     return bullet::ToBt(t.position(), t.rotation());
 }
 
+// Bullet's world, counting every body and collision object that enters or leaves it: a cached query
+// answer is good only while that count stands.
+class CountingWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    std::uint64_t layoutVersion() const { return layoutVersion_; }
+    void addCollisionObject(btCollisionObject* object, int group, int mask) override {
+        ++layoutVersion_;
+        btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
+    }
+    void removeCollisionObject(btCollisionObject* object) override {
+        ++layoutVersion_;
+        btDiscreteDynamicsWorld::removeCollisionObject(object);
+    }
+    void addRigidBody(btRigidBody* body) override {
+        ++layoutVersion_;
+        btDiscreteDynamicsWorld::addRigidBody(body);
+    }
+    void addRigidBody(btRigidBody* body, int group, int mask) override {
+        ++layoutVersion_;
+        btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
+    }
+    void removeRigidBody(btRigidBody* body) override {
+        ++layoutVersion_;
+        btDiscreteDynamicsWorld::removeRigidBody(body);
+    }
+
+private:
+    std::uint64_t layoutVersion_ = 0;
+};
+
 struct PhysicsWorld::Impl {
     explicit Impl(PhysicsWorld& owner, const PhysicsSettings& settings);
     ~Impl();
@@ -75,13 +106,19 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    CountingWorld world{&dispatcher, &broadphase, &solver, &configuration};
     // The shape of a body that has no solid collider (in no collision group, hit by nothing).
     btSphereShape placeholder{0.05f};
 
     std::vector<Rigidbody*> bodies;
     std::vector<Collider*> statics;
-    mutable std::vector<btCollisionObject*> candidates; // OverlapBox scratch
+    std::vector<btCollisionObject*> candidates; // OverlapBox scratch
+    // The broadphase candidates of a box overlap, into `candidates`.
+    void GatherOverlapCandidates(Vector3 center, Vector3 half, LayerMask mask);
+    // The exact test of the gathered candidates.
+    // With `ends`: after each candidate tested in full, how many colliders had been found.
+    int ExactOverlap(Vector3 center, Vector3 half, LayerMask mask, Collider** buffer, int capacity,
+                     std::vector<int>* ends = nullptr) const;
     std::uint64_t steps = 0;
 
     // Component hooks.

@@ -139,12 +139,7 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
     return callback.Fill(distance, hit);
 }
 
-int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask, Collider** buffer,
-                             int capacity) const {
-    if (!buffer || capacity <= 0) return 0;
-    Impl& m = *impl_;
-    Vector3 half = glm::max(glm::abs(halfExtents), Vector3(1e-4f));
-
+void PhysicsWorld::Impl::GatherOverlapCandidates(Vector3 center, Vector3 half, LayerMask mask) {
     // Broadphase: the objects whose bounds meet the box, in a layer of the mask.
     struct Gather : btBroadphaseAabbCallback {
         std::vector<btCollisionObject*>& out;
@@ -157,11 +152,13 @@ int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask
                 out.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
             return true;
         }
-    } gather(m.candidates, mask);
-    m.candidates.clear();
-    m.broadphase.aabbTest(ToBt(center - half), ToBt(center + half), gather);
-    if (m.candidates.empty()) return 0;
+    } gather(candidates, mask);
+    candidates.clear();
+    broadphase.aabbTest(ToBt(center - half), ToBt(center + half), gather);
+}
 
+int PhysicsWorld::Impl::ExactOverlap(Vector3 center, Vector3 half, LayerMask mask, Collider** buffer,
+                                     int capacity, std::vector<int>* ends) const {
     // Exact test of the candidates only: GJK on the convex shapes (no penetration depth needed).
     btBoxShape box(ToBt(half));
     const btTransform boxPose(btQuaternion::getIdentity(), ToBt(center));
@@ -172,16 +169,19 @@ int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask
         if (!InMask(c, mask) || std::find(buffer, buffer + count, c) != buffer + count) return;
         buffer[count++] = c;
     };
-    for (btCollisionObject* candidate : m.candidates) {
+    for (btCollisionObject* candidate : candidates) {
         if (count >= capacity) break;
         const btCollisionShape* shape = candidate->getCollisionShape();
         const btTransform& pose = candidate->getWorldTransform();
         if (shape->isCompound()) {
             auto* compound = static_cast<const btCompoundShape*>(shape);
-            for (int i = 0; i < compound->getNumChildShapes() && count < capacity; ++i) {
+            int i = 0;
+            for (; i < compound->getNumChildShapes() && count < capacity; ++i) {
                 const btCollisionShape* child = compound->getChildShape(i);
                 if (ShapeOverlapsBox(*child, pose * compound->getChildTransform(i), box, boxPose)) add(child);
             }
+            if (i < compound->getNumChildShapes()) break; // cut short by the capacity
+            if (ends) ends->push_back(count);
             continue;
         }
         // A shape whose bounds lie inside the box overlaps it.
@@ -189,7 +189,110 @@ int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask
         if (Inside(proxy->m_aabbMin, proxy->m_aabbMax, boxMin, boxMax) ||
             ShapeOverlapsBox(*shape, pose, box, boxPose))
             add(shape);
+        if (ends) ends->push_back(count);
     }
+    return count;
+}
+
+namespace {
+
+Vector3 QueryHalfExtents(Vector3 halfExtents) {
+    return glm::max(glm::abs(halfExtents), Vector3(1e-4f));
+}
+
+// A dynamic body that sleeps: it stays where it is until something wakes it (a contact, a force,
+// a move by script), and everything that changes its shape or layer takes it out of the world.
+bool Sleeping(const btCollisionObject& object) {
+    return object.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+           !object.isStaticOrKinematicObject() && object.getActivationState() == ISLAND_SLEEPING;
+}
+
+void StorePose(const btCollisionObject& object, float (&pose)[16]) {
+    object.getWorldTransform().getOpenGLMatrix(pose);
+}
+
+bool SamePose(const btCollisionObject& object, const float (&pose)[16]) {
+    float now[16];
+    StorePose(object, now);
+    return std::equal(std::begin(now), std::end(now), std::begin(pose));
+}
+
+} // namespace
+
+int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask, Collider** buffer,
+                             int capacity) const {
+    if (!buffer || capacity <= 0) return 0;
+    const Vector3 half = QueryHalfExtents(halfExtents);
+    impl_->GatherOverlapCandidates(center, half, mask);
+    if (impl_->candidates.empty()) return 0;
+    return impl_->ExactOverlap(center, half, mask, buffer, capacity);
+}
+
+int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask, Collider** buffer,
+                             int capacity, OverlapCache& cache) const {
+    if (!buffer || capacity <= 0) return 0;
+    Impl& m = *impl_;
+    const Vector3 half = QueryHalfExtents(halfExtents);
+    m.GatherOverlapCandidates(center, half, mask);
+    const auto& candidates = m.candidates;
+    using Candidate = OverlapCache::Candidate;
+    auto record = [&](const btCollisionObject* object) -> const Candidate* {
+        auto it = std::lower_bound(cache.candidates_.begin(), cache.candidates_.end(), object,
+                                   [](const Candidate& c, const void* o) { return c.object < o; });
+        return it != cache.candidates_.end() && it->object == object ? &*it : nullptr;
+    };
+
+    // The same bodies, each asleep where it lay: each one's part of the answer is what it was. The
+    // broadphase may list them in another order; the answer follows the order of this query.
+    if (cache.valid_ && cache.center_ == center && cache.halfExtents_ == half &&
+        cache.mask_ == mask.value() && cache.capacity_ == capacity &&
+        cache.layout_ == m.world.layoutVersion() && cache.candidates_.size() == candidates.size()) {
+        int count = 0;
+        bool unchanged = true;
+        for (const btCollisionObject* candidate : candidates) {
+            const Candidate* known = record(candidate);
+            if (!known || !Sleeping(*candidate) || !SamePose(*candidate, known->pose)) {
+                unchanged = false;
+                break;
+            }
+        }
+        for (std::size_t i = 0; unchanged && i < candidates.size() && count < capacity; ++i) {
+            const Candidate* known = record(candidates[i]);
+            if (!known->tested) {
+                unchanged = false; // cut off by the capacity last time: not known
+                break;
+            }
+            for (int k = 0; k < known->hits && count < capacity; ++k)
+                buffer[count++] = cache.found_[static_cast<std::size_t>(known->firstHit + k)];
+        }
+        if (unchanged) return count;
+    }
+
+    std::vector<int>& ends = cache.ends_;
+    ends.clear();
+    const int count = candidates.empty() ? 0 : m.ExactOverlap(center, half, mask, buffer, capacity, &ends);
+    ++cache.exactTests_;
+    // Kept only when every body under the box sleeps: anything awake may move before the next query.
+    cache.valid_ = std::all_of(candidates.begin(), candidates.end(),
+                               [](const btCollisionObject* c) { return Sleeping(*c); });
+    if (!cache.valid_) return count;
+    cache.center_ = center;
+    cache.halfExtents_ = half;
+    cache.mask_ = mask.value();
+    cache.capacity_ = capacity;
+    cache.layout_ = m.world.layoutVersion();
+    cache.candidates_.resize(candidates.size());
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        Candidate& c = cache.candidates_[i];
+        c.object = candidates[i];
+        StorePose(*candidates[i], c.pose);
+        c.tested = i < ends.size();
+        c.firstHit = i == 0 || !c.tested ? 0 : ends[i - 1];
+        c.hits = c.tested ? ends[i] - c.firstHit : 0;
+    }
+    std::sort(cache.candidates_.begin(), cache.candidates_.end(),
+              [](const Candidate& a, const Candidate& b) { return a.object < b.object; });
+    cache.found_.assign(buffer, buffer + count);
     return count;
 }
 

@@ -6,6 +6,7 @@
 // sees bodies where the last physics step (or a Rigidbody teleport) left them.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "host/physics/Layers.h"
 #include "host/physics/PhysicsSettings.h"
@@ -15,6 +16,39 @@ namespace host {
 
 class Collider;
 class Rigidbody;
+class PhysicsWorld;
+
+// What one caller's box overlap found the last time, so that the same box asked again (the tray's,
+// every frame) skips the exact shape test while nothing under it can have changed: the same box and
+// mask, no body or collider added to or removed from the world since, and the same bodies under the
+// box, each of them asleep where it lay. The answer is then the last one again, the same colliders in
+// the same order, which is what the exact test would give.
+class OverlapCache {
+public:
+    // How often the exact test ran for this cache (for tests and benchmarks).
+    std::uint64_t exactTests() const { return exactTests_; }
+    // Forgets the last answer: the next query runs the exact test.
+    void Clear() { valid_ = false; }
+
+private:
+    friend class PhysicsWorld;
+    struct Candidate {
+        const void* object;
+        float pose[16]; // the body's world transform when the answer was found
+        bool tested;    // false: the buffer was full before it was tested
+        int firstHit;   // its colliders in found_
+        int hits;
+    };
+    bool valid_ = false;
+    Vector3 center_{0}, halfExtents_{0};
+    std::uint32_t mask_ = 0;
+    int capacity_ = 0;
+    std::uint64_t layout_ = 0;
+    std::vector<Candidate> candidates_; // by object
+    std::vector<Collider*> found_;
+    std::vector<int> ends_;
+    std::uint64_t exactTests_ = 0;
+};
 
 struct RaycastHit {
     Collider* collider = nullptr;
@@ -58,6 +92,9 @@ public:
     // each once); returns how many were written.
     int OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask, Collider** buffer,
                    int capacity) const;
+    // The same, giving the cached answer again when nothing under the box can have changed.
+    int OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask, Collider** buffer, int capacity,
+                   OverlapCache& cache) const;
 
     // Bookkeeping, for tests and benchmarks.
     int bodyCount() const;

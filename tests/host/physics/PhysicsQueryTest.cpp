@@ -1,4 +1,6 @@
 // Physics queries and collider bounds: ray and sphere casts, box overlaps, layers and masks.
+#include <functional>
+
 #include "PhysicsTestSupport.h"
 
 using namespace host;
@@ -105,6 +107,97 @@ TEST_F(PhysicsQueryTest, BoxOverlapFillsTheCallersBufferUpToItsCapacity) {
     EXPECT_NE(buffer[2], nullptr);
     EXPECT_EQ(buffer[3], nullptr) << "nothing written past the capacity";
     EXPECT_EQ(world.OverlapBox({0, 0, 0}, {2, 1, 1}, LayerMask::Of(7), buffer, 10), 0);
+}
+
+// The tray's query: the same box every frame, with a cache. Whatever happens to the coins under it,
+// every answer is the one the full test gives at that moment, the same colliders in the same order;
+// while they all sleep untouched, the exact test is skipped.
+TEST_F(PhysicsQueryTest, ACachedBoxOverlapAlwaysAnswersWhatTheFullTestAnswers) {
+    constexpr int kCoinLayer = 3;
+    const Vector3 boxCenter(0, 0.5f, 0), boxHalf(1.2f, 0.5f, 1.2f);
+    const LayerMask mask = LayerMask::Of(kCoinLayer);
+    Floor();
+    std::vector<Rigidbody*> coins;
+    for (int i = 0; i < 10; ++i) {
+        const float x = -1.0f + 0.25f * static_cast<float>(i % 5), z = i < 5 ? -0.4f : 0.5f;
+        Rigidbody& coin =
+            Coin({x, 0.2f + 0.15f * static_cast<float>(i), z}, AngleAxisDegrees(10.0f * i, {1, 0, 0}));
+        coin.gameObject().SetLayer(kCoinLayer);
+        coins.push_back(&coin);
+    }
+    Rigidbody& outside = Coin({3, 0.1f, 0});
+    outside.gameObject().SetLayer(kCoinLayer);
+    // Flat on the floor over the box's corner: a disc whose square bounds reach further than it does.
+    const Vector3 corner(boxHalf.x, 0.05f, boxHalf.z);
+    Rigidbody& atCorner = Coin(corner + Vector3(0.2f, 0, 0.2f));
+    atCorner.gameObject().SetLayer(kCoinLayer);
+
+    OverlapCache cache;
+    int frames = 0;
+    // One frame, and the cached answer against the full one.
+    auto frame = [&] {
+        rt.RunFrame();
+        ++frames;
+        Collider* cached[100];
+        Collider* full[100];
+        const int n = world.OverlapBox(boxCenter, boxHalf, mask, cached, 100, cache);
+        const int m = world.OverlapBox(boxCenter, boxHalf, mask, full, 100);
+        ASSERT_EQ(std::vector<Collider*>(cached, cached + n), std::vector<Collider*>(full, full + m))
+            << "frame " << frames;
+    };
+    // Until the pile sleeps again; a kinematic coin keeps awake what it touches.
+    auto settle = [&](bool sleeps) {
+        for (int i = 0; i < 60 * 20 && (i < 30 || world.awakeBodyCount() > 0); ++i)
+            frame();
+        if (!sleeps) return;
+        ASSERT_EQ(world.awakeBodyCount(), 0) << "the pile sleeps again";
+        frame();
+        const std::uint64_t before = cache.exactTests();
+        for (int i = 0; i < 30; ++i)
+            frame();
+        EXPECT_EQ(cache.exactTests(), before) << "asleep and untouched: no exact test";
+    };
+    settle(true);
+
+    struct Disturbance {
+        const char* what;
+        std::function<void()> act;
+        bool pileSleeps = true;
+    };
+    const Disturbance disturbances[] = {
+        {"a sleeping coin moved out of the box by its transform",
+         [&] {
+             coins[0]->transform().SetPosition({2.5f, 0.1f, -1});
+         }},
+        {"a sleeping coin moved to a layer the query does not look at",
+         [&] { coins[1]->gameObject().SetLayer(0); }},
+        {"a sleeping coin switched off", [&] { coins[2]->gameObject().SetActive(false); }},
+        {"a sleeping coin destroyed", [&] { host::DestroyImmediate(coins[3]->gameObject()); }},
+        {"a coin dropped in from above",
+         [&] {
+             Coin({0.2f, 1.5f, 0.1f}).gameObject().SetLayer(kCoinLayer);
+         }},
+        {"a sleeping coin grown",
+         [&] { coins[4]->gameObject().GetComponent<CylinderCollider>()->SetRadius(0.7f); }},
+        {"a sleeping coin moved off the box's corner, its bounds still in the box",
+         [&] { atCorner.transform().SetPosition(corner + Vector3(0.38f, 0, 0.38f)); }},
+        {"a sleeping coin pushed",
+         [&] {
+             coins[6]->SetVelocity({0.5f, 0, 0.5f});
+         }},
+        {"a coin from outside put into the box by script",
+         [&] {
+             outside.SetPosition({0.6f, 0.4f, 0.6f});
+         }},
+        {"a sleeping coin made kinematic where it lies", [&] { coins[5]->SetKinematic(true); }, false},
+        {"the kinematic coin let go again", [&] { coins[5]->SetKinematic(false); }},
+    };
+    for (const Disturbance& d : disturbances) {
+        SCOPED_TRACE(d.what);
+        d.act();
+        frame();
+        settle(d.pileSleeps);
+    }
 }
 
 TEST_F(PhysicsQueryTest, BoxOverlapTestsShapesNotJustBounds) {
