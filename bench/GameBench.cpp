@@ -20,6 +20,7 @@
 #include "GameField.h"
 #include "app/AutoplayBot.h"
 #include "content/MainScene.h"
+#include "gameplay/CoinMerger.h"
 #include "host/platform/Random.h"
 #include "host/platform/Storage.h"
 
@@ -115,14 +116,18 @@ void BM_Spill_Bare(benchmark::State& state) {
 void BM_Resting_Game(benchmark::State& state) {
     GameField field(static_cast<int>(state.range(0)), kSeed);
     const int settled = field.Settle();
+    const std::uint64_t exactBefore = CoinMerger::instance().TrayOverlap().exactTests();
     long frames = 0;
     for (auto _ : state) {
         MeasuredGameFrames(*field.runtime, kRestingFrames);
         frames += kRestingFrames;
     }
     Report(state, frames);
+    state.counters["tray_exact"] =
+        static_cast<double>(CoinMerger::instance().TrayOverlap().exactTests() - exactBefore) / frames;
     state.counters["asleep_s"] = settled / 60.0;
     state.counters["awake"] = field.runtime->physics().awakeBodyCount();
+    state.counters["bodies"] = field.runtime->physics().bodyCount();
 }
 
 void BM_Resting_Bare(benchmark::State& state) {

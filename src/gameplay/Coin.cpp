@@ -15,6 +15,14 @@ void Coin::OnCreate() {
     for (host::TextLabel* label : self.GetComponentsInChildren<host::TextLabel>(true))
         Texts.emplace_back(label);
     Collider = host::Ref<host::Collider>(self.GetComponentInChildren<host::Collider>(true));
+    if (Rigidbody && &Rigidbody->gameObject() == &self && !Rigidbody->user()) Rigidbody->SetUser(this);
+}
+
+Coin* Coin::Of(const host::Collider& collider) {
+    const host::Rigidbody* body = collider.attachedRigidbody();
+    if (body && &body->gameObject() == &collider.gameObject())
+        if (Coin* coin = body->user<Coin>()) return coin;
+    return collider.gameObject().GetComponentInParent<Coin>();
 }
 
 void Coin::CheckSwiped() {

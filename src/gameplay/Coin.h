@@ -22,6 +22,10 @@ public:
     bool _isSwiped = false;
     bool _wasSwiped = false;
 
+    // The coin of a collider: the Coin of the collider's object or of its nearest ancestor that has
+    // one, or null. A coin's own collider leads to it through its body.
+    static Coin* Of(const host::Collider& collider);
+
     void OnCreate() override;
     void OnPhysicsStep() override;
     // Decides whether a released coin was flicked toward the tray.

@@ -29,14 +29,15 @@ void CoinMerger::OnCreate() {
 
 void CoinMerger::OnUpdate() {
     if (GameManager::instance().GameState() != GameState::Gameplay || _isMerging) return;
-    std::vector<host::Ref<Coin>> coins;
-    std::vector<int32_t> values;
-    for (Coin* coin : CoinsInTray()) {
-        coins.emplace_back(coin);
-        values.push_back(coin->Value);
+    _coinsInTray.clear();
+    _valuesInTray.clear();
+    for (Coin* coin : CountCoinsInTray()) {
+        _coinsInTray.emplace_back(coin);
+        _valuesInTray.push_back(coin->Value);
     }
     LevelManager& level = LevelManager::instance();
-    const TrayAnswer answer = level.CurrentTrayRule().Judge(values);
+    level.FillTrayRule(_rule);
+    const TrayAnswer answer = _rule.Judge(_valuesInTray);
     switch (answer.outcome) {
     case TrayOutcome::Nothing:
         ShowValueInTray(answer.sum);
@@ -46,24 +47,27 @@ void CoinMerger::OnUpdate() {
         ShowError();
         return;
     case TrayOutcome::Merge:
-        StartSequence(MergeSequence(std::move(coins), host::Ref<Coin>(level.FindTemplate(answer.value))));
+        StartSequence(MergeSequence(_coinsInTray, host::Ref<Coin>(level.FindTemplate(answer.value))));
         ShowSuccess();
         return;
     }
 }
 
 std::vector<Coin*> CoinMerger::CoinsInTray() {
-    std::vector<Coin*> coins;
-    if (!TrayTrigger) return coins;
+    return CountCoinsInTray();
+}
+
+const std::vector<Coin*>& CoinMerger::CountCoinsInTray() {
+    _coinsCounted.clear();
+    if (!TrayTrigger) return _coinsCounted;
     const host::Bounds b = TrayTrigger->bounds();
-    const int n = host::Runtime::Current().physics().OverlapBox(b.center, b.extents, _coinLayerMask,
-                                                                _collidersBuffer.data(),
-                                                                static_cast<int>(_collidersBuffer.size()));
+    const int n = host::Runtime::Current().physics().OverlapBox(
+        b.center, b.extents, _coinLayerMask, _collidersBuffer.data(),
+        static_cast<int>(_collidersBuffer.size()), _trayOverlap);
     for (int i = 0; i < n; ++i)
-        if (Coin* coin =
-                _collidersBuffer[static_cast<std::size_t>(i)]->gameObject().GetComponentInParent<Coin>())
-            coins.push_back(coin);
-    return coins;
+        if (Coin* coin = Coin::Of(*_collidersBuffer[static_cast<std::size_t>(i)]))
+            _coinsCounted.push_back(coin);
+    return _coinsCounted;
 }
 
 void CoinMerger::AbandonMerges() {
@@ -153,11 +157,17 @@ host::Sequence CoinMerger::GoToTargetStackSequence(host::Ref<Coin> coin) {
 }
 
 void CoinMerger::ShowValueInTray(int64_t value) {
+    // Written again only when the value changed, or when something else changed the label.
+    if (_valueInLabel == value && TrayText->text == _textInLabel && TrayText->color == host::Colors::White)
+        return;
     TrayText->color = host::Colors::White;
     TrayText->text = value == 0 ? "" : std::to_string(value);
+    _valueInLabel = value;
+    _textInLabel = TrayText->text;
 }
 
 void CoinMerger::ShowError() {
+    _valueInLabel.reset();
     // Shaken once as the refusal appears, not on every frame it stays.
     if (LabelEffects && TrayText->text != "X") LabelEffects->Shake();
     TrayText->color = palette::Refusal;
@@ -165,6 +175,7 @@ void CoinMerger::ShowError() {
 }
 
 void CoinMerger::ShowSuccess() {
+    _valueInLabel.reset();
     TrayText->color = palette::Success;
     TrayText->text = "OK";
 }

@@ -4,9 +4,12 @@
 // target stack when its value is needed, or back onto the field.
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/SingletonBehaviour.h"
+#include "gameplay/TrayRule.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Layers.h"
 #include "host/ui/Graphic.h"
@@ -30,9 +33,13 @@ public:
     // The value of a merge between the removal of its coins and the making of the merged coin (one
     // frame); 0 otherwise. With the coins in play and on the stack it is all the value of a level.
     int32_t ValueInMerge() const { return _valueInMerge; }
+    // The tray's overlap query, with how often it ran the exact test.
+    const host::OverlapCache& TrayOverlap() const { return _trayOverlap; }
 
     // The coins the tray counts now: those on the layer "Coin" that overlap its box.
     std::vector<Coin*> CoinsInTray();
+    // The same, kept by the tray until its next count (no allocation once it has grown).
+    const std::vector<Coin*>& CountCoinsInTray();
 
     // Ends every merge and flight under way, for a level being torn down: the tray is free again
     // and no merged coin is made.
@@ -52,6 +59,16 @@ public:
 
 private:
     int32_t _valueInMerge = 0;
+    // Kept from frame to frame so that a tray at rest costs no search, allocation or formatting:
+    // the last overlap (given again while the coins under the tray sleep), the coins and values of
+    // this frame, the rule, and what the label says.
+    host::OverlapCache _trayOverlap;
+    std::vector<Coin*> _coinsCounted; // CountCoinsInTray's answer
+    std::vector<host::Ref<Coin>> _coinsInTray;
+    std::vector<int32_t> _valuesInTray;
+    TrayRule _rule;
+    std::optional<int64_t> _valueInLabel;
+    std::string _textInLabel;
 
 public:
     void RemapReferences(const host::ReferenceMap& map) override {

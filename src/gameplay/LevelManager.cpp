@@ -175,7 +175,7 @@ host::RaycastHit LevelManager::PerformRaycast(Vector3 mousePos, host::LayerMask 
 Coin* LevelManager::GetCoinFromPos(Vector3 mousePos) const {
     host::RaycastHit hit = PerformRaycast(mousePos, _coinLayerMask);
     if (!hit.collider) return nullptr;
-    return hit.collider->gameObject().GetComponentInParent<Coin>();
+    return Coin::Of(*hit.collider);
 }
 
 void LevelManager::OnUpdate() {
@@ -312,13 +312,19 @@ std::vector<int32_t> LevelManager::ValuesInPlay() const {
 
 TrayRule LevelManager::CurrentTrayRule() const {
     TrayRule rule;
+    FillTrayRule(rule);
+    return rule;
+}
+
+void LevelManager::FillTrayRule(TrayRule& rule) const {
     rule.kind = _currentLevel ? _currentLevel->Type : LevelType::GetCoins;
+    rule.ladder.clear();
     if (CurrentTheme)
         for (const host::Ref<Coin>& t : CurrentTheme->CoinsTemplates)
             if (t) rule.ladder.push_back(t->Value);
+    rule.stillNeeded.clear();
     for (const host::Ref<Coin>& c : _coinsNeeded)
         rule.stillNeeded.push_back(c->Value);
-    return rule;
 }
 
 bool LevelManager::IsTargetCoin(const Coin& coin) const {

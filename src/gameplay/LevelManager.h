@@ -66,6 +66,8 @@ public:
 
     // The tray's rule with the current theme's coin values and the values still needed.
     TrayRule CurrentTrayRule() const;
+    // The same into `rule`, reusing its storage (the tray asks every frame).
+    void FillTrayRule(TrayRule& rule) const;
     bool IsTargetCoin(const Coin& coin) const;
     bool IsHigherThanNeeded(int32_t value) const;
     host::Vector3 GetNextStackPos() const;

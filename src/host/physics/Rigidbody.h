@@ -74,6 +74,13 @@ public:
 
     bool isInWorld() const;
 
+    // The game's component that stands for this body (a coin, for a coin's body), set by that
+    // component: what a query hits leads to it without a search of the object's components. A copy
+    // of the body starts without one.
+    void SetUser(Component* user) { user_ = Ref<Component>(user); }
+    Component* user() const { return user_.get(); }
+    template <class T> T* user() const { return dynamic_cast<T*>(user_.get()); }
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -90,6 +97,7 @@ private:
     Vector3 velocity_{0};
     Vector3 angularVelocity_{0};
     std::unique_ptr<BodyInternals> internals_;
+    Ref<Component> user_;
 };
 
 } // namespace host
