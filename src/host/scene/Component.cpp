@@ -21,6 +21,14 @@ void Component::SetEnabled(bool enabled) {
     if (owner_ && !owner_->isTemplate()) owner_->scene().OnEnabledChanged(*this);
 }
 
+void Component::OnUpdate() {
+    if (owner_) owner_->scene().DropFromUpdates(*this);
+}
+
+void Component::OnPhysicsStep() {
+    if (owner_) owner_->scene().DropFromPhysicsSteps(*this);
+}
+
 bool Component::isActiveAndEnabled() const {
     return enabled_ && owner_ && !owner_->isTemplate() && owner_->activeInHierarchy() && !destroyed_;
 }

@@ -60,8 +60,7 @@ public:
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
-    virtual void OnPhysicsStep() {}
+    // OnUpdate and OnPhysicsStep are below, private: see there.
     virtual void OnDestroy() {}
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnQuit() {}
@@ -79,6 +78,15 @@ private:
     friend class Scene;
     Sequence InvokeAfterSequence(float seconds, std::function<void()> fn);
 
+    // Every frame and every physics step. A component that does not override one of them is taken
+    // off the scene's list for it the first time the base version runs, so the frame loop visits
+    // only the components that have work. The base versions are private so that no override calls
+    // them (which would take the override off the list).
+    virtual void OnUpdate();
+    virtual void OnPhysicsStep();
+
+    static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;           // OnCreate has run
@@ -86,6 +94,9 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     std::size_t registryIndex_ = 0;
+    std::size_t updateIndex_ = kNotListed; // in the scene's list of components with an OnUpdate
+    std::size_t stepIndex_ = kNotListed;   // in its list of those with an OnPhysicsStep
+    bool queuedToStart_ = false;           // enabled and waiting for its OnStart
     std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "host/scene/Component.h"
@@ -47,13 +48,13 @@ public:
     // First component of type T on this object.
     template <class T> T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth-first, own object first; inactive objects are skipped unless includeInactive.
@@ -97,6 +98,14 @@ private:
     friend class Scene;
     friend class Transform;
     GameObject(Scene& scene, std::string name, bool isTemplate);
+    // The component as a T, or null. A final class is recognised by its exact type, which is cheaper
+    // than a cast that searches the class hierarchy.
+    template <class T> static T* As(Component* c) {
+        if constexpr (std::is_final_v<T>)
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    }
     template <class T> static std::unique_ptr<Component> CloneAs(const Component& c) {
         if constexpr (std::is_copy_constructible_v<T>) {
             return std::make_unique<T>(static_cast<const T&>(c));

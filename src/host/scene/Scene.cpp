@@ -103,11 +103,49 @@ void Scene::CallCreateAndEnable(Component& c) {
     if (c.destroyed_ || c.created_) return;
     c.registryIndex_ = registry_.size();
     registry_.push_back(&c);
+    c.updateIndex_ = updaters_.size();
+    updaters_.push_back(&c);
+    c.stepIndex_ = steppers_.size();
+    steppers_.push_back(&c);
     c.created_ = true;
     c.OnCreate();
-    if (!c.destroyed_ && c.isActiveAndEnabled() && !c.enabledHookCalled_) {
-        c.enabledHookCalled_ = true;
-        c.OnEnable();
+    if (!c.destroyed_ && c.isActiveAndEnabled() && !c.enabledHookCalled_) Enable(c);
+}
+
+void Scene::Enable(Component& c) {
+    c.enabledHookCalled_ = true;
+    if (!c.started_ && !c.queuedToStart_) {
+        c.queuedToStart_ = true;
+        toStart_.push_back(&c);
+    }
+    c.OnEnable();
+}
+
+void Scene::DropFromUpdates(Component& c) {
+    if (c.updateIndex_ == Component::kNotListed) return;
+    updaters_[c.updateIndex_] = nullptr;
+    c.updateIndex_ = Component::kNotListed;
+    listHoles_ = true;
+}
+
+void Scene::DropFromPhysicsSteps(Component& c) {
+    if (c.stepIndex_ == Component::kNotListed) return;
+    steppers_[c.stepIndex_] = nullptr;
+    c.stepIndex_ = Component::kNotListed;
+    listHoles_ = true;
+}
+
+void Scene::Unlist(Component& c) {
+    if (c.created_ && c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c) {
+        registry_[c.registryIndex_] = nullptr;
+        listHoles_ = true;
+    }
+    DropFromUpdates(c);
+    DropFromPhysicsSteps(c);
+    if (c.queuedToStart_) {
+        c.queuedToStart_ = false;
+        for (auto* list : {&toStart_, &starting_})
+            std::replace(list->begin(), list->end(), &c, static_cast<Component*>(nullptr));
     }
 }
 
@@ -126,10 +164,7 @@ void Scene::OnActiveChanged(GameObject& object, bool wasActive) {
             Component& c = *o.components_[i];
             if (!c.created_ || c.destroyed_) continue;
             if (nowActive) {
-                if (c.enabled_ && !c.enabledHookCalled_) {
-                    c.enabledHookCalled_ = true;
-                    c.OnEnable();
-                }
+                if (c.enabled_ && !c.enabledHookCalled_) Enable(c);
             } else {
                 c.StopAllSequences();
                 if (c.enabledHookCalled_) {
@@ -145,8 +180,7 @@ void Scene::OnActiveChanged(GameObject& object, bool wasActive) {
 void Scene::OnEnabledChanged(Component& c) {
     if (!c.created_ || c.destroyed_) return;
     if (c.isActiveAndEnabled() && !c.enabledHookCalled_) {
-        c.enabledHookCalled_ = true;
-        c.OnEnable();
+        Enable(c);
     } else if (!c.enabled_ && c.enabledHookCalled_) {
         c.enabledHookCalled_ = false;
         c.OnDisable();
@@ -192,9 +226,7 @@ void Scene::DestroyImmediate(Component& component) {
         component.StopAllSequences();
     }
     component.destroyed_ = true;
-    if (component.created_ && component.registryIndex_ < registry_.size() &&
-        registry_[component.registryIndex_] == &component)
-        registry_[component.registryIndex_] = nullptr;
+    Unlist(component);
     auto& list = object.components_;
     list.erase(std::remove_if(list.begin(), list.end(),
                               [&](const std::unique_ptr<Component>& c) { return c.get() == &component; }),
@@ -225,8 +257,7 @@ void Scene::DestroyNow(GameObject& object) {
             c.StopAllSequences();
         }
         c.destroyed_ = true;
-        if (c.created_ && c.registryIndex_ < registry_.size() && registry_[c.registryIndex_] == &c)
-            registry_[c.registryIndex_] = nullptr;
+        Unlist(c);
     }
     if (Transform* parent = object.transform().parent()) {
         auto& s = parent->children_;
@@ -251,15 +282,21 @@ void Scene::FlushDestroyed() {
         pendingDestroy_.erase(std::remove(pendingDestroy_.begin(), pendingDestroy_.end(), object),
                               pendingDestroy_.end());
     }
-    // Compact the registry, keeping creation order.
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < registry_.size(); ++i) {
-        if (Component* c = registry_[i]) {
-            c->registryIndex_ = out;
-            registry_[out++] = c;
+    if (!listHoles_) return;
+    listHoles_ = false;
+    // Close the lists' empty slots, keeping creation order.
+    auto compact = [](std::vector<Component*>& list, std::size_t Component::*index) {
+        std::size_t out = 0;
+        for (Component* c : list) {
+            if (!c) continue;
+            c->*index = out;
+            list[out++] = c;
         }
-    }
-    registry_.resize(out);
+        list.resize(out);
+    };
+    compact(registry_, &Component::registryIndex_);
+    compact(updaters_, &Component::updateIndex_);
+    compact(steppers_, &Component::stepIndex_);
 }
 
 void Scene::DontDestroyOnLoad(GameObject& object) {
@@ -285,29 +322,49 @@ std::vector<GameObject*> Scene::roots() const {
     return out;
 }
 
+namespace {
+// Active and enabled (the frame loop's question, asked of components in play).
+bool Runs(const Component& c) {
+    return c.enabled() && c.gameObject().activeInHierarchy();
+}
+} // namespace
+
 void Scene::RunStarts() {
-    for (std::size_t i = 0; i < registry_.size(); ++i) {
-        Component* c = registry_[i];
-        if (c && !c->started_ && c->isActiveAndEnabled()) {
-            c->started_ = true;
-            c->OnStart();
+    // In creation order; a component enabled by an OnStart starts in this frame too.
+    while (!toStart_.empty()) {
+        starting_.swap(toStart_);
+        // Those destroyed while they waited left an empty slot.
+        starting_.erase(std::remove(starting_.begin(), starting_.end(), nullptr), starting_.end());
+        std::sort(starting_.begin(), starting_.end(), [](const Component* a, const Component* b) {
+            return a->registryIndex_ < b->registryIndex_;
+        });
+        for (std::size_t i = 0; i < starting_.size(); ++i) {
+            Component* c = starting_[i];
+            if (!c) continue; // destroyed by an earlier OnStart
+            c->queuedToStart_ = false;
+            // One switched off again before its start waits for its next OnEnable.
+            if (!c->started_ && Runs(*c)) {
+                c->started_ = true;
+                c->OnStart();
+            }
         }
+        starting_.clear();
     }
 }
 
 void Scene::RunUpdates() {
-    std::size_t n = registry_.size();
+    const std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->OnUpdate();
+        Component* c = updaters_[i];
+        if (c && c->started_ && Runs(*c)) c->OnUpdate();
     }
 }
 
 void Scene::RunPhysicsSteps() {
-    std::size_t n = registry_.size();
+    const std::size_t n = steppers_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = registry_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) c->OnPhysicsStep();
+        Component* c = steppers_[i];
+        if (c && c->started_ && Runs(*c)) c->OnPhysicsStep();
     }
 }
 
@@ -336,6 +393,11 @@ void Scene::DestroyAll() {
         DestroyNow(*root);
     pendingDestroy_.clear();
     registry_.clear();
+    updaters_.clear();
+    steppers_.clear();
+    toStart_.clear();
+    starting_.clear();
+    listHoles_ = false;
     inDestroy_ = false;
 }
 

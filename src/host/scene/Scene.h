@@ -90,6 +90,9 @@ public:
     void OnActiveChanged(GameObject& object, bool wasActive);
     void OnEnabledChanged(Component& component);
     void OnParentChanged(GameObject& object, Transform* oldParent);
+    // A component without an OnUpdate / OnPhysicsStep of its own leaves the list for it.
+    void DropFromUpdates(Component& component);
+    void DropFromPhysicsSteps(Component& component);
 
 private:
     static int ComponentIndex(const GameObject& object, const Component& component);
@@ -99,6 +102,10 @@ private:
     GameObject& CopyHierarchy(const GameObject& original, Transform* parent, ReferenceMap& map,
                               std::vector<GameObject*>& created);
     void CallCreateAndEnable(Component& c);
+    // Calls OnEnable, and queues the component's OnStart if it has not started yet.
+    void Enable(Component& c);
+    // Takes a component that goes out of every list of the frame loop.
+    void Unlist(Component& c);
     void DestroyNow(GameObject& object);
     void RemoveFromRoots(GameObject& object);
 
@@ -106,6 +113,13 @@ private:
     std::vector<GameObject*> roots_;      // loaded scene, in order
     std::vector<GameObject*> persistent_; // survivors of scene changes
     std::vector<Component*> registry_;    // components in play, creation order
+    // The frame loop's lists, in creation order: components that may have an OnUpdate, an
+    // OnPhysicsStep; components enabled and waiting for their OnStart (and those being started).
+    std::vector<Component*> updaters_;
+    std::vector<Component*> steppers_;
+    std::vector<Component*> toStart_;
+    std::vector<Component*> starting_;
+    bool listHoles_ = false; // some list has an empty slot, closed at the end of the frame
     std::vector<GameObject*> pendingDestroy_;
     bool inDestroy_ = false;
 };

@@ -87,6 +87,75 @@ TEST_F(SceneTest, ActiveInHierarchyFollowsAncestors) {
     EXPECT_EQ(events.back(), "child:enable");
 }
 
+// Records its starts and updates, and may act on others when it starts.
+struct Ticker : Component {
+    std::string label;
+    std::function<void()> onStart;
+    void OnStart() override {
+        Record(label + ":start");
+        if (onStart) onStart();
+    }
+    void OnUpdate() override { Record(label + ":update"); }
+};
+
+// A component with neither an update nor a physics step of its own.
+struct Quiet : Component {};
+
+// Starts come in creation order, once, for components that are active and enabled at the start of a
+// frame; updates come in creation order too, whatever was switched on, off or destroyed in between.
+TEST_F(SceneTest, StartsAndUpdatesKeepCreationOrderThroughSwitchingAndDestruction) {
+    auto ticker = [&](const char* label, bool active = true) -> Ticker& {
+        GameObject& o = scene.CreateObject(label);
+        o.SetActive(active);
+        Ticker& t = o.AddComponent<Ticker>();
+        t.label = label;
+        o.AddComponent<Quiet>();
+        return t;
+    };
+    auto frame = [&] {
+        events.clear();
+        rt.RunFrame();
+        return events;
+    };
+    using E = std::vector<std::string>;
+    Ticker& a = ticker("a", false);
+    Ticker& b = ticker("b");
+    Ticker& c = ticker("c");
+    EXPECT_EQ(frame(), (E{"b:start", "c:start", "b:update", "c:update"}));
+    EXPECT_EQ(frame(), (E{"b:update", "c:update"})) << "no second start";
+
+    Ticker& d = ticker("d");
+    a.gameObject().SetActive(true); // switched on after d was made, made before it
+    EXPECT_EQ(frame(), (E{"a:start", "d:start", "a:update", "b:update", "c:update", "d:update"}));
+
+    b.SetEnabled(false);
+    host::DestroyImmediate(c.gameObject());
+    EXPECT_EQ(frame(), (E{"a:update", "d:update"}));
+
+    // Switched on and off again before a frame came: no start until it is on at a frame's start.
+    // One made and destroyed before a frame came never starts.
+    Ticker& e = ticker("e");
+    e.SetEnabled(false);
+    host::DestroyImmediate(ticker("gone").gameObject());
+    ticker("x").SetEnabled(false);
+    EXPECT_EQ(frame(), (E{"a:update", "d:update"}));
+    e.SetEnabled(true);
+    b.SetEnabled(true);
+    EXPECT_EQ(frame(), (E{"e:start", "a:update", "b:update", "d:update", "e:update"}));
+
+    // An OnStart that destroys a component waiting for its own start, and makes one that starts in
+    // the same frame.
+    Ticker& f = ticker("f");
+    Ticker& g = ticker("g");
+    f.onStart = [&] {
+        host::DestroyImmediate(g.gameObject());
+        ticker("h");
+    };
+    EXPECT_EQ(frame(), (E{"f:start", "h:start", "a:update", "b:update", "d:update", "e:update", "f:update",
+                          "h:update"}));
+    (void)d;
+}
+
 // Active in the hierarchy by its definition: the own flag and every ancestor's.
 bool ActiveByAncestors(const GameObject& o) {
     for (const Transform* t = &o.transform(); t; t = t->parent())
