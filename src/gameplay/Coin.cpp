@@ -36,6 +36,7 @@ void Coin::CheckSwiped() {
 }
 
 void Coin::OnPhysicsStep() {
+    if (!_isSwiped && !_wasSwiped) return; // most coins, most of the time
     const float step = host::Time().fixedDeltaTime();
     host::Rigidbody& body = *Rigidbody;
     if (_isSwiped) {
