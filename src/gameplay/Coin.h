@@ -10,7 +10,7 @@
 #include "host/render/MeshRenderer.h"
 #include "host/ui/Graphic.h"
 
-class Coin : public host::Component {
+class Coin final : public host::Component {
 public:
     host::Ref<host::Rigidbody> Rigidbody;
     host::Ref<host::Collider> Collider;

@@ -284,11 +284,12 @@ void LevelManager::MoveHeldCoin() {
 void LevelManager::BringBackStrayCoins() {
     if (!PlayRoom) return;
     // Every coin of a level is a child of the level root; merging and flying coins are kinematic
-    // and go where their flight takes them.
+    // and go where their flight takes them. A sleeping coin has not moved since it was last looked
+    // at (anything that moves a body wakes it).
     for (host::Transform* child : transform().children()) {
+        if (!child->gameObject().activeInHierarchy()) continue;
         Coin* coin = child->gameObject().GetComponent<Coin>();
-        if (!coin || !child->gameObject().activeInHierarchy() || !coin->Rigidbody ||
-            coin->Rigidbody->isKinematic())
+        if (!coin || !coin->Rigidbody || coin->Rigidbody->isKinematic() || coin->Rigidbody->IsSleeping())
             continue;
         PlayRoom->BringBack(*coin);
     }
