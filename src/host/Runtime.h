@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/physics/Layers.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/platform/Audio.h"
 #include "host/platform/Haptics.h"
@@ -68,6 +69,7 @@ public:
     // The host's services that hold state, owned here so that every runtime starts clean: the
     // sounds and the haptic patterns played, and the haptics switch.
     SoundRecord& sounds() { return sounds_; }
+    LayerNames& layerNames() { return layerNames_; }
     HapticsRecord& haptics() { return haptics_; }
     Platform& platform() { return *platform_; }
     Vector2 screenSize() const { return platform_->ScreenSize(); }
@@ -102,6 +104,7 @@ private:
     TweenScheduler tweens_{clock_};
     Input input_;
     SoundRecord sounds_;
+    LayerNames layerNames_;
     HapticsRecord haptics_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Scene> scene_;

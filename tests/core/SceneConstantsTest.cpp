@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Layers.h"
+#include "host/Runtime.h"
 #include "host/physics/Layers.h"
 
 namespace {
@@ -15,6 +16,7 @@ using host::LayerMask;
 class LayersTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterGameLayers(); }
+    host::Runtime rt; // the layer table is the runtime's
 };
 
 TEST_F(LayersTest, EveryLayerConstantNamesItsNumberInTheHostTable) {

@@ -32,7 +32,6 @@ protected:
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         ASSERT_TRUE(host::Storage::SetDataDir(dataDir.string()));
-        RegisterGameLayers();
         Configuration::LoadAll(Configuration::DefaultFolder());
     }
     void TearDown() override {

@@ -3,21 +3,28 @@
 #include <array>
 #include <stdexcept>
 
+#include "host/Runtime.h"
+
 namespace host {
 namespace {
-std::array<std::string, LayerMask::kLayerCount>& Names() {
-    static std::array<std::string, LayerMask::kLayerCount> names = [] {
-        std::array<std::string, LayerMask::kLayerCount> builtIn;
-        builtIn[0] = "Default";
-        builtIn[1] = "TransparentFX";
-        builtIn[2] = "Ignore Raycast";
-        builtIn[4] = "Water";
-        builtIn[5] = "UI";
-        return builtIn;
-    }();
-    return names;
+const LayerNames& Names() {
+    static const LayerNames builtIn;
+    return Runtime::HasCurrent() ? Runtime::Current().layerNames() : builtIn;
 }
 } // namespace
+
+LayerNames::LayerNames() {
+    names_[0] = "Default";
+    names_[1] = "TransparentFX";
+    names_[2] = "Ignore Raycast";
+    names_[4] = "Water";
+    names_[5] = "UI";
+}
+
+void LayerNames::Set(int layer, std::string name) {
+    if (layer < 0 || layer >= LayerMask::kLayerCount) throw std::out_of_range("layer must be within 0..31");
+    names_[static_cast<std::size_t>(layer)] = std::move(name);
+}
 
 int LayerMask::NameToLayer(std::string_view name) {
     if (name.empty()) return -1;
@@ -42,8 +49,7 @@ LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
 }
 
 void LayerMask::SetLayerName(int layer, std::string name) {
-    if (layer < 0 || layer >= kLayerCount) throw std::out_of_range("layer must be within 0..31");
-    Names()[layer] = std::move(name);
+    Runtime::Current().layerNames().Set(layer, std::move(name));
 }
 
 } // namespace host

@@ -1,7 +1,9 @@
 #pragma once
 // Layer names and masks. A layer is a number 0..31; a mask is a set of layers, one bit each, as
-// physics queries and collision groups take it. The name table starts with the built-in layers
-// (0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI"); the game names its own.
+// physics queries and collision groups take it. Each runtime has its own name table (LayerNames),
+// which starts with the built-in layers (0 "Default", 1 "TransparentFX", 2 "Ignore Raycast",
+// 4 "Water", 5 "UI"); the game names its own. Without a runtime the built-in names are read.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -35,11 +37,23 @@ public:
     static std::string LayerToName(int layer);
     // A mask of the named layers; unknown names add nothing.
     static LayerMask GetMask(std::initializer_list<std::string_view> names);
-    // Names `layer` (0..31; std::out_of_range otherwise). An empty name unnames it.
+    // Names `layer` (0..31; std::out_of_range otherwise) in the running runtime's table
+    // (std::logic_error without one). An empty name unnames it.
     static void SetLayerName(int layer, std::string name);
 
 private:
     std::uint32_t bits_ = 0;
+};
+
+// A runtime's table of layer names.
+class LayerNames {
+public:
+    LayerNames();
+    const std::string& operator[](int layer) const { return names_[static_cast<std::size_t>(layer)]; }
+    void Set(int layer, std::string name);
+
+private:
+    std::array<std::string, LayerMask::kLayerCount> names_;
 };
 
 } // namespace host
