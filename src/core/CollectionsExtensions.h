@@ -26,7 +26,9 @@ public:
             throw std::runtime_error("lista excludowanych elementów za duża, możliwa nieśkończona pętla");
         for (;;) {
             auto&& candidate = At(table, host::Random::Range(0, Count(table)));
-            if (std::ranges::find(excludedElements, candidate) == std::ranges::end(excludedElements))
+            // Iterator forms of find and fill: the browser build's C++ library has no range algorithms.
+            const auto excludedEnd = std::ranges::end(excludedElements);
+            if (std::find(std::ranges::begin(excludedElements), excludedEnd, candidate) == excludedEnd)
                 return candidate;
         }
     }
@@ -70,7 +72,7 @@ public:
 
     // Sets every element to value.
     template <std::ranges::range Table, class T> static void FillWith(Table& table, const T& value) {
-        std::ranges::fill(table, value);
+        std::fill(std::ranges::begin(table), std::ranges::end(table), value);
     }
 
 private:

@@ -1,12 +1,13 @@
 #include "flow/PlayerProgressHelper.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
+#include "core/NumberText.h"
 #include "core/Saturating.h"
 #include "flow/Encryptor.h"
 #include "host/platform/Log.h"
@@ -19,10 +20,7 @@ using Json = nlohmann::ordered_json;
 // The shortest decimal that reads back as `value`, so 0.1f is written as 0.1 and not as
 // 0.10000000149011612. Falls back to the float's exact double when the short form would not.
 double ShortestDouble(float value) {
-    char text[32];
-    auto result = std::to_chars(text, text + sizeof text, value);
-    double shortest = 0;
-    std::from_chars(text, result.ptr, shortest);
+    const double shortest = std::strtod(ShortestFloatText(value).c_str(), nullptr);
     return static_cast<float>(shortest) == value ? shortest : static_cast<double>(value);
 }
 

@@ -1,13 +1,13 @@
 #include "gameplay/LevelManager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
 #include "core/Layers.h"
 #include "core/MathHelper.h"
 #include "core/Messenger.h"
+#include "core/NumberText.h"
 #include "core/TransformExtensions.h"
 #include "feedback/EnviroManager.h"
 #include "feedback/HapticsManager.h"
@@ -39,9 +39,7 @@ std::string FormatOne(const std::string& pattern, const std::string& arg) {
 
 // The shortest text that reads back as the same float ("30", "12.5").
 std::string GeneralNumber(float value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    return ShortestFloatText(value);
 }
 } // namespace
 
