@@ -2,7 +2,8 @@
 # Checks the layer rules of the sources, from their #include lines:
 #  - SDL headers only in host/platform/sdl/, GL and epoxy headers only in host/render/gl/, Bullet
 #    headers only in host/physics/;
-#  - the back ends' own headers only in the back ends and in app/main.cpp, which joins them;
+#  - the back ends' own headers only in the back ends and in the mains that join them (app/main.cpp,
+#    and app/web/ for the browser back end, which reuses the GL renderer and SDL's sound output);
 #  - host/ includes no game code, and each layer includes only itself and what is below it:
 #    host < core < game (flow, gameplay, interface, feedback) < content < app;
 #  - no cycle of header includes between the game folders.
@@ -45,9 +46,10 @@ while IFS= read -r -d '' file; do
     bt[A-Z]* | BulletCollision/* | BulletDynamics/* | BulletSoftBody/* | LinearMath/*)
       [[ $rel == host/physics/* ]] || fault "$where: Bullet belongs to host/physics/" ;;
     esac
-    if [[ $included == host/platform/sdl/* || $included == host/render/gl/* ]]; then
-      [[ $rel == host/platform/sdl/* || $rel == host/render/gl/* || $rel == app/main.cpp ]] ||
-        fault "$where: a back end's header outside the back ends and app/main.cpp"
+    if [[ $included == host/platform/sdl/* || $included == host/render/gl/* || $included == host/platform/web/* ]]; then
+      [[ $rel == host/platform/sdl/* || $rel == host/render/gl/* || $rel == host/platform/web/* ||
+        $rel == app/main.cpp || $rel == app/web/* ]] ||
+        fault "$where: a back end's header outside the back ends and the mains that join them"
     fi
     target=${included%%/*}
     [[ $included == */* && -n ${rank[$target]+set} && -n ${rank[$folder]+set} ]] || continue

@@ -124,6 +124,63 @@ host::Vector2 ScreenSize(const Options& options, host::Vector2 fallback) {
     return {width, height};
 }
 
+// One run of the game, frame by frame.
+struct GameRun {
+    GameRun(const Options& options, std::unique_ptr<host::Platform> platform, host::WindowPlatform* window)
+        : options(options)
+        , runtime(std::move(platform))
+        , window(window) {}
+    Options options;
+    host::Runtime runtime;
+    host::WindowPlatform* window;
+    host::Ref<AutoplayBot> bot;
+    long frame = 0;
+};
+
+// Runs one frame; false once the run is to end.
+bool RunOneFrame(GameRun& run) {
+    const Options& options = run.options;
+    // The picture is the last frame of a --frames run.
+    const bool screenshot = run.window && !options.screenshot.empty();
+    if (screenshot && options.frames >= 0 && run.frame + 1 == options.frames) run.window->CaptureNextFrame();
+    run.runtime.RunFrame();
+    ++run.frame;
+    if (g_quitSignal || (options.frames >= 0 && run.frame >= options.frames)) run.runtime.RequestQuit();
+    return !run.runtime.quitRequested();
+}
+
+// Writes what the run was asked to leave behind, then quits (which saves); the exit status.
+int EndRun(GameRun& run) {
+    const Options& options = run.options;
+    host::Runtime& runtime = run.runtime;
+    int status = kExitOk;
+    if (run.window && !options.screenshot.empty()) {
+        // A run that ended otherwise (a signal, the bot's level count) draws its final state once more.
+        host::PixelImage image = run.window->lastCapture();
+        if (image.empty()) image = run.window->DrawAndCapture(runtime);
+        std::string error;
+        if (host::WritePng(options.screenshot, image, error)) {
+            host::Log("Screenshot written to " + options.screenshot);
+        } else {
+            status = RunFailed("Cannot write the screenshot: " + error);
+        }
+    }
+    if (!options.dumpState.empty()) {
+        std::string error;
+        if (!WriteStateDump(runtime, options.dumpState, error)) {
+            host::Log("Cannot write the state dump: " + error);
+            if (status == 0) status = 1;
+        }
+    }
+    if (run.bot && run.bot->gaveUp() && status == kExitOk) status = kExitRunFailed;
+    runtime.Quit();
+    // The failure itself was logged when it happened (or, for a file that could not be read, once
+    // at start-up). A setting whose save failed is lost as well as progress.
+    if ((PlayerProgressHelper::LastSaveFailed() || host::Preferences::LastSaveFailed()) && status == kExitOk)
+        status = kExitRunFailed;
+    return status;
+}
+
 int RunGame(const Options& options, const host::WindowOpener& openWindow) {
     std::vector<host::ScriptedPointerEvent> script;
     if (!options.inputFile.empty()) {
@@ -153,48 +210,18 @@ int RunGame(const Options& options, const host::WindowOpener& openWindow) {
         window = opened.get();
         platform = std::move(opened);
     }
-    host::Runtime runtime(std::move(platform));
-    content::BuildMainScene(runtime.scene());
-    host::Ref<AutoplayBot> bot;
+    auto run = std::make_shared<GameRun>(options, std::move(platform), window);
+    content::BuildMainScene(run->runtime.scene());
     if (options.autoplay)
-        bot = host::Ref<AutoplayBot>(AddAutoplayBot(runtime.scene(), options.autoplayLevels));
+        run->bot = host::Ref<AutoplayBot>(AddAutoplayBot(run->runtime.scene(), options.autoplayLevels));
 
-    const bool screenshot = window && !options.screenshot.empty();
-    long frame = 0;
-    if (g_quitSignal) runtime.RequestQuit();
-    while (!runtime.quitRequested()) {
-        // The picture is the last frame of a --frames run.
-        if (screenshot && options.frames >= 0 && frame + 1 == options.frames) window->CaptureNextFrame();
-        runtime.RunFrame();
-        ++frame;
-        if (g_quitSignal || (options.frames >= 0 && frame >= options.frames)) runtime.RequestQuit();
+    // A browser runs the frames itself, one for each of its own animation frames, after this returns.
+    if (window && window->HandOverFrameLoop([run] { return RunOneFrame(*run); }, [run] { EndRun(*run); }))
+        return kExitOk;
+    if (g_quitSignal) run->runtime.RequestQuit();
+    while (!run->runtime.quitRequested() && RunOneFrame(*run)) {
     }
-    int status = kExitOk;
-    if (screenshot) {
-        // A run that ended otherwise (a signal, the bot's level count) draws its final state once more.
-        host::PixelImage image = window->lastCapture();
-        if (image.empty()) image = window->DrawAndCapture(runtime);
-        std::string error;
-        if (host::WritePng(options.screenshot, image, error)) {
-            host::Log("Screenshot written to " + options.screenshot);
-        } else {
-            status = RunFailed("Cannot write the screenshot: " + error);
-        }
-    }
-    if (!options.dumpState.empty()) {
-        std::string error;
-        if (!WriteStateDump(runtime, options.dumpState, error)) {
-            host::Log("Cannot write the state dump: " + error);
-            if (status == 0) status = 1;
-        }
-    }
-    if (bot && bot->gaveUp() && status == kExitOk) status = kExitRunFailed;
-    runtime.Quit();
-    // The failure itself was logged when it happened (or, for a file that could not be read, once
-    // at start-up). A setting whose save failed is lost as well as progress.
-    if ((PlayerProgressHelper::LastSaveFailed() || host::Preferences::LastSaveFailed()) && status == kExitOk)
-        status = kExitRunFailed;
-    return status;
+    return EndRun(*run);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/NumberText.h"
+
 namespace breakbank {
 namespace {
 
@@ -22,10 +24,10 @@ std::string ReadWhen(const std::string& when, host::ScriptedPointerEvent& e) {
     if (digits == end || !(std::isdigit(static_cast<unsigned char>(*digits)) || *digits == '.'))
         return "the first field must be a frame number or a time such as 2.5s";
     if (seconds) {
-        auto [ptr, ec] = std::from_chars(begin, end, e.atTime);
-        if (ptr != end || ec == std::errc::invalid_argument)
+        bool outOfRange = false;
+        if (!ReadDecimal(std::string_view(begin, std::size_t(end - begin)), e.atTime, outOfRange))
             return "the first field must be a frame number or a time such as 2.5s";
-        if (ec == std::errc::result_out_of_range || !(e.atTime >= 0 && e.atTime <= kLatestSeconds))
+        if (outOfRange || !(e.atTime >= 0 && e.atTime <= kLatestSeconds))
             return "the time must be from 0s to " + std::to_string(static_cast<long>(kLatestSeconds)) +
                    "s (a day)";
     } else {

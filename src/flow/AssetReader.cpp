@@ -1,10 +1,10 @@
 #include "flow/AssetReader.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
+#include "core/NumberText.h"
 #include "host/ui/Utf8.h"
 
 using nlohmann::json;
@@ -168,9 +168,7 @@ std::string AssetReader::RangeText(std::string_view what, float min, float max) 
         // Whole numbers in full ("1000000", not "1e+06").
         if (std::abs(value) < 1e9f && value == std::trunc(value))
             return std::to_string(static_cast<long long>(value));
-        char text[32];
-        auto end = std::to_chars(text, text + sizeof text, value).ptr;
-        return std::string(text, end);
+        return ShortestFloatText(value);
     };
     return std::string(what) + " from " + number(min) + " to " + number(max);
 }

@@ -21,9 +21,11 @@ Runtime::Runtime(std::unique_ptr<Platform> platform)
     , physics_(std::make_unique<PhysicsWorld>())
     , scene_(std::make_unique<Scene>())
     , previous_(g_current)
-    , previousDataFolder_(Storage::PlatformDataFolder()) {
+    , previousDataFolder_(Storage::PlatformDataFolder())
+    , previousFolderListener_(Storage::FolderChangedListener()) {
     g_current = this;
     Storage::SetPlatformDataFolder(platform_->DataFolder());
+    Storage::SetFolderChangedListener([platform = platform_.get()] { platform->DataFolderChanged(); });
 }
 
 Runtime::~Runtime() {
@@ -35,6 +37,7 @@ Runtime::~Runtime() {
     physics_.reset();
     g_current = previous_;
     Storage::SetPlatformDataFolder(previousDataFolder_);
+    Storage::SetFolderChangedListener(previousFolderListener_);
 }
 
 Runtime& Runtime::Current() {

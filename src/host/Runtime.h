@@ -1,6 +1,7 @@
 #pragma once
 // The engine host at run time: one scene, the clock, step sequences, tweens, physics and input,
 // driven frame by frame by a platform back end (the SDL window or the headless one).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ public:
     virtual Renderer* renderer() { return nullptr; }
     // The app's private per-user data folder on this platform (the desktop one by default).
     virtual std::string DataFolder() const;
+    // A file in the data folder was written or deleted. A back end whose folder is a copy of storage
+    // kept elsewhere (a browser's) writes it back from here.
+    virtual void DataFolderChanged() {}
 };
 
 class Runtime {
@@ -112,6 +116,7 @@ private:
     Runtime* previous_ = nullptr;
     // The storage's platform folder before this runtime, given back when it ends.
     std::string previousDataFolder_;
+    std::function<void()> previousFolderListener_;
     int targetFrameRate_ = -1;
     bool paused_ = false;
     bool quitRequested_ = false;

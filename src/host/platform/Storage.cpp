@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -25,6 +26,7 @@ struct DataDirState {
     std::string path;
     bool chosen = false;
     std::string platformFolder; // "": the desktop's
+    std::function<void()> folderChanged;
 };
 
 DataDirState& DataDirs() {
@@ -55,6 +57,10 @@ bool CreateFolder(const std::string& path, std::string* error) {
         return false;
     }
     return true;
+}
+
+void TellPlatformTheFolderChanged() {
+    if (DataDirs().folderChanged) DataDirs().folderChanged();
 }
 
 // The running platform's folder for the app; the desktop one before any runtime runs.
@@ -111,6 +117,14 @@ void Storage::SetPlatformDataFolder(const std::string& folder) {
 
 std::string Storage::PlatformDataFolder() {
     return DataDirs().platformFolder;
+}
+
+void Storage::SetFolderChangedListener(std::function<void()> listener) {
+    DataDirs().folderChanged = std::move(listener);
+}
+
+std::function<void()> Storage::FolderChangedListener() {
+    return DataDirs().folderChanged;
 }
 
 std::string Storage::DataDir() {
@@ -188,6 +202,7 @@ bool Storage::WriteFileAtomic(const std::string& path, std::string_view text, st
     if (::close(fd) != 0) return fail("cannot close the new content of", errno);
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace", errno);
     SyncFolder(folder);
+    TellPlatformTheFolderChanged();
     return true;
 }
 
@@ -249,7 +264,11 @@ bool Storage::FileExists(const std::string& path) {
 }
 
 bool Storage::DeleteFile(const std::string& path, std::string* error) {
-    if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+    if (::unlink(path.c_str()) == 0) {
+        TellPlatformTheFolderChanged();
+        return true;
+    }
+    if (errno == ENOENT) return true;
     SetError(error, "cannot delete " + path + ": " + ErrnoText(errno));
     return false;
 }

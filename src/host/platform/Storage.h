@@ -20,6 +20,10 @@ public:
     // for the platform it runs on, so storage needs no runtime of its own.
     static void SetPlatformDataFolder(const std::string& folder);
     static std::string PlatformDataFolder();
+    // Called after a file in the data folder was written or deleted; the runtime sets it to its
+    // platform's Platform::DataFolderChanged.
+    static void SetFolderChangedListener(std::function<void()> listener);
+    static std::function<void()> FolderChangedListener();
 
     // Reads the whole file into `text` (left untouched on failure). Only regular files are read:
     // a folder, a FIFO or a device in the file's place is an error, and opening never blocks.

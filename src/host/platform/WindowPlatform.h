@@ -32,6 +32,13 @@ public:
     virtual PixelImage DrawAndCapture(Runtime& runtime) = 0;
     // Scripted pointer events fed with the real ones (screenshots of a moment of play).
     virtual PointerScript& script() = 0;
+    // Where the host runs the frame loop itself (a browser page, which must get control back after
+    // every frame), the back end takes the run here and returns true at once: it then calls `frame`
+    // once a frame until that answers false or the host ends the app, and then `end` once. False
+    // (nothing taken) where the app runs the loop.
+    virtual bool HandOverFrameLoop(std::function<bool()> /*frame*/, std::function<void()> /*end*/) {
+        return false;
+    }
 };
 
 // Opens a window of a back end; null, with the reason in `error`, when none can be had.

@@ -1,19 +1,33 @@
 #include "host/render/gl/GlHelpers.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
-#include <epoxy/gl.h>
+#include "host/render/gl/GlApi.h"
 #include <glm/gtc/type_ptr.hpp>
 
 namespace host::gl {
 namespace {
 
+// The programs are written as GLSL 3.30 core; WebGL 2 takes the same text as GLSL ES 3.00, which
+// only asks for another version line and a stated float precision.
+std::string ForThisGl(const char* source) {
+    std::string text = source;
+#ifdef __EMSCRIPTEN__
+    const std::string desktop = "#version 330 core\n";
+    if (text.rfind(desktop, 0) == 0)
+        text.replace(0, desktop.size(), "#version 300 es\nprecision highp float;\nprecision highp int;\n");
+#endif
+    return text;
+}
+
 unsigned Compile(GLenum stage, const char* source, const char* name) {
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = ForThisGl(source);
+    const char* textPointer = text.c_str();
+    glShaderSource(shader, 1, &textPointer, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -52,8 +66,13 @@ void SetMatrix(int location, const Matrix4& m) {
     glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
 }
 
+// (std::bit_cast spelt out: the browser build's C++ library has none.)
 const void* BufferOffset(std::size_t bytes) {
-    return std::bit_cast<const void*>(static_cast<std::uintptr_t>(bytes));
+    const auto value = static_cast<std::uintptr_t>(bytes);
+    const void* offset = nullptr;
+    static_assert(sizeof offset == sizeof value);
+    std::memcpy(&offset, &value, sizeof offset);
+    return offset;
 }
 
 unsigned MakeFloatVertexArray(unsigned& buffer, std::initializer_list<int> components, bool perInstance) {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <epoxy/gl.h>
+#include "host/render/gl/GlApi.h"
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -163,7 +163,6 @@ void GlRenderer::Draw(Runtime& runtime, Vector2 size) {
     }
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
     glClearColor(clearColor.x, clearColor.y, clearColor.z, clearColor.w);
-    glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawScene(runtime);

@@ -1,0 +1,33 @@
+# The static site of the browser build in ${CMAKE_BINARY_DIR}/site: breakbank.js, .wasm and .data
+# (the data assets and the font), the hand-written page, its manifest, icon and service worker.
+set(BREAKBANK_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the web site is written")
+set(site_dir "${BREAKBANK_SITE_DIR}")
+set(web_dir "${CMAKE_CURRENT_SOURCE_DIR}/web")
+set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+
+# What SDL2's audio for the web calls in the page (what its own Emscripten build adds); a file, as
+# the names begin with a '$' that no shell or build tool is to read.
+file(WRITE "${CMAKE_BINARY_DIR}/sdl-page-functions.json" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
+set_target_properties(breakbank PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${site_dir}" SUFFIX ".js")
+target_link_options(breakbank PRIVATE
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=_main,_breakbank_web_back,_breakbank_web_page_gone,_breakbank_web_state"
+  "-sEXPORTED_RUNTIME_METHODS=UTF8ToString"
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-page-functions.json"
+  "SHELL:--pre-js ${web_dir}/pre.js"
+  "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/resources/_Configuration@/resources/_Configuration"
+  "SHELL:--preload-file ${font}@${BREAKBANK_FONT_PATH}")
+file(GLOB_RECURSE packed_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/resources/*")
+set_property(TARGET breakbank APPEND PROPERTY LINK_DEPENDS "${web_dir}/pre.js" ${packed_files})
+
+set(site_pages index.html manifest.webmanifest icon.svg)
+add_custom_command(TARGET breakbank POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${site_pages} "${site_dir}/"
+  COMMAND ${CMAKE_COMMAND} -DSITE="${site_dir}" -DTEMPLATE="${web_dir}/sw.js"
+    -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/WriteServiceWorker.cmake"
+  WORKING_DIRECTORY "${web_dir}"
+  COMMENT "Writing the web site into ${site_dir}")

@@ -1,0 +1,37 @@
+// What the page can ask the game in the browser build (web/pre.js: window.breakbank.state()).
+#include <emscripten.h>
+#include <string>
+
+#include "app/StateDump.h"
+#include "gameplay/CoinMerger.h"
+#include "gameplay/DestroyableObstacle.h"
+#include "host/platform/web/WebPlatform.h"
+#include "host/render/Camera.h"
+
+namespace {
+
+nlohmann::ordered_json ScreenPoint(host::Vector3 world) {
+    const host::Camera* camera = host::Camera::main();
+    const host::Vector3 screen = camera ? camera->WorldToScreenPoint(world) : host::Vector3(0);
+    return nlohmann::ordered_json::array({screen.x, screen.y});
+}
+
+} // namespace
+
+// The state dump of the moment, with the screen's size and where the bank and the tray are on it
+// (pixels from the bottom left): enough for a test to play with touches. "{}" before the game runs.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* breakbank_web_state() {
+    static std::string text;
+    host::Runtime* runtime = host::WebPlatform::Running();
+    if (!runtime) return "{}";
+    nlohmann::ordered_json state = breakbank::DumpState(*runtime);
+    const host::Vector2 size = runtime->screenSize();
+    state["screenSize"] = nlohmann::ordered_json::array({size.x, size.y});
+    const auto banks = runtime->scene().FindObjectsOfType<DestroyableObstacle>();
+    if (!banks.empty()) state["bankScreen"] = ScreenPoint(banks.front()->transform().position());
+    const auto trays = runtime->scene().FindObjectsOfType<CoinMerger>();
+    if (!trays.empty() && trays.front()->TrayTrigger)
+        state["trayScreen"] = ScreenPoint(trays.front()->TrayTrigger->bounds().center);
+    text = state.dump();
+    return text.c_str();
+}

@@ -1,0 +1,246 @@
+// The web build in a real browser: headless Chromium at a phone's viewport with touch plays level 1
+// with touches, wins, keeps the progress in the page's storage through a hide and a reload, and
+// logs no error on the way.
+// Usage: node tests/web/browser-test.mjs [--site DIR] [--screenshots DIR]
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+import { serveSite } from '../../scripts/serve-web.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+let site = path.join(here, '..', '..', 'build-web', 'site');
+let shots = fs.mkdtempSync(path.join(os.tmpdir(), 'breakbank-browser-'));
+const args = process.argv.slice(2);
+for (let i = 0; i < args.length; ++i) {
+  if (args[i] === '--site') site = args[++i];
+  else if (args[i] === '--screenshots') shots = args[++i];
+  else throw new Error(`unknown option ${args[i]}`);
+}
+const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+function check(condition, what) {
+  if (!condition) throw new Error(what);
+}
+
+// Polls `probe` until it returns something truthy; fails with `what` after `ms`.
+async function waitFor(what, probe, ms = 30000) {
+  const end = Date.now() + ms;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+// The RGBA pixels of a PNG as Chromium writes it (8 bits per channel, RGB or RGBA, no interlace).
+function decodePng(buffer) {
+  let at = 8, width = 0, height = 0, channels = 0;
+  const data = [];
+  while (at < buffer.length) {
+    const length = buffer.readUInt32BE(at);
+    const type = buffer.toString('latin1', at + 4, at + 8);
+    const body = buffer.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = body.readUInt32BE(0);
+      height = body.readUInt32BE(4);
+      check(body[8] === 8 && body[12] === 0, 'screenshot is an 8-bit non-interlaced PNG');
+      channels = { 2: 3, 6: 4 }[body[9]];
+      check(channels, `screenshot colour type ${body[9]}`);
+    } else if (type === 'IDAT') data.push(body);
+    at += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(data));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(width * height * 4);
+  const previous = Buffer.alloc(stride), line = Buffer.alloc(stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? line[x - channels] : 0, b = previous[x];
+      const c = x >= channels ? previous[x - channels] : 0;
+      let v = src[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      line[x] = v & 255;
+    }
+    for (let x = 0; x < width; ++x) {
+      for (let k = 0; k < 3; ++k) pixels[(y * width + x) * 4 + k] = line[x * channels + k];
+      pixels[(y * width + x) * 4 + 3] = channels === 4 ? line[x * channels + 3] : 255;
+    }
+    line.copy(previous);
+  }
+  return { width, height, pixels };
+}
+
+// Share of the pixels in the rows [top, bottom) (fractions of the height) that are clearly green,
+// the colour of the win screen's Next button.
+function greenShare(image, top, bottom) {
+  let green = 0, all = 0;
+  for (let y = Math.floor(image.height * top); y < Math.floor(image.height * bottom); ++y)
+    for (let x = 0; x < image.width; ++x) {
+      const i = (y * image.width + x) * 4;
+      const [r, g, b] = [image.pixels[i], image.pixels[i + 1], image.pixels[i + 2]];
+      if (g > 120 && g > r + 40 && g > b + 40) ++green;
+      ++all;
+    }
+  return green / all;
+}
+
+const server = await serveSite(site);
+const url = `http://127.0.0.1:${server.address().port}/`;
+const launchArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
+// Chromium's sandbox refuses to start as root; anyone else keeps it.
+if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
+const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: launchArgs });
+const problems = [];
+const log = [];
+let failed = false;
+try {
+  const page = await browser.newPage();
+  page.on('console', (message) => {
+    const line = `[${message.type()}] ${message.text()}`;
+    log.push(line);
+    if (message.type() === 'error') problems.push(line);
+  });
+  page.on('pageerror', (error) => problems.push(`[page error] ${error.message}`));
+  page.on('requestfailed', (request) => problems.push(`[request failed] ${request.url()}`));
+  await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
+
+  const state = () => page.evaluate(() => (window.breakbank ? window.breakbank.state() : {}));
+  const logged = (text) => log.some((line) => line.includes(text));
+  // Screen pixels of the game (from the bottom left) to the page's CSS pixels.
+  async function toPage([x, y]) {
+    const s = await state();
+    const rect = await page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return { left: r.left, top: r.top, width: r.width, height: r.height };
+    });
+    const [w, h] = s.screenSize;
+    return [rect.left + (x * rect.width) / w, rect.top + ((h - y) * rect.height) / h];
+  }
+
+  await page.goto(`${url}?seed=3`);
+  const menu = await waitFor('the menu with level 1 prepared', async () => {
+    const s = await state();
+    return s.state === 'Menu' && s.levelName === 'Level01' && s.bankScreen && s.trayScreen && s;
+  });
+  check(menu.screenSize[0] === phone.width * 3 && menu.screenSize[1] === phone.height * 3,
+    `canvas of ${menu.screenSize} pixels fills the 390x844 viewport at pixel ratio 3`);
+  const menuShot = decodePng(await page.screenshot({ path: path.join(shots, 'menu.png') }));
+
+  // Taps shorter than a frame: the first starts the level, a later one breaks the bank.
+  await waitFor('the bank broken by taps', async () => {
+    const s = await state();
+    if (!s.bankWhole) return true;
+    const [x, y] = await toPage(s.bankScreen);
+    await page.touchscreen.tap(x, y);
+    await sleep(700);
+    return false;
+  });
+  check(logged('GameManager state change from PreGameplay to Gameplay'), 'the level started');
+  await waitFor('two coins on the table', async () => {
+    const s = await state();
+    return s.coins.filter((c) => c.where === 'field').length === 2;
+  });
+  await sleep(1500);
+
+  // Drag each coin into the tray with a finger, as often as it takes the pair to merge.
+  await waitFor('the win', async () => {
+    if (logged('GameManager state change from Gameplay to GameOverWin')) return true;
+    const s = await state();
+    const loose = s.coins.find((c) => c.where === 'field');
+    if (!loose || s.state !== 'Gameplay') {
+      await sleep(300);
+      return false;
+    }
+    const [fromX, fromY] = await toPage(loose.screen);
+    const [toX, toY] = await toPage(s.trayScreen);
+    await page.touchscreen.touchStart(fromX, fromY);
+    for (let step = 1; step <= 12; ++step) {
+      await sleep(40);
+      await page.touchscreen.touchMove(fromX + ((toX - fromX) * step) / 12, fromY + ((toY - fromY) * step) / 12);
+    }
+    await sleep(200);
+    await page.touchscreen.touchEnd();
+    await sleep(1200);
+    return false;
+  }, 60000);
+  const won = await waitFor('the win screen', async () => {
+    const s = await state();
+    return s.screens?.includes('GameoverWin') && s;
+  });
+  check(won.wallet > 0, `the reward is paid into the wallet (wallet ${won.wallet})`);
+  await sleep(2000);
+  const winShot = decodePng(await page.screenshot({ path: path.join(shots, 'win.png') }));
+  check(winShot.width === phone.width * 3 && winShot.height === phone.height * 3, 'a full-resolution screenshot');
+  // The Next button is green; nothing on the menu is.
+  const winGreen = greenShare(winShot, 0.5, 0.85), menuGreen = greenShare(menuShot, 0.5, 0.85);
+  check(winGreen > 0.02, `the win screen shows its green Next button (${(winGreen * 100).toFixed(2)} % green)`);
+  check(menuGreen < 0.002, `the menu shows no green (${(menuGreen * 100).toFixed(2)} % green)`);
+
+  // The page hidden (another tab in front) is the app's pause: it saves, into IndexedDB.
+  const savedLevel = () =>
+    page.evaluate(
+      () =>
+        new Promise((resolve) => {
+          const open = indexedDB.open('/data');
+          open.onerror = () => resolve(null);
+          open.onsuccess = () => {
+            const db = open.result;
+            if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
+            const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/zqpp');
+            get.onsuccess = () => {
+              const file = get.result;
+              if (!file || !file.contents) return resolve(null);
+              const text = atob(new TextDecoder().decode(file.contents));
+              resolve(JSON.parse(text).Level);
+            };
+            get.onerror = () => resolve(null);
+          };
+        }),
+    );
+  const other = await browser.newPage();
+  await other.bringToFront();
+  await waitFor('the page hidden', () => page.evaluate(() => document.visibilityState === 'hidden'));
+  check(await waitFor('the pause to save level 2 into the page storage', async () => (await savedLevel()) === 1),
+    'saved on pause');
+  await page.bringToFront();
+  await waitFor('the page shown again', () => page.evaluate(() => document.visibilityState === 'visible'));
+  await other.close();
+  await sleep(500);
+  const resumed = await state();
+  check(resumed.screens.includes('GameoverWin') && resumed.level === 1, 'the game goes on after being shown again');
+
+  // The progress is kept across a reload: the menu offers level 2.
+  await page.reload();
+  const second = await waitFor('the menu after the reload', async () => {
+    const s = await state();
+    return s.state === 'Menu' && s.bankScreen && s;
+  });
+  check(second.level === 1 && second.levelName === 'Level02', `level 2 on the menu after a reload (${second.levelName})`);
+  check(second.wallet === won.wallet, `the wallet kept across the reload (${second.wallet})`);
+  await page.screenshot({ path: path.join(shots, 'menu-after-reload.png') });
+
+  check(problems.length === 0, `errors in the page:\n${problems.join('\n')}`);
+  console.log(`Browser test passed (screenshots in ${shots})`);
+} catch (error) {
+  failed = true;
+  console.error(`Browser test failed: ${error.stack}`);
+  console.error('Page log:\n' + log.slice(-60).join('\n'));
+} finally {
+  await browser.close();
+  server.close();
+}
+process.exit(failed ? 1 : 0);
