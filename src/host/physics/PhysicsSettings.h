@@ -19,9 +19,11 @@ struct PhysicsSettings {
     float spinningFriction = 0.02f;
     float restitution = 0.0f;
     // A body falls asleep after moving below both speeds (units/s, radians/s) for Bullet's
-    // deactivation time (2 s); its island sleeps when all its bodies want to.
-    float sleepLinearSpeed = 0.2f;
-    float sleepAngularSpeed = 0.5f;
+    // deactivation time (2 s); its island sleeps when all its bodies want to. A pile of coins is one
+    // island: at 0.2 and 0.5 some coin of a 400-coin pile was always briefly faster, and the pile
+    // never slept.
+    float sleepLinearSpeed = 0.3f;
+    float sleepAngularSpeed = 0.7f;
     // Colliders are built at their transform's world scale; each axis is clamped to at least this, so
     // an object shrunk to nothing keeps a valid (tiny) shape.
     float minScale = 0.01f;

@@ -2,6 +2,8 @@
 // how bodies and colliders enter and leave the world.
 #include <glm/gtc/constants.hpp>
 
+#include <random>
+
 #include "PhysicsTestSupport.h"
 
 using namespace host;
@@ -51,6 +53,36 @@ TEST_F(PhysicsTest, APileOfCoinsComesToRestAndFallsAsleep) {
         EXPECT_LT(coin->transform().position().y, 1.5f);
     }
     EXPECT_LE(world.awakeBodyCount(), 3) << "a pile at rest sleeps";
+}
+
+// A big pile (the game's table full of coins of every size) falls asleep too: before the sleeping
+// speeds were raised, some coin of 400 was always a little above them, and the whole pile (one
+// island) stayed awake and cost a full physics step every frame for ever.
+TEST_F(PhysicsTest, APileOfFourHundredCoinsFallsAsleep) {
+    Floor(12);
+    const float w = 4.5f, d = 6.5f, h = 5;
+    StaticBox({w + 1.5f, h / 2, 0}, {3, h, 2 * d + 6});
+    StaticBox({-w - 1.5f, h / 2, 0}, {3, h, 2 * d + 6});
+    StaticBox({0, h / 2, d + 1.5f}, {2 * w, h, 3});
+    StaticBox({0, h / 2, -d - 1.5f}, {2 * w, h, 3});
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> unit(0, 1);
+    for (int i = 0; i < 400; ++i) {
+        const float size = unit(rng);
+        const Vector3 at((unit(rng) * 2 - 1) * (w - 0.7f), 0.6f + 0.5f * static_cast<float>(i / 70),
+                         (unit(rng) * 2 - 1) * (d - 0.7f));
+        Rigidbody& coin =
+            Coin(at, AngleAxisDegrees(360 * unit(rng), {unit(rng) - 0.5f, 0.3f, unit(rng) - 0.5f}),
+                 0.35f + 0.25f * size, 0.08f, 0.05f + 0.15f * size);
+        coin.SetDrag(0.2f);
+        coin.SetAngularDrag(0.8f);
+    }
+    int frames = 0;
+    while (frames < 60 * 45 && (frames < 60 || world.awakeBodyCount() > 0)) {
+        rt.RunFrame();
+        ++frames;
+    }
+    EXPECT_EQ(world.awakeBodyCount(), 0) << "after " << frames / 60 << " s";
 }
 
 TEST_F(PhysicsTest, TheRuntimeStepsThePhysicsAtTheClocksRate) {
