@@ -26,6 +26,7 @@
 namespace bench {
 
 // Quiet log, a data folder of the benchmark's own, the shipped configuration; once per process.
+// (The game's layer names come with the scene it builds.)
 inline void PrepareGameData(const std::filesystem::path& dataDir) {
     static bool done = false;
     if (done) return;
@@ -33,7 +34,6 @@ inline void PrepareGameData(const std::filesystem::path& dataDir) {
     host::SetLogEcho(false);
     std::filesystem::create_directories(dataDir);
     host::Storage::SetDataDir(dataDir.string());
-    RegisterGameLayers();
     Configuration::LoadAll(Configuration::DefaultFolder());
 }
 
