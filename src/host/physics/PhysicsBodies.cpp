@@ -260,6 +260,16 @@ void PhysicsWorld::Impl::Forget(Collider& c) {
     ci.world = nullptr;
 }
 
+// Swaps the body out of the world's list (order does not matter) and marks it as in no world.
+void PhysicsWorld::Impl::TakeOffBodyList(BodyInternals& bi) {
+    Rigidbody* last = bodies.back();
+    bodies[bi.index] = last;
+    last->internals_->index = bi.index;
+    bodies.pop_back();
+    bi.index = -1;
+    bi.world = nullptr;
+}
+
 void PhysicsWorld::Impl::Forget(Rigidbody& rb) {
     BodyInternals& bi = *rb.internals_;
     if (bi.added) world.removeRigidBody(bi.body.get());
@@ -269,12 +279,7 @@ void PhysicsWorld::Impl::Forget(Rigidbody& rb) {
         c->internals_->body = nullptr;
     }
     bi.colliders.clear();
-    Rigidbody* last = bodies.back();
-    bodies[bi.index] = last;
-    last->internals_->index = bi.index;
-    bodies.pop_back();
-    bi.index = -1;
-    bi.world = nullptr;
+    TakeOffBodyList(bi);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -324,12 +329,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
         world.removeRigidBody(&b);
         bi.added = false;
     }
-    Rigidbody* last = bodies.back();
-    bodies[bi.index] = last;
-    last->internals_->index = bi.index;
-    bodies.pop_back();
-    bi.index = -1;
-    bi.world = nullptr;
+    TakeOffBodyList(bi);
     // The colliders stay in the world as static ones (or parts of a body further up) when they
     // remain active: the body alone was switched off.
     std::vector<Collider*> colliders;

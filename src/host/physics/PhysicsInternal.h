@@ -129,6 +129,7 @@ struct PhysicsWorld::Impl {
     // Destroyed while in the world.
     void Forget(Collider& c);
     void Forget(Rigidbody& rb);
+    void TakeOffBodyList(BodyInternals& bi);
     // The collider's shape, trigger flag or layer changed.
     void ColliderChanged(Collider& c, bool shape);
 
