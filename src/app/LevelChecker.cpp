@@ -5,6 +5,7 @@
 #include <ostream>
 #include <set>
 
+#include "core/NumberText.h"
 #include "flow/AssetsConfiguration.h"
 #include "flow/ColorThemeSO.h"
 #include "flow/LevelsConfiguration.h"
@@ -40,7 +41,28 @@ std::string WhyNotWinnable(const LevelData& level, const std::vector<int32_t>& l
            " cannot all be made from separate groups of the hidden coins";
 }
 
+// A timed level pays its most valuable coin: one that idling leaves in the bank must be beaten by
+// what the merges can make, or merging would not pay.
+std::string WhyMergingDoesNotPay(const LevelData& level, const MergePlan& plan) {
+    const int32_t best = BestCoinMade(plan), idle = BestHiddenCoin(level);
+    if (best > idle) return {};
+    return "merging does not pay: the best coin the merges can make is " + std::to_string(best) +
+           ", the bank already holds a coin of " + std::to_string(idle);
+}
+
 } // namespace
+
+int32_t BestHiddenCoin(const LevelData& level) {
+    if (level.coinValuesOnLvl.empty()) return 0;
+    return *std::max_element(level.coinValuesOnLvl.begin(), level.coinValuesOnLvl.end());
+}
+
+int32_t BestCoinMade(const MergePlan& plan) {
+    int32_t best = 0;
+    for (const MergeStep& step : plan.merges)
+        best = std::max(best, step.result);
+    return best;
+}
 
 LevelCheck CheckLevel(const LevelData& level, const std::vector<ThemeData>& themes) {
     std::vector<std::string> faults;
@@ -96,6 +118,7 @@ LevelCheck CheckLevel(const LevelData& level, const std::vector<ThemeData>& them
             } else if (std::string replay = ReplayPlan(level.Puzzle(), ladder, *plan); !replay.empty()) {
                 fault = "the plan found does not replay: " + replay;
             }
+            if (fault.empty() && !collect) fault = WhyMergingDoesNotPay(level, *plan);
             if (!fault.empty()) {
                 faults.push_back(laddersDiffer ? fault + " (theme " + theme.name + ")" : fault);
                 break;
@@ -119,7 +142,14 @@ int CheckLevels(const std::vector<LevelData>& levels, const std::vector<ThemeDat
         out << "Level " << i + 1 << " (" << level.name << "): ";
         if (check.ok) {
             const std::size_t n = check.plan.merges.size();
-            out << "OK, " << n << (n == 1 ? " merge" : " merges") << ", pays " << check.plan.reward << "\n";
+            const char* merges = n == 1 ? " merge" : " merges";
+            if (level.type == LevelType::Timed) {
+                out << "OK, timed " << ShortestFloatText(level.timeInSeconds) << " s, best coin "
+                    << BestCoinMade(check.plan) << " after " << n << merges << ", idle pays "
+                    << BestHiddenCoin(level) << "\n";
+            } else {
+                out << "OK, " << n << merges << ", pays " << check.plan.reward << "\n";
+            }
         } else {
             ++failed;
             out << "FAIL: " << check.reason << "\n";

@@ -45,10 +45,17 @@ struct LevelCheck {
     MergePlan plan;
 };
 
-// Checks one level against every theme.
+// A timed level's most valuable hidden coin: what the level pays a player who never merges.
+int32_t BestHiddenCoin(const LevelData& level);
+// The most valuable coin a plan's merges make (0 for no merge).
+int32_t BestCoinMade(const MergePlan& plan);
+
+// Checks one level against every theme. A timed level must also pay merging: its merges must make
+// a coin worth more than any it hides.
 LevelCheck CheckLevel(const LevelData& level, const std::vector<ThemeData>& themes);
 
-// Checks every level, writing one line per level - "Level 3 (Level03): OK, 2 merges, pays 30" or
+// Checks every level, writing one line per level - "Level 3 (Level03): OK, 2 merges, pays 30", for a
+// timed level "Level 6 (Level06): OK, timed 30 s, best coin 25 after 3 merges, idle pays 5", or
 // "Level 3 (Level03): FAIL: <reason>" - and a last line with the count. Returns 0 when every level
 // passes, 1 otherwise.
 int CheckLevels(const std::vector<LevelData>& levels, const std::vector<ThemeData>& themes,

@@ -121,6 +121,9 @@ TEST_F(ShippedLevels, GrowInDifficultyAndStayShort) {
                 EXPECT_GE(i - lastTimed, 3u);
             }
             lastTimed = i;
+            // Small coins only: idling pays little, and each merge raises the best coin.
+            EXPECT_LE(BestHiddenCoin(level), 10);
+            EXPECT_GE(BestCoinMade(plan), 2 * BestHiddenCoin(level));
             const double secondsPerCoin = level.timeInSeconds / level.coinValuesOnLvl.size();
             EXPECT_LE(secondsPerCoin, lastSecondsPerCoin);
             lastSecondsPerCoin = secondsPerCoin;

@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "a timed level needs at least two coins, it hides 1"},
         BrokenCase{"timed with no time", Timed(0, {5, 5}), "a timed level needs a time above 0 seconds"},
         BrokenCase{"timed with nothing to merge", Timed(20, {1, 2, 50}), "nothing can be merged"},
+        BrokenCase{"timed whose merges make no more than it hides", Timed(20, {10, 10, 25}),
+                   "merging does not pay: the best coin the merges can make is 20, the bank already "
+                   "holds a coin of 25"},
         BrokenCase{"sum too small", Collect({50}, {20, 20}), "add up to 50, the hidden coins only to 40"},
         BrokenCase{"no group adds up", Collect({25}, {10, 10, 2, 2, 2}), "needed value 25 cannot be made"},
         // A coin of the needed value lying in the bank does not count: it must come out of a merge.
@@ -110,6 +113,10 @@ TEST(CheckLevels, WritesALinePerLevelAndFailsWhenOneDoes) {
     EXPECT_EQ(out.str(), "Level 1 (Test): OK, 1 merge, pays 10\n"
                          "Level 2 (Test): FAIL: a timed level needs at least two coins, it hides 1\n"
                          "2 levels checked: 1 failed\n");
+    std::ostringstream timed;
+    EXPECT_EQ(CheckLevels({Timed(12.5f, {1, 2, 2, 5, 5, 5})}, kThemes, timed), 0);
+    EXPECT_EQ(timed.str(), "Level 1 (Test): OK, timed 12.5 s, best coin 20 after 1 merge, idle pays 5\n"
+                           "1 levels checked: all winnable\n");
     std::ostringstream good;
     EXPECT_EQ(CheckLevels({Collect({20}, {5, 5, 5, 5})}, kThemes, good), 0);
     EXPECT_EQ(good.str(), "Level 1 (Test): OK, 2 merges, pays 20\n1 levels checked: all winnable\n");
