@@ -79,6 +79,13 @@ Coin& BuildCoinTemplate(host::Scene& scene, const CoinDescription& d, const std:
     root.AddComponent<host::CylinderCollider>(d.Radius, d.Thickness);
     auto& visual = root.AddComponent<host::MeshRenderer>();
     visual.mesh = MakeCoinMesh(d.Radius, d.Thickness, 40, d.FaceColor, d.RimColor, d.RingColor);
+    // Fewer segments for a coin small on screen, each keeping the rim within about half a pixel of
+    // a true circle (an n-gon of diameter D pixels strays D/2 * (1 - cos(pi/n)) from it).
+    for (const auto& [segments, belowPixels] :
+         {std::pair(24, 120.0f), std::pair(16, 60.0f), std::pair(12, 35.0f)})
+        visual.coarser.push_back(
+            {MakeCoinMesh(d.Radius, d.Thickness, segments, d.FaceColor, d.RimColor, d.RingColor),
+             belowPixels});
     visual.sharedMaterial = MakeMaterial("Coin " + d.DisplayName, host::Colors::White, 0.9f, 0.7f);
     // The value on both faces, so a coin that lands face down still reads; each label's up is the
     // outward normal of its face.

@@ -4,6 +4,7 @@
 // A copy of a template shares the template's mesh and material: changing the material's colour
 // changes every renderer that uses it.
 #include <memory>
+#include <vector>
 
 #include "host/physics/Bounds.h"
 #include "host/render/Material.h"
@@ -17,9 +18,18 @@ public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<Mesh> mesh, MaterialRef sharedMaterial);
 
+    // A coarser stand-in for `mesh`, drawn while the mesh's widest extent spans fewer than
+    // `belowPixels` pixels on screen (the window build only; bounds and physics keep `mesh`).
+    struct CoarserMesh {
+        std::shared_ptr<Mesh> mesh;
+        float belowPixels = 0;
+    };
+
     std::shared_ptr<Mesh> mesh;
     MaterialRef sharedMaterial;
     bool castShadows = true;
+    // From the finest to the coarsest, with falling size limits.
+    std::vector<CoarserMesh> coarser;
 
     // Drawn in this frame: enabled, its object active in the scene (not a template), with a mesh
     // and a material.

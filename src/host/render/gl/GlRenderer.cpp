@@ -32,18 +32,32 @@ namespace host {
 
 using namespace gl;
 
-int GlRenderer::Program::Uniform(const char* name) const {
-    return glGetUniformLocation(id, name);
-}
-
 GlRenderer::GlRenderer()
     : atlas_(TextAtlas::InterfaceFontPath()) {
     mesh_.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
+    auto at = [](unsigned program, const char* name) { return glGetUniformLocation(program, name); };
+    mesh_.viewProjection = at(mesh_.id, "uViewProjection");
+    mesh_.color = at(mesh_.id, "uColor");
+    mesh_.metallic = at(mesh_.id, "uMetallic");
+    mesh_.smoothness = at(mesh_.id, "uSmoothness");
+    mesh_.toLight = at(mesh_.id, "uToLight");
+    mesh_.lightColor = at(mesh_.id, "uLightColor");
+    mesh_.ambient = at(mesh_.id, "uAmbient");
+    mesh_.cameraPosition = at(mesh_.id, "uCameraPosition");
     blob_.id = Link(shaders::kBlobVertex, shaders::kBlobFragment, "blob");
+    blob_.viewProjection = at(blob_.id, "uViewProjection");
     shape_.id = Link(shaders::kShapeVertex, shaders::kShapeFragment, "shape");
+    shape_.screen = at(shape_.id, "uScreen");
+    shape_.rectMin = at(shape_.id, "uRectMin");
+    shape_.rectSize = at(shape_.id, "uRectSize");
+    shape_.color = at(shape_.id, "uColor");
+    shape_.shape = at(shape_.id, "uShape");
+    shape_.cornerRadius = at(shape_.id, "uCornerRadius");
     text_.id = Link(shaders::kTextVertex, shaders::kTextFragment, "text");
+    text_.transform = at(text_.id, "uTransform");
+    text_.atlas = at(text_.id, "uAtlas");
     particle_.id = Link(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
-    meshViewProjection_ = mesh_.Uniform("uViewProjection");
+    particle_.viewProjection = at(particle_.id, "uViewProjection");
 
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
@@ -78,8 +92,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &textVbo_);
     glDeleteVertexArrays(1, &textVao_);
     glDeleteVertexArrays(1, &emptyVao_);
-    for (Program* p : {&mesh_, &blob_, &shape_, &text_, &particle_})
-        glDeleteProgram(p->id);
+    for (unsigned program : {mesh_.id, blob_.id, shape_.id, text_.id, particle_.id})
+        glDeleteProgram(program);
 }
 
 GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
@@ -161,6 +175,7 @@ void GlRenderer::Draw(Runtime& runtime, Vector2 size) {
         Log("No text will be drawn: " + atlas_.error());
         atlasErrorLogged_ = true;
     }
+    viewportSize_ = size;
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
     glClearColor(clearColor.x, clearColor.y, clearColor.z, clearColor.w);
     glDepthMask(GL_TRUE);

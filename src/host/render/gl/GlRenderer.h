@@ -47,14 +47,40 @@ private:
         std::uint64_t revision = 0;
         int indexCount = 0;
     };
-    struct Program {
+    // Each program with its uniforms' locations, looked up once when it is linked.
+    struct MeshProgram {
         unsigned id = 0;
-        int Uniform(const char* name) const;
+        int viewProjection = -1, color = -1, metallic = -1, smoothness = -1, toLight = -1, lightColor = -1,
+            ambient = -1, cameraPosition = -1;
+    };
+    struct BlobProgram {
+        unsigned id = 0;
+        int viewProjection = -1;
+    };
+    struct ShapeProgram {
+        unsigned id = 0;
+        int screen = -1, rectMin = -1, rectSize = -1, color = -1, shape = -1, cornerRadius = -1;
+    };
+    struct TextProgram {
+        unsigned id = 0;
+        int transform = -1, atlas = -1;
+    };
+    struct ParticleProgram {
+        unsigned id = 0;
+        int viewProjection = -1;
     };
 
-    // Renderers drawn with one instanced draw: `count` instances from `first` in the instance buffer.
+    // A renderer drawn this frame: its placement and the mesh drawn for it.
+    struct Drawn {
+        MeshRenderer* renderer;
+        Matrix4 model;
+        const std::shared_ptr<Mesh>* mesh;
+    };
+    // Renderers drawn with one instanced draw: `count` instances from `first` in the instance buffer,
+    // all with the same mesh (the renderer's own or one of its coarser stand-ins) and material.
     struct Batch {
-        MeshRenderer* renderer; // the first of the batch: its mesh and material
+        const std::shared_ptr<Mesh>* mesh;
+        const Material* material;
         int first, count;
     };
 
@@ -63,13 +89,15 @@ private:
     // Every draw call goes through these, so the frame statistics count them all.
     void CountDraw(int instances, long trianglesEach);
     void DrawScene(Runtime& runtime);
+    // The mesh to draw for `r` placed by `model`: the coarsest of its stand-ins whose size limit the
+    // renderer's on-screen size is under, else its own.
+    const std::shared_ptr<Mesh>& MeshAtDetail(const MeshRenderer& r, const Matrix4& model) const;
     // Appends the renderers' instance data to instanceData_, one batch per run of renderers with the
-    // same mesh and material (the caller orders them so that each group it wants is one run).
-    void AppendBatches(const std::vector<MeshRenderer*>& renderers, std::vector<Batch>& batches);
+    // same drawn mesh and material (the caller orders them so that each group it wants is one run).
+    void AppendBatches(const std::vector<Drawn>& drawn, std::vector<Batch>& batches);
     void DrawBatches(const std::vector<Batch>& batches);
     // Leaves blending on and depth writes off, for the see-through meshes that follow.
-    void DrawBlobShadows(Runtime& runtime, const std::vector<MeshRenderer*>& opaque,
-                         const Matrix4& viewProjection);
+    void DrawBlobShadows(Runtime& runtime, const std::vector<Drawn>& opaque, const Matrix4& viewProjection);
     // The value labels on coin faces that turn toward the camera, upright on screen.
     void DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition,
                        Vector3 cameraRight, Vector3 cameraUp, Vector3 cameraForward);
@@ -87,8 +115,14 @@ private:
                             int floatsPerVertex);
     void SyncAtlas();
 
-    Program mesh_, blob_, shape_, text_, particle_;
-    int meshViewProjection_ = -1;
+    MeshProgram mesh_;
+    BlobProgram blob_;
+    ShapeProgram shape_;
+    TextProgram text_;
+    ParticleProgram particle_;
+    // Turns a world point into pixels across (x) and the clip w (to divide by) for the level of detail.
+    Matrix4 viewProjection_{1};
+    float pixelsPerClipUnit_ = 0;
     unsigned emptyVao_ = 0;
     unsigned instanceVbo_ = 0;
     unsigned blobVao_ = 0, blobVbo_ = 0;
@@ -106,7 +140,8 @@ private:
     std::vector<float> instanceData_;
     std::vector<float> blobData_;
     std::vector<float> faceVertices_;
-    std::vector<MeshRenderer*> opaque_, transparent_;
+    std::vector<Drawn> opaque_, transparent_;
+    Vector2 viewportSize_{0};
     FrameStats stats_, lastStats_;
 };
 

@@ -134,10 +134,10 @@ void GlRenderer::DrawText(const TextAtlas::Layout& layout, const Matrix4& transf
 void GlRenderer::DrawGlyphTriangles(const Matrix4& toClip, unsigned vao, unsigned vbo,
                                     const std::vector<float>& data, int floatsPerVertex) {
     glUseProgram(text_.id);
-    SetMatrix(text_.Uniform("uTransform"), toClip);
+    SetMatrix(text_.transform, toClip);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glUniform1i(text_.Uniform("uAtlas"), 0);
+    glUniform1i(text_.atlas, 0);
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),

@@ -54,17 +54,17 @@ void GlRenderer::DrawInterface(Runtime& runtime, Vector2 size) {
                 cornerScale = kPressedScale;
             }
             glUseProgram(shape_.id);
-            glUniform2f(shape_.Uniform("uScreen"), size.x, size.y);
-            glUniform2f(shape_.Uniform("uRectMin"), rect.min.x, rect.min.y);
-            glUniform2f(shape_.Uniform("uRectSize"), rect.size.x, rect.size.y);
-            glUniform4fv(shape_.Uniform("uColor"), 1, glm::value_ptr(color));
+            glUniform2f(shape_.screen, size.x, size.y);
+            glUniform2f(shape_.rectMin, rect.min.x, rect.min.y);
+            glUniform2f(shape_.rectSize, rect.size.x, rect.size.y);
+            glUniform4fv(shape_.color, 1, glm::value_ptr(color));
             const int shape = image->shape == Image::Shape::Circle             ? 2
                               : image->shape == Image::Shape::RoundedRectangle ? 1
                                                                                : 0;
-            glUniform1i(shape_.Uniform("uShape"), shape);
+            glUniform1i(shape_.shape, shape);
             const RectTransform* rt = image->rectTransform();
             const float corner = 28.0f * (rt ? rt->scaleFactor() : 1.0f) * cornerScale;
-            glUniform1f(shape_.Uniform("uCornerRadius"), corner);
+            glUniform1f(shape_.cornerRadius, corner);
             glBindVertexArray(emptyVao_);
             glDrawArrays(GL_TRIANGLES, 0, 6);
             CountDraw(1, 2);

@@ -44,37 +44,46 @@ void GlRenderer::DrawScene(Runtime& runtime) {
         view = glm::translate(view, -shake->offset());
         cameraPosition += shake->offset();
     }
-    const Matrix4 viewProjection = camera->projectionMatrix() * view;
+    const Matrix4 projection = camera->projectionMatrix();
+    const Matrix4 viewProjection = projection * view;
+    viewProjection_ = viewProjection;
+    // A length of 1 at clip w = 1 spans this many pixels of the viewport's height.
+    pixelsPerClipUnit_ = 0.5f * viewportSize_.y * projection[1][1];
 
     opaque_.clear();
     transparent_.clear();
     runtime.scene().ForEachComponent([&](Component& c) {
         auto* r = dynamic_cast<MeshRenderer*>(&c);
         if (!r || !r->isVisible() || r->mesh->indices.empty()) return;
-        (r->sharedMaterial->color.w < 0.999f ? transparent_ : opaque_).push_back(r);
+        Drawn d{r, r->transform().localToWorldMatrix(), nullptr};
+        d.mesh = &MeshAtDetail(*r, d.model);
+        (r->sharedMaterial->color.w < 0.999f ? transparent_ : opaque_).push_back(d);
     });
     stats_.meshRenderers = static_cast<int>(opaque_.size() + transparent_.size());
-    // Opaque renderers of one mesh and material are drawn together, groups in the order in which
-    // they first appear (with depth testing the order of opaque draws does not change the picture).
+    // Opaque renderers of one drawn mesh and material are drawn together, groups in the order in
+    // which they first appear (with depth testing the order of opaque draws does not change the
+    // picture).
     {
         std::map<std::pair<const Mesh*, const Material*>, int> groups;
-        std::vector<std::pair<int, MeshRenderer*>> keyed;
+        std::vector<std::pair<int, Drawn>> keyed;
         keyed.reserve(opaque_.size());
-        for (MeshRenderer* r : opaque_) {
-            const auto key = std::make_pair(r->mesh.get(), r->sharedMaterial.get());
-            keyed.emplace_back(groups.try_emplace(key, static_cast<int>(groups.size())).first->second, r);
+        for (const Drawn& d : opaque_) {
+            const auto key = std::make_pair(d.mesh->get(), d.renderer->sharedMaterial.get());
+            keyed.emplace_back(groups.try_emplace(key, static_cast<int>(groups.size())).first->second, d);
         }
         std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
         for (std::size_t i = 0; i < keyed.size(); ++i)
             opaque_[i] = keyed[i].second;
     }
     // Far to near, so that see-through things blend over what lies behind them; neighbours in that
     // order with one mesh and material share a draw (instances are drawn in order).
-    std::sort(transparent_.begin(), transparent_.end(), [&](MeshRenderer* a, MeshRenderer* b) {
-        return glm::distance(a->worldBounds().center, cameraPosition) >
-               glm::distance(b->worldBounds().center, cameraPosition);
-    });
+    auto distance = [&](const Drawn& d) {
+        return glm::distance(Vector3(d.model * glm::vec4(d.renderer->mesh->bounds.center, 1)),
+                             cameraPosition);
+    };
+    std::sort(transparent_.begin(), transparent_.end(),
+              [&](const Drawn& x, const Drawn& y) { return distance(x) > distance(y); });
     instanceData_.clear();
     std::vector<Batch> opaqueBatches, transparentBatches;
     AppendBatches(opaque_, opaqueBatches);
@@ -94,11 +103,11 @@ void GlRenderer::DrawScene(Runtime& runtime) {
     glDisable(GL_BLEND);
 
     glUseProgram(mesh_.id);
-    SetMatrix(meshViewProjection_, viewProjection);
-    glUniform3fv(mesh_.Uniform("uToLight"), 1, glm::value_ptr(toLight));
-    glUniform3fv(mesh_.Uniform("uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(mesh_.Uniform("uAmbient"), 1, glm::value_ptr(ambient));
-    glUniform3fv(mesh_.Uniform("uCameraPosition"), 1, glm::value_ptr(cameraPosition));
+    SetMatrix(mesh_.viewProjection, viewProjection);
+    glUniform3fv(mesh_.toLight, 1, glm::value_ptr(toLight));
+    glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(mesh_.ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(mesh_.cameraPosition, 1, glm::value_ptr(cameraPosition));
     DrawBatches(opaqueBatches);
 
     DrawBlobShadows(runtime, opaque_, viewProjection);
@@ -118,33 +127,46 @@ void GlRenderer::DrawScene(Runtime& runtime) {
     glBindVertexArray(0);
 }
 
-void GlRenderer::AppendBatches(const std::vector<MeshRenderer*>& renderers, std::vector<Batch>& batches) {
+const std::shared_ptr<Mesh>& GlRenderer::MeshAtDetail(const MeshRenderer& r, const Matrix4& model) const {
+    if (r.coarser.empty()) return r.mesh;
+    const Bounds& local = r.mesh->bounds;
+    const glm::vec4 centre = viewProjection_ * (model * glm::vec4(local.center, 1));
+    if (centre.w <= 1e-4f) return r.mesh;
+    const float scale = std::max(
+        {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+    const float widest = std::max({local.extents.x, local.extents.y, local.extents.z});
+    const float pixelsAcross = 2 * widest * scale * pixelsPerClipUnit_ / centre.w;
+    const std::shared_ptr<Mesh>* chosen = &r.mesh;
+    for (const MeshRenderer::CoarserMesh& c : r.coarser)
+        if (c.mesh && !c.mesh->indices.empty() && pixelsAcross < c.belowPixels) chosen = &c.mesh;
+    return *chosen;
+}
+
+void GlRenderer::AppendBatches(const std::vector<Drawn>& drawn, std::vector<Batch>& batches) {
     const std::size_t firstBatch = batches.size();
-    for (MeshRenderer* r : renderers) {
+    for (const Drawn& d : drawn) {
         const int index = static_cast<int>(instanceData_.size() / kInstanceFloats);
-        const Matrix4 model = r->transform().localToWorldMatrix();
-        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(model));
-        const float* m = glm::value_ptr(model);
+        const glm::mat3 normalMatrix = glm::inverseTranspose(glm::mat3(d.model));
+        const float* m = glm::value_ptr(d.model);
         const float* n = glm::value_ptr(normalMatrix);
         instanceData_.insert(instanceData_.end(), m, m + 16);
         instanceData_.insert(instanceData_.end(), n, n + 9);
+        const Material* material = d.renderer->sharedMaterial.get();
         if (batches.size() > firstBatch) {
             Batch& last = batches.back();
-            if (last.renderer->mesh == r->mesh && last.renderer->sharedMaterial == r->sharedMaterial) {
+            if (last.mesh->get() == d.mesh->get() && last.material == material) {
                 ++last.count;
                 continue;
             }
         }
-        batches.push_back({r, index, 1});
+        batches.push_back({d.mesh, material, index, 1});
     }
 }
 
 void GlRenderer::DrawBatches(const std::vector<Batch>& batches) {
-    const int uColor = mesh_.Uniform("uColor"), uMetallic = mesh_.Uniform("uMetallic");
-    const int uSmoothness = mesh_.Uniform("uSmoothness");
     const GLsizei stride = kInstanceFloats * sizeof(float);
     for (const Batch& batch : batches) {
-        GpuMesh& gpu = Upload(batch.renderer->mesh);
+        GpuMesh& gpu = Upload(*batch.mesh);
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         const std::size_t base = static_cast<std::size_t>(batch.first) * stride;
@@ -154,10 +176,10 @@ void GlRenderer::DrawBatches(const std::vector<Batch>& batches) {
         for (int c = 0; c < 3; ++c)
             glVertexAttribPointer(kNormalLocation + c, 3, GL_FLOAT, GL_FALSE, stride,
                                   BufferOffset(base + (16 + c * 3) * sizeof(float)));
-        const Material& m = *batch.renderer->sharedMaterial;
-        glUniform4fv(uColor, 1, glm::value_ptr(m.color));
-        glUniform1f(uMetallic, m.metallic);
-        glUniform1f(uSmoothness, m.smoothness);
+        const Material& m = *batch.material;
+        glUniform4fv(mesh_.color, 1, glm::value_ptr(m.color));
+        glUniform1f(mesh_.metallic, m.metallic);
+        glUniform1f(mesh_.smoothness, m.smoothness);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
         CountDraw(batch.count, gpu.indexCount / 3);
         ++stats_.meshBatches;

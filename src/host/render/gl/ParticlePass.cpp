@@ -85,7 +85,7 @@ void GlRenderer::DrawParticles(Runtime& runtime, const Matrix4& viewProjection, 
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glUseProgram(particle_.id);
-    SetMatrix(particle_.Uniform("uViewProjection"), viewProjection);
+    SetMatrix(particle_.viewProjection, viewProjection);
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),

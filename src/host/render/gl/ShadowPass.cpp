@@ -32,11 +32,12 @@ namespace host {
 
 using namespace gl;
 
-void GlRenderer::DrawBlobShadows(Runtime& runtime, const std::vector<MeshRenderer*>& opaque,
+void GlRenderer::DrawBlobShadows(Runtime& runtime, const std::vector<Drawn>& opaque,
                                  const Matrix4& viewProjection) {
     // A soft dark disc on whatever lies below each loose body, fading with height.
     blobData_.clear();
-    for (MeshRenderer* r : opaque) {
+    for (const Drawn& d : opaque) {
+        const MeshRenderer* r = d.renderer;
         if (!r->castShadows) continue;
         const Rigidbody* body = r->gameObject().GetComponent<Rigidbody>();
         if (!body || body->isKinematic()) continue;
@@ -76,7 +77,7 @@ void GlRenderer::DrawBlobShadows(Runtime& runtime, const std::vector<MeshRendere
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -4);
     glUseProgram(blob_.id);
-    SetMatrix(blob_.Uniform("uViewProjection"), viewProjection);
+    SetMatrix(blob_.viewProjection, viewProjection);
     glBindVertexArray(blobVao_);
     glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobData_.size() * sizeof(float)), blobData_.data(),

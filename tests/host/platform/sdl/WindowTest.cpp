@@ -307,6 +307,58 @@ TEST(WindowRenderer, CoinsOfTheSameValuesCostTheSameDrawCallsAtTenAndAtAHundred)
     }
 }
 
+// A renderer with a coarser stand-in draws it only while it is small on screen, and copies at
+// either size still share one draw per mesh.
+TEST(WindowRenderer, AMeshSmallOnScreenIsDrawnWithItsCoarserStandIn) {
+    if (!DisplayAvailable()) REQUIRE_DISPLAY_OR_SKIP("DISPLAY is unset or the video driver is dummy");
+    std::string error;
+    auto opened = OpenTestWindow(error);
+    if (!opened) REQUIRE_DISPLAY_OR_SKIP(error);
+    SdlPlatform& window = *opened;
+    Runtime runtime(std::move(opened));
+    Scene& scene = runtime.scene();
+    AddCameraLookingAtTheOrigin(scene);
+
+    // The fine mesh is two boxes in one (24 triangles), the stand-in one box (12).
+    auto fine = BoxMesh(Vector3(1.5f));
+    fine->Append(*BoxMesh(Vector3(1.5f)));
+    auto coarse = BoxMesh(Vector3(1.5f));
+    auto material = std::make_shared<Material>();
+    GameObject& t = scene.CreateTemplate("Box");
+    MeshRenderer& r = t.AddComponent<MeshRenderer>(fine, material);
+    r.coarser.push_back({coarse, 40});
+
+    // 1.5 units wide seen from 10 units is about 100 pixels across at 640 pixels high; from 70,
+    // about 15.
+    struct Case {
+        const char* what;
+        std::vector<Vector3> places;
+        long triangles;
+        int batches;
+    };
+    const Case cases[] = {
+        {"near", {Vector3(0, 0, 0)}, 24, 1},
+        {"far", {Vector3(0, 0, 60)}, 12, 1},
+        {"two near, two far",
+         {Vector3(-2, 0, 0), Vector3(0, 10, 60), Vector3(2, 0, 0), Vector3(0, -10, 60)},
+         2 * 24 + 2 * 12,
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<GameObject*> made;
+        for (const Vector3& at : c.places)
+            made.push_back(&scene.Instantiate(t, at, Quaternion(1, 0, 0, 0)));
+        runtime.RunFrame();
+        const Renderer::FrameStats& stats = window.renderer()->lastFrameStats();
+        EXPECT_EQ(stats.triangles, c.triangles);
+        EXPECT_EQ(stats.meshBatches, c.batches);
+        for (GameObject* o : made)
+            scene.Destroy(*o);
+        runtime.RunFrame();
+    }
+}
+
 // A canvas with an event system and one rectangular button in the middle of the screen.
 struct ButtonScreen {
     Button* button = nullptr;
