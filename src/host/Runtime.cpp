@@ -1,16 +1,12 @@
 #include "host/Runtime.h"
 
 #include <algorithm>
-#include <stdexcept>
 
 #include "host/platform/DataFolder.h"
 #include "host/platform/Storage.h"
 #include "host/platform/headless/HeadlessPlatform.h"
 
 namespace host {
-namespace {
-Runtime* g_current = nullptr;
-}
 
 std::string Platform::DataFolder() const {
     return DesktopDataFolder();
@@ -20,10 +16,10 @@ Runtime::Runtime(std::unique_ptr<Platform> platform)
     : platform_(platform ? std::move(platform) : std::make_unique<HeadlessPlatform>())
     , physics_(std::make_unique<PhysicsWorld>())
     , scene_(std::make_unique<Scene>())
-    , previous_(g_current)
+    , previous_(current_)
     , previousDataFolder_(Storage::PlatformDataFolder())
     , previousFolderListener_(Storage::FolderChangedListener()) {
-    g_current = this;
+    current_ = this;
     Storage::SetPlatformDataFolder(platform_->DataFolder());
     Storage::SetFolderChangedListener([platform = platform_.get()] { platform->DataFolderChanged(); });
 }
@@ -35,18 +31,9 @@ Runtime::~Runtime() {
     tweens_.Clear();
     scene_.reset();
     physics_.reset();
-    g_current = previous_;
+    current_ = previous_;
     Storage::SetPlatformDataFolder(previousDataFolder_);
     Storage::SetFolderChangedListener(previousFolderListener_);
-}
-
-Runtime& Runtime::Current() {
-    if (!g_current) throw std::logic_error("no host runtime is running");
-    return *g_current;
-}
-
-bool Runtime::HasCurrent() {
-    return g_current != nullptr;
 }
 
 void Runtime::RunFrame() {

@@ -11,6 +11,7 @@
 #include "host/platform/Audio.h"
 #include "host/platform/Haptics.h"
 #include "host/platform/Input.h"
+#include "host/platform/Log.h"
 #include "host/scene/Scene.h"
 #include "host/time/Clock.h"
 #include "host/time/SequenceScheduler.h"
@@ -71,7 +72,9 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
     // The host's services that hold state, owned here so that every runtime starts clean: the
-    // sounds and the haptic patterns played, and the haptics switch.
+    // log's recent lines, the sounds and the haptic patterns played, the haptics switch and the
+    // layer names.
+    LogBook& log() { return log_; }
     SoundRecord& sounds() { return sounds_; }
     LayerNames& layerNames() { return layerNames_; }
     HapticsRecord& haptics() { return haptics_; }
@@ -102,6 +105,12 @@ public:
     void RemoveEventSystem(EventSystem& events);
 
 private:
+    // The one running now (Current()); kept in RuntimeCurrent.cpp, so the log and the storage
+    // link without the rest of the runtime.
+    static Runtime* current_;
+
+    // First made and last gone: the scene's hooks may log while it is torn down.
+    LogBook log_;
     std::unique_ptr<Platform> platform_;
     Clock clock_;
     SequenceScheduler sequences_{clock_};

@@ -35,7 +35,6 @@ class ConfigFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         host::SetLogEcho(false);
-        host::ClearLogHistory();
         for (const auto& entry : fs::directory_iterator(kFixture))
             fs::copy_file(entry.path(), folder_ / entry.path().filename().string());
     }

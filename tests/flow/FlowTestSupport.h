@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "host/Runtime.h"
 #include "host/platform/Log.h"
 #include "host/platform/Storage.h"
 
@@ -68,16 +69,16 @@ inline bool LogHas(const std::string& part) {
     return false;
 }
 
-// Every test gets its own empty data folder and a quiet, empty log.
+// Every test gets a runtime of its own (so an empty log) and its own empty data folder.
 class DataDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host::SetLogEcho(false);
-        host::ClearLogHistory();
         ASSERT_TRUE(host::Storage::SetDataDir(data_.path()));
     }
     std::string DataFile(const std::string& name) const { return data_ / name; }
 
+    host::Runtime runtime_;
     TempDir data_;
 };
 

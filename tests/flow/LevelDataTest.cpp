@@ -80,7 +80,7 @@ TEST(AssetsConfiguration, GetColorThemeCyclesThroughTheThemes) {
 
 TEST(AssetsConfiguration, NoThemeCanBeChosenFromBadData) {
     host::SetLogEcho(false);
-    host::ClearLogHistory();
+    host::Runtime runtime;
     EXPECT_EQ(WithThemes(0, 1)->GetColorTheme(0), nullptr);
     EXPECT_EQ(WithThemes(2, 0)->GetColorTheme(3), nullptr);
     EXPECT_TRUE(LogHas("AssetsConfiguration: no colour theme for level 3"));
@@ -163,7 +163,7 @@ TEST_F(ClearAllGameFiles, DeletesTheSaveFileAndEveryPreference) {
 
 TEST(GUIConfiguration, VisibilityChangeIsLoggedAndApplied) {
     host::SetLogEcho(false);
-    host::ClearLogHistory();
+    host::Runtime runtime;
     GUIConfiguration gui;
     EXPECT_NO_THROW(gui.OnGuiVisibleValueChanged()) << "no screen flow yet";
 

@@ -29,10 +29,7 @@ struct PanelSetup {
 
 class PanelTest : public InterfaceTest {
 protected:
-    ~PanelTest() override {
-        GUIConfiguration::SetInstance(nullptr);
-        host::ClearLogHistory();
-    }
+    ~PanelTest() override { GUIConfiguration::SetInstance(nullptr); }
 
     // Made before any panel or system reads it.
     std::shared_ptr<GUIConfiguration> config = InstallConfig();

@@ -22,7 +22,6 @@ class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         host::SetLogEcho(false);
-        host::ClearLogHistory();
         host::Random::Seed(1234);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         // The process id keeps two test runs on one machine out of each other's folders.

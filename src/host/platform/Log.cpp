@@ -1,25 +1,24 @@
 #include "host/platform/Log.h"
 
 #include <cstdio>
-#include <deque>
+
+#include "host/Runtime.h"
 
 namespace host {
 namespace {
-constexpr std::size_t kKeptLines = 20000;
-std::deque<std::string>& History() {
-    static std::deque<std::string> lines;
-    return lines;
-}
 bool& Echo() {
     static bool echo = true;
     return echo;
 }
 } // namespace
 
+void LogBook::Add(std::string_view line) {
+    lines_.emplace_back(line);
+    if (lines_.size() > kKeptLines) lines_.pop_front();
+}
+
 void Log(std::string_view line) {
-    auto& history = History();
-    history.emplace_back(line);
-    if (history.size() > kKeptLines) history.pop_front();
+    if (Runtime::HasCurrent()) Runtime::Current().log().Add(line);
     if (Echo()) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
@@ -28,10 +27,10 @@ void Log(std::string_view line) {
 }
 
 std::vector<std::string> LogHistory() {
-    return {History().begin(), History().end()};
+    return Runtime::HasCurrent() ? Runtime::Current().log().Lines() : std::vector<std::string>{};
 }
 void ClearLogHistory() {
-    History().clear();
+    if (Runtime::HasCurrent()) Runtime::Current().log().Clear();
 }
 void SetLogEcho(bool echo) {
     Echo() = echo;

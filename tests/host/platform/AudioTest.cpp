@@ -63,10 +63,7 @@ TEST(SynthesizedClip, NoiseIsTheSameEveryTimeAndLeavesTheGameRandomSourceAlone) 
 
 class AudioTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SetLogEcho(false);
-        ClearLogHistory();
-    }
+    void SetUp() override { SetLogEcho(false); }
     Runtime rt;
     AudioClipRef clip = SynthesizeClip("blip", {{}});
 };

@@ -189,7 +189,6 @@ class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         SetLogEcho(false);
-        ClearLogHistory();
         GameObject& object = rt.scene().CreateObject("Hand");
         object.SetActive(false);
         animator = &object.AddComponent<Animator>();
