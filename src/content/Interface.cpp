@@ -167,7 +167,8 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     levelNumber.Label = host::Ref<host::TextLabel>(
         Label(scene, "LevelNumber", hud.view, kTopLeft, {602, -90}, {300, 90}, 60, {}, kInk));
     hud.panel.PreShowEvent.Add(levelNumber, &LevelNumberLabel::Refresh);
-    Picture(scene, "ObjectiveBack", hud.view, kTop, {0, -250}, {700, 140}, kPaper);
+    gameplay.ObjectiveBack = host::Ref<host::Image>(
+        Picture(scene, "ObjectiveBack", hud.view, kTop, {0, -250}, {700, 140}, kPaper));
     host::TextLabel& objective =
         Label(scene, "Objective", hud.view, kTop, {0, -250}, {670, 130}, 72, {}, kInk);
     objective.maxLines = 2;

@@ -24,6 +24,36 @@ host::GameObject& BuildMergeBurstTemplate(host::Scene& scene) {
     sparks.drag = 1.5f;
     sparks.shrinkOut = true;
     sparks.colors = {{1.0f, 0.9f, 0.45f, 1}, {1.0f, 0.75f, 0.25f, 1}, {1, 1, 0.85f, 1}};
+    // A flat ring of sparks thrown out level with the made coin.
+    auto& ring = scene.CreateObject("SparkRing", &root.transform()).AddComponent<host::ParticleSystem>();
+    ring.duration = 0.1f;
+    ring.burstCount = 48;
+    ring.spreadDegrees = 90;
+    ring.onConeRim = true;
+    ring.startSpeedMin = 7;
+    ring.startSpeedMax = 8;
+    ring.startSizeMin = 0.45f;
+    ring.startSizeMax = 0.6f;
+    ring.lifetimeMin = 0.35f;
+    ring.lifetimeMax = 0.45f;
+    ring.gravity = host::Vector3(0);
+    ring.drag = 2.5f;
+    ring.shrinkOut = true;
+    ring.colors = {{1, 0.95f, 0.7f, 1}, {1.0f, 0.82f, 0.35f, 1}};
+    // A short bright flash where the made coin appears, lifted off the coin's centre so that the
+    // coin, seen from above, does not hide it.
+    host::GameObject& flashObject = scene.CreateObject("Flash", &root.transform());
+    flashObject.transform().SetLocalPosition({0, 0.9f, 0});
+    auto& flash = flashObject.AddComponent<host::ParticleSystem>();
+    flash.duration = 0.1f;
+    flash.burstCount = 1;
+    flash.spreadDegrees = 0;
+    flash.startSpeedMin = flash.startSpeedMax = 0;
+    flash.startSizeMin = flash.startSizeMax = 3.2f;
+    flash.lifetimeMin = flash.lifetimeMax = 0.2f;
+    flash.gravity = host::Vector3(0);
+    flash.shrinkOut = true;
+    flash.colors = {{1, 1, 0.92f, 0.95f}};
     // Sparks stop, those in the air fall out, then the effect goes.
     auto& lifetime = root.AddComponent<DestroyGO>();
     lifetime.Particle = true;

@@ -1,6 +1,6 @@
 #pragma once
-// The burst of sparks where coins merge: a particle effect that plays once and removes itself, with
-// the merge's sound and shake.
+// The burst where coins merge: a fountain of sparks, a flat ring of sparks and a short bright flash
+// on the made coin, played once with the merge's sound and shake; the effect then removes itself.
 #include "host/scene/Scene.h"
 
 namespace content {

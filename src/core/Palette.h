@@ -10,6 +10,8 @@ namespace palette {
 inline constexpr host::Color Success{0.3f, 0.72f, 0.38f, 1};
 // A refused sum, a lost level.
 inline constexpr host::Color Refusal{0.88f, 0.36f, 0.32f, 1};
+// A refusal flashed over a light surface (the objective's pill on an "X").
+inline constexpr host::Color RefusalFlash{1.0f, 0.72f, 0.66f, 1};
 // The ordinary buttons: pause, restart, settings, close.
 inline constexpr host::Color Action{0.3f, 0.55f, 0.9f, 1};
 // A switch that is off: a muted slate, plainly not the green of on.

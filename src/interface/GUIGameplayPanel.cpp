@@ -88,6 +88,25 @@ void GUIGameplayPanel::UpdateLevelObjective(std::string text) {
 void GUIGameplayPanel::HighlightGoal() {
     if (!_goalHighlightTimer.Check() || !ObjectiveText) return;
     host::Tweens().PunchScale(ObjectiveText->transform(), host::Vector3(0.1f), 0.7f, 10, 1);
+    FlashGoal();
+}
+
+void GUIGameplayPanel::FlashGoal() {
+    if (!ObjectiveBack) return;
+    if (!_objectiveBackTaken) {
+        _objectiveBackColor = ObjectiveBack->color;
+        _objectiveBackTaken = true;
+    }
+    host::Image& back = *ObjectiveBack;
+    host::Tweens().KillTweensOf(back.gameObject());
+    back.color = GoalFlashColor;
+    // 1 → 0: from the flash colour back to the pill's own.
+    host::Tweens().Float(
+        back.gameObject(), [] { return 1.0f; },
+        [this](float flash) {
+            if (ObjectiveBack) ObjectiveBack->color = glm::mix(_objectiveBackColor, GoalFlashColor, flash);
+        },
+        0.0f, GoalFlashSeconds);
 }
 
 host::Vector3 GUIGameplayPanel::GetCoinPanelPos() {

@@ -19,6 +19,11 @@ public:
     host::Ref<host::TextLabel> ObjectiveText;
     // The coin icon beside the wallet.
     host::Ref<host::RectTransform> CoinIcon;
+    // Authored: the pill behind the objective. A refused sum flashes it in GoalFlashColor, fading
+    // back to its own colour over GoalFlashSeconds.
+    host::Ref<host::Image> ObjectiveBack;
+    host::Color GoalFlashColor = palette::RefusalFlash;
+    float GoalFlashSeconds = 0.6f;
 
     // The wallet in the label's markup: 1234 cents → "12.34<color=green>$</color>".
     static std::string WalletText(int32_t coins);
@@ -33,7 +38,8 @@ public:
     void ShowCountdown(std::string text, float secondsLeft);
     float CountdownHurrySeconds = 5;
     host::Color CountdownHurryColor = palette::Refusal;
-    // A punch of the objective, at most once a second of game time however often it is called.
+    // A punch of the objective and a flash of its pill, at most once a second of game time however
+    // often it is called.
     void HighlightGoal();
     // Authored: how far in front of the main camera paid coins end their flight. Nearer than the far
     // wall, so a coin is seen all the way up to the icon and is never hidden behind the room.
@@ -56,10 +62,14 @@ public:
         map(CoinsCountText);
         map(ObjectiveText);
         map(CoinIcon);
+        map(ObjectiveBack);
     }
 
 private:
     void CalmObjective();
+    void FlashGoal();
+    host::Color _objectiveBackColor{0};
+    bool _objectiveBackTaken = false;
     OnceInSeconds _goalHighlightTimer{1.0f, true};
     host::Color _calmColor{0};
     bool _calmTaken = false;

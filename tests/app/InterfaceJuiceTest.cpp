@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Palette.h"
+#include "host/render/ParticleSystem.h"
 #include "interface/GUIGameplayPanel.h"
 #include "interface/TrayLabelEffects.h"
 #include "support/ScreenFixture.h"
@@ -70,6 +71,48 @@ TEST_F(InterfaceJuiceTest, AMergeSendsTheMadeCoinsValueUpFromTheTrayAndPopsTheCo
     EXPECT_NEAR(made->transform().localScale().x, coinRest, 1e-4f) << "and is back to its size";
 }
 
+// The burst where the coin is made: a flat ring of sparks flying out level around it, and one short
+// bright flash over it.
+TEST_F(InterfaceJuiceTest, AMergeFlashesOverTheMadeCoinAndThrowsARingOfSparks) {
+    Play(LevelType::GetCoins, {}, {50});
+    BreakBank(0.1f);
+    DropIntoTray({5, 5});
+    host::ParticleSystem* ring = nullptr;
+    host::ParticleSystem* flash = nullptr;
+    Until(
+        [&] {
+            for (host::ParticleSystem* p : runtime->scene().FindObjectsOfType<host::ParticleSystem>()) {
+                if (p->gameObject().name == "SparkRing" && !p->particles().empty()) ring = p;
+                if (p->gameObject().name == "Flash" && !p->particles().empty()) flash = p;
+            }
+            return ring && flash;
+        },
+        3, "the merge's burst");
+    const Vector3 centre = ring->transform().position();
+    ASSERT_GE(ring->particles().size(), 24u);
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+    for (const auto& spark : ring->particles()) {
+        const Vector2 level(spark.velocity.x, spark.velocity.z);
+        EXPECT_GT(glm::length(level), 3) << "each spark flies outward";
+        EXPECT_LT(std::abs(spark.velocity.y), 0.2f * glm::length(level)) << "level with the coin";
+        minX = std::min(minX, spark.velocity.x), maxX = std::max(maxX, spark.velocity.x);
+        minZ = std::min(minZ, spark.velocity.z), maxZ = std::max(maxZ, spark.velocity.z);
+    }
+    EXPECT_TRUE(minX < -3 && maxX > 3 && minZ < -3 && maxZ > 3) << "all the way round";
+
+    ASSERT_EQ(flash->particles().size(), 1u);
+    const auto& glow = flash->particles().front();
+    EXPECT_GT(flash->DrawSize(glow), 2) << "a flash larger than the coin";
+    EXPECT_NEAR(glow.position.x, centre.x, 1e-3f);
+    EXPECT_NEAR(glow.position.z, centre.z, 1e-3f);
+    EXPECT_GT(glow.position.y, centre.y) << "over the coin, toward the camera";
+    Until([&] { return !flash || flash->particles().empty(); }, 0.4f, "a short flash");
+    Coin* made = nullptr;
+    for (Coin* c : CoinsInPlay())
+        if (c->Value == 10) made = c;
+    ASSERT_NE(made, nullptr) << "the coin stays when the flash is over";
+}
+
 TEST_F(InterfaceJuiceTest, ATooHighSumShakesTheTrayLabelOnceAndLeavesItOnTheTray) {
     Play(LevelType::GetCoins, {}, {5, 10});
     BreakBank(0.1f);
@@ -77,6 +120,8 @@ TEST_F(InterfaceJuiceTest, ATooHighSumShakesTheTrayLabelOnceAndLeavesItOnTheTray
     const Vector2 rest = DrawnCentre(TrayLabel());
     DropIntoTray({10, 10});
     Until([&] { return TrayLabel().text == "X"; }, 3, "the tray refuses the sum");
+    EXPECT_EQ(GUIGameplayPanel::instance().ObjectiveBack->color, palette::RefusalFlash)
+        << "the goal flashes as the X appears";
     float left = 0, right = 0;
     for (int f = 0; f < 40; ++f) {
         const float dx = DrawnCentre(TrayLabel()).x - rest.x;
@@ -86,6 +131,9 @@ TEST_F(InterfaceJuiceTest, ATooHighSumShakesTheTrayLabelOnceAndLeavesItOnTheTray
     }
     EXPECT_LT(left, -10) << "it swings to the left";
     EXPECT_GT(right, 10) << "and to the right";
+    // The goal flashes with it: the objective's pill lights up and fades back to its own colour.
+    host::Image& pill = *GUIGameplayPanel::instance().ObjectiveBack;
+    EXPECT_EQ(pill.color, palette::Paper) << "back to its colour within the shake";
     // Still refused, the label stays at rest: one shake per refusal, not one per frame.
     ASSERT_EQ(TrayLabel().text, "X");
     for (int f = 0; f < 30; ++f) {

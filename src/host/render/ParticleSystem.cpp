@@ -143,7 +143,7 @@ ParticleSystem::Particle ParticleSystem::Spawn() {
     Vector3 axis = t.rotation() * direction;
     axis = glm::length(axis) > 1e-6f ? glm::normalize(axis) : Vector3(0, 1, 0);
     const float spread = glm::radians(std::clamp(spreadDegrees, 0.0f, 180.0f));
-    const float cosTheta = Uniform(std::cos(spread), 1.0f);
+    const float cosTheta = onConeRim ? std::cos(spread) : Uniform(std::cos(spread), 1.0f);
     const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
     const float phi = Uniform(0.0f, glm::two_pi<float>());
     const Vector3 u = Perpendicular(axis), v = glm::cross(axis, u);

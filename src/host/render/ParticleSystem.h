@@ -38,6 +38,7 @@ public:
     Vector3 boxHalfExtents{0};  // particles start anywhere in this box around the object (local axes)
     Vector3 direction{0, 1, 0}; // local axis of the cone of start velocities
     float spreadDegrees = 30;   // half-angle of that cone
+    bool onConeRim = false;     // every start direction on the cone's rim: at 90° a flat ring
     float startSpeedMin = 1, startSpeedMax = 3;
     float startSizeMin = 0.1f, startSizeMax = 0.2f;
     float lifetimeMin = 1, lifetimeMax = 1;
