@@ -267,6 +267,7 @@ void BuildMainScene(host::Scene& scene) {
     level.MaxCoinsInStack = 6;
     level.OnCoinPickedEvent.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::CoinPick); });
     level.OnCoinStackedEvent.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::CoinStacked); });
+    level.OnCoinPaidEvent.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::CoinPaid); });
     levelRoot.AddComponent<LostLevelJudge>();
     // The stack's pad: its collider flush with the floor, so coins slide over it as over the floor;
     // its picture a thin slab standing clear of the floor's top, so the two never fight for the

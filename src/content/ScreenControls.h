@@ -76,6 +76,9 @@ namespace content::sfx {
 // Which clip slot each of the game's moments plays.
 inline constexpr Sound CoinPick = Sound::Move;
 inline constexpr Sound CoinStacked = Sound::ConnectToSlot;
+// A paid coin arriving at the wallet clinks like one picked from the pile (four pitches, never the
+// same twice in a row, so a run of arrivals rings).
+inline constexpr Sound CoinPaid = Sound::Move;
 inline constexpr Sound Merge = Sound::CollectPlant;
 inline constexpr Sound Win = Sound::PlantGrow;
 inline constexpr Sound BankBreak = Sound::Watering;

@@ -368,11 +368,13 @@ void LevelManager::PayOut(Coin& coin, Vector3 target) {
     host::Tweens().MovePosition(coin.transform(), target, 0.5f).OnComplete([this, object, value] {
         if (!object) return;
         host::Destroy(*object);
-        // The wallet counts up as the coins arrive; the payment itself follows the last one.
+        // The wallet rolls up as each coin arrives, with its clink; the payment itself follows the
+        // last one.
         _paidOnArrival += value;
         const int64_t shown = int64_t{_walletBeforePayout} + _paidOnArrival; // the wallet saturates too
-        GUIGameplayPanel::instance().ShowCoins(
+        GUIGameplayPanel::instance().RollCoinsTo(
             static_cast<int32_t>(std::min<int64_t>(shown, std::numeric_limits<int32_t>::max())));
+        OnCoinPaidEvent.Invoke();
     });
 }
 
@@ -410,7 +412,8 @@ host::Sequence LevelManager::LevelEndSequence() {
     }
     CoinsAddedThisLevel = reward;
     GameManager::instance().Progress.AddToWallet(reward);
-    GUIGameplayPanel::instance().OnCoinsUpdated();
+    // With the last coin's arrival: the shown wallet rolls on to what was paid.
+    GUIGameplayPanel::instance().RollCoinsTo(GameManager::instance().Progress.coins);
     co_await host::WaitSeconds(0.2f);
     GameManager::instance().OnLevelWin();
 }

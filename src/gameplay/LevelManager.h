@@ -45,9 +45,11 @@ public:
     // Authored: the room the table stands in. Held coins are steered only inside it, and loose coins
     // found outside it are put back onto the table.
     host::Ref<Room> PlayRoom;
-    // Authored cues (sounds, shakes): a coin is picked up; a coin lands on the target stack.
+    // Authored cues (sounds, shakes): a coin is picked up; a coin lands on the target stack; a paid
+    // coin arrives at the wallet.
     host::ActionList OnCoinPickedEvent;
     host::ActionList OnCoinStackedEvent;
+    host::ActionList OnCoinPaidEvent;
 
     void OnCreate() override;
     void OnDisable() override;
@@ -95,7 +97,7 @@ private:
     void LetGoOfCoin();
     void MoveHeldCoin();
     void BringBackStrayCoins();
-    // Flies a coin of the reward to the wallet's icon and counts it into the shown wallet there.
+    // Flies a coin of the reward to the wallet's icon; there the shown wallet rolls up by its value.
     void PayOut(Coin& coin, host::Vector3 target);
     // The shown wallet during the payout: what it held before, and what has arrived since.
     int32_t _walletBeforePayout = 0;

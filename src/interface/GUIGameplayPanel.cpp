@@ -74,11 +74,47 @@ void GUIGameplayPanel::ShowCountdown(std::string text, float secondsLeft) {
 }
 
 void GUIGameplayPanel::OnCoinsUpdated() {
-    ShowCoins(GameManager::instance().Progress.coins);
+    const int32_t wallet = GameManager::instance().Progress.coins;
+    if (IsWalletRolling()) {
+        if (wallet != _rollTarget) RollCoinsTo(wallet);
+        return;
+    }
+    ShowCoins(wallet);
+}
+
+void GUIGameplayPanel::WriteWallet(int64_t coins) {
+    _shownCoins = coins;
+    if (CoinsCountText) CoinsCountText->text = WalletText(static_cast<int32_t>(coins));
 }
 
 void GUIGameplayPanel::ShowCoins(int32_t coins) {
-    if (CoinsCountText) CoinsCountText->text = WalletText(coins);
+    if (CoinsCountText) host::Tweens().KillTweensOf(CoinsCountText->gameObject());
+    _rollTarget = coins;
+    WriteWallet(coins);
+}
+
+bool GUIGameplayPanel::IsWalletRolling() const {
+    return CoinsCountText && host::Tweens().IsTweening(CoinsCountText->gameObject());
+}
+
+void GUIGameplayPanel::RollCoinsTo(int32_t coins) {
+    if (CoinIcon) {
+        host::Transform& icon = CoinIcon->transform();
+        host::Tweens().KillTweensOf(icon.gameObject(), true);
+        host::Tweens().PunchScale(icon, host::Vector3(0.3f), 0.18f, 3, 0.5f);
+    }
+    if (!CoinsCountText) return;
+    host::Tweens().KillTweensOf(CoinsCountText->gameObject());
+    const int64_t from = _shownCoins, to = coins;
+    _rollTarget = to;
+    // The share of the way rolled, 0 → 1; the amount is worked out in whole cents from it, so a
+    // wallet of any size rolls exactly onto its value.
+    host::Tweens().Float(
+        CoinsCountText->gameObject(), [] { return 0.0f; },
+        [this, from, to](float share) {
+            WriteWallet(from + static_cast<int64_t>(std::llround(static_cast<double>(to - from) * share)));
+        },
+        1.0f, WalletRollSeconds);
 }
 
 void GUIGameplayPanel::UpdateLevelObjective(std::string text) {

@@ -30,7 +30,7 @@ public:
 
     // Bound to the panel's show event: writes the wallet and the short objective.
     void OnShow();
-    // Writes the wallet.
+    // Writes the wallet; while the wallet rolls up, the roll ends on it instead.
     void OnCoinsUpdated();
     void UpdateLevelObjective(std::string text);
     // A timed level's countdown: the text, in the hurry colour and with a pulse at every whole
@@ -49,8 +49,14 @@ public:
     // CoinIconDepth in front of it, so a coin arriving there is drawn at the icon on any screen.
     // The zero vector without a camera or an icon.
     host::Vector3 GetCoinPanelPos();
-    // Writes this amount into the wallet label (the level end counts the wallet up as coins arrive).
+    // Writes this amount into the wallet label at once.
     void ShowCoins(int32_t coins);
+    // Rolls the wallet label up (or down) from what it shows to this amount over WalletRollSeconds,
+    // and punches the coin icon: a paid coin has arrived. A roll under way continues from where it
+    // stands. Shorter than the level end's last wait, so the wallet stands still when the win shows.
+    void RollCoinsTo(int32_t coins);
+    bool IsWalletRolling() const;
+    float WalletRollSeconds = 0.18f;
 
     // Listens to "PostGameStateChange"; does nothing.
     void OnGamesStateChanged(GameState newState, GameState previousState);
@@ -67,6 +73,10 @@ public:
 
 private:
     void CalmObjective();
+    void WriteWallet(int64_t coins);
+    // What the wallet label shows now, and where a roll under way ends.
+    int64_t _shownCoins = 0;
+    int64_t _rollTarget = 0;
     void FlashGoal();
     host::Color _objectiveBackColor{0};
     bool _objectiveBackTaken = false;

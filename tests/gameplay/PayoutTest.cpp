@@ -1,11 +1,14 @@
 // The level end as the player sees it: the paid coins fly up to the wallet's coin icon on the
-// screen, and the wallet counts up as each arrives, on every screen size.
+// screen, and the wallet rolls up with a clink as each arrives, on every screen size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "host/platform/Audio.h"
 #include "host/ui/Canvas.h"
 #include "interface/GUIGameplayPanel.h"
 #include "support/LevelFixture.h"
@@ -32,19 +35,41 @@ protected:
             for (Coin* coin : CoinsInPlay()) {
                 auto seen = std::find_if(tracked.begin(), tracked.end(),
                                          [&](const Tracked& t) { return t.coin.get() == coin; });
-                if (seen == tracked.end()) seen = tracked.insert(tracked.end(), {host::Ref<Coin>(*coin), {}});
+                if (seen == tracked.end())
+                    seen = tracked.insert(tracked.end(), {host::Ref<Coin>(*coin), {}, coin->Value});
                 seen->lastSeen = Screen(coin->transform().position());
             }
+            int32_t arrived = 0, landed = 0;
+            for (const Tracked& t : tracked)
+                if (!t.coin) arrived += t.value, ++landed;
+            if (landed > arrivals) {
+                arrivals = landed;
+                arrivalTimes.push_back(host::Time().time());
+            }
             const std::string& text = GUIGameplayPanel::instance().CoinsCountText->text;
-            if (wallet.empty() || wallet.back() != text) wallet.push_back(text);
+            // "0.10<color=green>$</color>": the amount leads the text.
+            const int32_t shown = static_cast<int32_t>(std::lround(std::atof(text.c_str()) * 100));
+            if (wallet.empty() || wallet.back() != text) {
+                wallet.push_back(text);
+                shownThenArrived.emplace_back(shown, arrived);
+            }
+            iconScale =
+                std::max(iconScale, GUIGameplayPanel::instance().CoinIcon->transform().localScale().x);
         };
     }
     struct Tracked {
         host::Ref<Coin> coin; // reads empty once the coin is destroyed
         Vector2 lastSeen;
+        int32_t value = 0;
     };
     std::vector<Tracked> tracked;
     std::vector<std::string> wallet;
+    // Each amount the wallet showed, with what had arrived at the wallet by then.
+    std::vector<std::pair<int32_t, int32_t>> shownThenArrived;
+    float iconScale = 0;
+    // The game time of the frames in which paid coins arrived.
+    int arrivals = 0;
+    std::vector<float> arrivalTimes;
 };
 
 TEST_P(Payout, ThePaidCoinsEndAtTheWalletIconAndTheWalletCountsUpAsTheyArrive) {
@@ -57,6 +82,7 @@ TEST_P(Payout, ThePaidCoinsEndAtTheWalletIconAndTheWalletCountsUpAsTheyArrive) {
         Play(LevelType::GetCoins, {5, 5, 5, 5}, {10, 10});
     BreakBank();
     Record();
+    host::Audio::ClearHistory();
     if (timed) {
         for (int i = 0; i < 240 && !LevelManager::instance()._levelEnded; ++i)
             Step();
@@ -79,19 +105,32 @@ TEST_P(Payout, ThePaidCoinsEndAtTheWalletIconAndTheWalletCountsUpAsTheyArrive) {
             << "a paid coin last seen at " << at.x << "," << at.y << "; the icon spans " << icon.min.x << ","
             << icon.min.y << " to " << icon.max().x << "," << icon.max().y;
     }
-    if (timed) {
-        EXPECT_EQ(GameManager::instance().Progress.coins, 10) << "the most valuable coin is paid";
-        EXPECT_EQ(gone, 1);
-        EXPECT_EQ(wallet, (std::vector<std::string>{GUIGameplayPanel::WalletText(0),
-                                                    GUIGameplayPanel::WalletText(10)}));
-    } else {
-        EXPECT_EQ(GameManager::instance().Progress.coins, 20);
-        EXPECT_EQ(gone, 2) << "the two 10¢ coins of the stack";
-        EXPECT_EQ(wallet,
-                  (std::vector<std::string>{GUIGameplayPanel::WalletText(0), GUIGameplayPanel::WalletText(10),
-                                            GUIGameplayPanel::WalletText(20)}))
-            << "one step as each coin arrives";
+    const int32_t paid = timed ? 10 : 20;
+    EXPECT_EQ(GameManager::instance().Progress.coins, paid);
+    EXPECT_EQ(gone, timed ? 1 : 2) << (timed ? "the most valuable coin" : "the two 10¢ coins of the stack");
+    // The wallet rolls up through the amounts between, never ahead of the coins that have arrived,
+    // and ends on what was paid.
+    ASSERT_FALSE(shownThenArrived.empty());
+    EXPECT_EQ(shownThenArrived.front().first, 0);
+    EXPECT_EQ(shownThenArrived.back().first, paid);
+    EXPECT_EQ(wallet.back(), GUIGameplayPanel::WalletText(paid));
+    EXPECT_GT(shownThenArrived.size(), 4u) << "it rolls, not jumps";
+    for (std::size_t i = 1; i < shownThenArrived.size(); ++i) {
+        EXPECT_GT(shownThenArrived[i].first, shownThenArrived[i - 1].first) << "only up";
+        EXPECT_LE(shownThenArrived[i].first, shownThenArrived[i].second) << "never ahead of the coins";
     }
+    EXPECT_GT(iconScale, 1.1f) << "the coin icon takes each coin with a punch";
+    EXPECT_NEAR(GUIGameplayPanel::instance().CoinIcon->transform().localScale().x, 1, 1e-4f);
+
+    // A clink as each coin lands, in the frame it lands in (nothing is picked up after the win).
+    std::vector<float> clinks;
+    const float levelEnd = arrivalTimes.empty() ? 0 : arrivalTimes.front() - 1;
+    for (const host::PlayedSound& sound : host::Audio::History())
+        if (sound.clip.rfind("coin_clink", 0) == 0 && sound.time >= levelEnd) clinks.push_back(sound.time);
+    ASSERT_EQ(arrivalTimes.size(), static_cast<std::size_t>(gone)) << "the coins land one by one";
+    EXPECT_EQ(clinks.size(), arrivalTimes.size());
+    for (std::size_t i = 0; i < std::min(clinks.size(), arrivalTimes.size()); ++i)
+        EXPECT_NEAR(clinks[i], arrivalTimes[i], 1e-4f) << "clink " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Payout,
