@@ -58,9 +58,9 @@ struct GameField {
     std::vector<bench::BoxSpec> arena;  // the game's static boxes, for the bare world
 
     GameField(int count, std::uint32_t seed) {
-        PrepareGameData();
         host::Random::Seed(seed);
         runtime = std::make_unique<host::Runtime>();
+        PrepareGameData();
         specs = bench::FillGameField(*runtime, count, seed);
         arena = bench::StaticBoxesOf(runtime->scene());
     }
@@ -155,10 +155,10 @@ void BM_Autoplay(benchmark::State& state) {
     long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        PrepareGameData();
-        std::filesystem::remove(host::Storage::DataDir() + "/zqpp");
         host::Random::Seed(4);
         auto runtime = std::make_unique<host::Runtime>();
+        PrepareGameData();
+        std::filesystem::remove(host::Storage::DataDir() + "/zqpp");
         content::BuildMainScene(runtime->scene());
         breakbank::AddAutoplayBot(runtime->scene(), levels);
         state.ResumeTiming();

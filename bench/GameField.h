@@ -25,15 +25,14 @@
 
 namespace bench {
 
-// Quiet log, a data folder of the benchmark's own, the shipped configuration; once per process.
-// (The game's layer names come with the scene it builds.)
+// A data folder of the benchmark's own for the running runtime; a quiet log and the shipped
+// configuration, once per process. (The game's layer names come with the scene it builds.)
 inline void PrepareGameData(const std::filesystem::path& dataDir) {
+    host::Storage::SetDataDir(dataDir.string());
     static bool done = false;
     if (done) return;
     done = true;
     host::SetLogEcho(false);
-    std::filesystem::create_directories(dataDir);
-    host::Storage::SetDataDir(dataDir.string());
     Configuration::LoadAll(Configuration::DefaultFolder());
 }
 

@@ -53,9 +53,9 @@ void PlanAtTheStart(benchmark::State& state, const LevelSO* level) {
 // The judge's frames on a table of `coins`: the planner's answer read afresh (the values in play
 // read and compared with the last), and a frame of play where that answer still holds.
 void JudgeOnAnUnchangedTable(benchmark::State& state, bool everyFrame) {
-    bench::PrepareGameData(std::filesystem::temp_directory_path() / "breakbank-bench-planner");
     host::Random::Seed(7);
     host::Runtime runtime;
+    bench::PrepareGameData(std::filesystem::temp_directory_path() / "breakbank-bench-planner");
     bench::FillGameField(runtime, static_cast<int>(state.range(0)), 7);
     LostLevelJudge& judge = LostLevelJudge::instance();
     judge.SetEnabled(true);

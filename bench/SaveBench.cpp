@@ -11,6 +11,7 @@
 
 #include "flow/Encryptor.h"
 #include "flow/PlayerProgressHelper.h"
+#include "host/Runtime.h"
 #include "host/platform/Log.h"
 #include "host/platform/Storage.h"
 
@@ -18,8 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A data folder of its own for one benchmark, removed at the end.
+// A runtime and a data folder of its own for one benchmark, removed at the end.
 struct BenchFolder {
+    host::Runtime runtime;
     fs::path path = fs::temp_directory_path() / ("breakbank-bench-save-" + std::to_string(::getpid()));
     BenchFolder() {
         fs::remove_all(path);

@@ -96,13 +96,13 @@ struct WindowField {
     FixedStepWindow* platform = nullptr;
 
     bool Open(int count, std::uint32_t seed, std::string& error) {
-        PrepareGameData();
         host::Random::Seed(seed);
         auto window = OpenWindow(error);
         if (!window) return false;
         auto fixed = std::make_unique<FixedStepWindow>(std::move(window));
         platform = fixed.get();
         runtime = std::make_unique<host::Runtime>(std::move(fixed));
+        PrepareGameData();
         bench::FillGameField(*runtime, count, seed);
         // The game paces itself to 60 frames per second; here frames run back to back.
         runtime->SetTargetFrameRate(1000000);
@@ -263,7 +263,6 @@ void BM_StartupInProcess(benchmark::State& state) {
         state.SkipWithError(why.c_str());
         return;
     }
-    PrepareGameData();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         Configuration::LoadAll(Configuration::DefaultFolder());
@@ -274,6 +273,7 @@ void BM_StartupInProcess(benchmark::State& state) {
             break;
         }
         auto runtime = std::make_unique<host::Runtime>(std::move(window));
+        PrepareGameData();
         content::BuildMainScene(runtime->scene());
         runtime->RunFrame();
         state.SetIterationTime(

@@ -210,7 +210,11 @@ int RunGame(const Options& options, const host::WindowOpener& openWindow) {
         window = opened.get();
         platform = std::move(opened);
     }
+    // The runtime first: the data folder, the preferences and the log are its own.
     auto run = std::make_shared<GameRun>(options, std::move(platform), window);
+    if (!options.dataDir.empty()) host::Storage::SetDataDir(options.dataDir);
+    std::string preferencesFault;
+    if (!host::Preferences::Load(&preferencesFault)) return DataError(preferencesFault);
     content::BuildMainScene(run->runtime.scene());
     if (options.autoplay)
         run->bot = host::Ref<AutoplayBot>(AddAutoplayBot(run->runtime.scene(), options.autoplayLevels));
@@ -274,9 +278,10 @@ int RunApp(int argc, char** argv, const host::WindowOpener& openWindow) {
         return UsageError("--screenshot needs the window build: leave out --headless");
 
     if (options.seed) host::Random::Seed(*options.seed);
+    // The runtime that uses the folder comes later; a folder that cannot be made is said first.
     if (!options.dataDir.empty()) {
         std::string error;
-        if (!host::Storage::SetDataDir(options.dataDir, &error))
+        if (!host::Storage::CreateFolder(options.dataDir, &error))
             return RunFailed("Cannot use the data folder " + options.dataDir + ": " + error);
     }
     try {
@@ -290,8 +295,6 @@ int RunApp(int argc, char** argv, const host::WindowOpener& openWindow) {
         StopCatchingQuitSignals();
         return CheckLevels(*LevelsConfiguration::instance(), *AssetsConfiguration::instance(), std::cout);
     }
-    std::string preferencesFault;
-    if (!host::Preferences::Load(&preferencesFault)) return DataError(preferencesFault);
     return RunGame(options, openWindow);
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "host/platform/DataFolder.h"
-#include "host/platform/Storage.h"
 #include "host/platform/headless/HeadlessPlatform.h"
 
 namespace host {
@@ -16,12 +15,8 @@ Runtime::Runtime(std::unique_ptr<Platform> platform)
     : platform_(platform ? std::move(platform) : std::make_unique<HeadlessPlatform>())
     , physics_(std::make_unique<PhysicsWorld>())
     , scene_(std::make_unique<Scene>())
-    , previous_(current_)
-    , previousDataFolder_(Storage::PlatformDataFolder())
-    , previousFolderListener_(Storage::FolderChangedListener()) {
+    , previous_(current_) {
     current_ = this;
-    Storage::SetPlatformDataFolder(platform_->DataFolder());
-    Storage::SetFolderChangedListener([platform = platform_.get()] { platform->DataFolderChanged(); });
 }
 
 Runtime::~Runtime() {
@@ -31,9 +26,17 @@ Runtime::~Runtime() {
     tweens_.Clear();
     scene_.reset();
     physics_.reset();
-    current_ = previous_;
-    Storage::SetPlatformDataFolder(previousDataFolder_);
-    Storage::SetFolderChangedListener(previousFolderListener_);
+    if (current_ == this) {
+        current_ = previous_;
+    } else {
+        // Ended before a runtime made after it: that one stays current, and now comes back to
+        // the one before this.
+        for (Runtime* later = current_; later; later = later->previous_)
+            if (later->previous_ == this) {
+                later->previous_ = previous_;
+                break;
+            }
+    }
 }
 
 void Runtime::RunFrame() {

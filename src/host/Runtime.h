@@ -12,6 +12,7 @@
 #include "host/platform/Haptics.h"
 #include "host/platform/Input.h"
 #include "host/platform/Log.h"
+#include "host/platform/Storage.h"
 #include "host/scene/Scene.h"
 #include "host/time/Clock.h"
 #include "host/time/SequenceScheduler.h"
@@ -72,9 +73,10 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
     // The host's services that hold state, owned here so that every runtime starts clean: the
-    // log's recent lines, the sounds and the haptic patterns played, the haptics switch and the
+    // log's recent lines, the data folder, the sounds and the haptic patterns played, the haptics switch and the
     // layer names.
     LogBook& log() { return log_; }
+    DataFolderChoice& dataFolder() { return dataFolder_; }
     SoundRecord& sounds() { return sounds_; }
     LayerNames& layerNames() { return layerNames_; }
     HapticsRecord& haptics() { return haptics_; }
@@ -121,11 +123,9 @@ private:
     HapticsRecord haptics_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Scene> scene_;
+    DataFolderChoice dataFolder_{[this] { return platform_->DataFolder(); }};
     std::vector<EventSystem*> eventSystems_;
     Runtime* previous_ = nullptr;
-    // The storage's platform folder before this runtime, given back when it ends.
-    std::string previousDataFolder_;
-    std::function<void()> previousFolderListener_;
     int targetFrameRate_ = -1;
     bool paused_ = false;
     bool quitRequested_ = false;

@@ -25,8 +25,7 @@ protected:
     host::TextAtlas atlas;
 
     void StartOn(host::Vector2 screen) {
-        runtime = std::make_unique<host::Runtime>(std::make_unique<host::HeadlessPlatform>(screen));
-        content::BuildMainScene(runtime->scene());
+        StartGame(screen);
         Seconds(0.5f);
     }
     host::TextLabel& LabelNamed(const std::string& name) {

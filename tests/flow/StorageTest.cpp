@@ -21,6 +21,7 @@ using host::Preferences;
 using host::Storage;
 
 TEST(Storage, SetDataDirCreatesTheFolder) {
+    host::Runtime runtime;
     TempDir root;
     const std::string folder = root / "a/b/c/";
     ASSERT_TRUE(Storage::SetDataDir(folder));
@@ -29,6 +30,7 @@ TEST(Storage, SetDataDirCreatesTheFolder) {
 }
 
 TEST(Storage, SetDataDirReportsAFolderItCannotCreate) {
+    host::Runtime runtime;
     TempDir root;
     WriteText(root / "file", "x");
     std::string error;

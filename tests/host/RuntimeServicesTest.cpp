@@ -2,11 +2,17 @@
 // it replaced gets its own back when it ends.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <unistd.h>
+
 #include "host/Runtime.h"
 #include "host/platform/Log.h"
+#include "host/platform/Storage.h"
+#include "host/platform/headless/HeadlessPlatform.h"
 
 namespace host {
 namespace {
@@ -33,6 +39,53 @@ TEST(RuntimeServices, EachRuntimeKeepsTheLinesLoggedWhileItRuns) {
     }
     Runtime next;
     EXPECT_EQ(LogHistory(), Lines{});
+}
+
+// A headless platform whose own data folder is given, and that counts what was written there.
+class PlatformWithFolder : public HeadlessPlatform {
+public:
+    PlatformWithFolder(std::string folder, int* changes)
+        : folder_(std::move(folder))
+        , changes_(changes) {}
+    std::string DataFolder() const override { return folder_ + "/"; }
+    void DataFolderChanged() override { ++*changes_; }
+
+private:
+    std::string folder_;
+    int* changes_;
+};
+
+TEST(RuntimeServices, EachRuntimeHasItsOwnDataFolderThePlatformsUnlessOneIsChosen) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("breakbank-runtime-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    int platformChanges = 0;
+    {
+        Runtime outer(std::make_unique<PlatformWithFolder>((root / "platform").string(), &platformChanges));
+        EXPECT_EQ(Storage::DataDir(), (root / "platform").string()) << "without its separator";
+        EXPECT_TRUE(fs::is_directory(root / "platform")) << "made on first use";
+        ASSERT_TRUE(Storage::WriteFileAtomic(Storage::DataDir() + "/file", "x"));
+        EXPECT_EQ(platformChanges, 1) << "the platform hears of each write";
+        {
+            Runtime inner(std::make_unique<PlatformWithFolder>((root / "other").string(), &platformChanges));
+            ASSERT_TRUE(Storage::SetDataDir((root / "chosen").string()));
+            EXPECT_EQ(Storage::DataDir(), (root / "chosen").string());
+        }
+        EXPECT_EQ(Storage::DataDir(), (root / "platform").string()) << "the choice was the inner runtime's";
+    }
+    EXPECT_FALSE(fs::exists(root / "other")) << "a chosen folder leaves the platform's alone";
+    EXPECT_THROW(Storage::DataDir(), std::logic_error) << "no runtime, no data folder";
+    fs::remove_all(root);
+}
+
+TEST(RuntimeServices, ARuntimeEndedBeforeTheOneMadeAfterItLeavesThatOneCurrent) {
+    auto replaced = std::make_unique<Runtime>();
+    auto replacement = std::make_unique<Runtime>();
+    replaced.reset();
+    ASSERT_TRUE(Runtime::HasCurrent());
+    EXPECT_EQ(&Runtime::Current(), replacement.get());
+    replacement.reset();
+    EXPECT_FALSE(Runtime::HasCurrent());
 }
 
 TEST(RuntimeServices, TheLogKeepsItsMostRecentLines) {

@@ -34,8 +34,6 @@ public:
         path_ = std::filesystem::temp_directory_path() /
                 ("breakbank-ui-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(path_);
-        host::SetLogEcho(false);
-        host::Storage::SetDataDir(path_.string());
     }
     ~TempDataDir() {
         std::error_code ec;
@@ -43,6 +41,7 @@ public:
     }
     TempDataDir(const TempDataDir&) = delete;
     TempDataDir& operator=(const TempDataDir&) = delete;
+    std::string path() const { return path_.string(); }
 
 private:
     std::filesystem::path path_;
@@ -51,6 +50,8 @@ private:
 class InterfaceTest : public ::testing::Test {
 protected:
     InterfaceTest() {
+        host::SetLogEcho(false);
+        host::Storage::SetDataDir(dataDir_.path());
         canvas.AddComponent<host::Canvas>();
         canvas.AddComponent<host::RectTransform>();
     }

@@ -1,6 +1,7 @@
 #pragma once
 // A whole game in the headless runtime: the shipped configuration, the authored scene, a fresh data
-// folder per test.
+// folder per test. The runtime is there from the start (the data folder is its own); the game is
+// built in it by StartGame.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +31,7 @@ protected:
                                                       "-" + info->name() + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
-        ASSERT_TRUE(host::Storage::SetDataDir(dataDir.string()));
+        NewRuntime();
         Configuration::LoadAll(Configuration::DefaultFolder());
     }
     void TearDown() override {
@@ -38,10 +39,23 @@ protected:
         runtime.reset();
         std::filesystem::remove_all(dataDir);
     }
-    // Builds the scene on a headless screen of `screen` pixels; the game starts with the next frame.
-    void StartGame(host::Vector2 screen = {720, 1280}) {
+    // A new runtime on a headless screen of `screen` pixels and the test's data folder: the app
+    // started again, when one ran before.
+    void NewRuntime(host::Vector2 screen = {720, 1280}) {
+        runtime.reset();
         runtime = std::make_unique<host::Runtime>(std::make_unique<host::HeadlessPlatform>(screen));
+        ASSERT_TRUE(host::Storage::SetDataDir(dataDir.string()));
+        gameBuilt = false;
+    }
+    // Builds the scene on a headless screen of `screen` pixels, in a new runtime when a game was
+    // built before; the game starts with the next frame.
+    void StartGame(host::Vector2 screen = {720, 1280}) {
+        if (!runtime || gameBuilt)
+            NewRuntime(screen);
+        else
+            dynamic_cast<host::HeadlessPlatform&>(runtime->platform()).Resize(screen);
         content::BuildMainScene(runtime->scene());
+        gameBuilt = true;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -56,4 +70,5 @@ protected:
 
     std::filesystem::path dataDir;
     std::unique_ptr<host::Runtime> runtime;
+    bool gameBuilt = false;
 };

@@ -14,25 +14,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/platform/DataFolder.h"
+#include "host/Runtime.h"
 #include "host/platform/Log.h"
 
 namespace host {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct DataDirState {
-    std::string path;
-    bool chosen = false;
-    std::string platformFolder; // "": the desktop's
-    std::function<void()> folderChanged;
-};
-
-DataDirState& DataDirs() {
-    static DataDirState state;
-    return state;
-}
 
 void SetError(std::string* error, std::string text) {
     if (error) *error = std::move(text);
@@ -48,25 +36,8 @@ std::string WithoutTrailingSeparator(std::string path) {
     return path;
 }
 
-bool CreateFolder(const std::string& path, std::string* error) {
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    if (ec || !fs::is_directory(path, ec)) {
-        SetError(error, "cannot create the data folder " + path + ": " +
-                            (ec ? ec.message() : std::string("not a folder")));
-        return false;
-    }
-    return true;
-}
-
 void TellPlatformTheFolderChanged() {
-    if (DataDirs().folderChanged) DataDirs().folderChanged();
-}
-
-// The running platform's folder for the app; the desktop one before any runtime runs.
-std::string DefaultDataDir() {
-    const std::string& platform = DataDirs().platformFolder;
-    return WithoutTrailingSeparator(platform.empty() ? DesktopDataFolder() : platform);
+    if (Runtime::HasCurrent()) Runtime::Current().platform().DataFolderChanged();
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -104,38 +75,39 @@ void SyncFolder(const std::string& folder) {
 
 } // namespace
 
+bool DataFolderChoice::Choose(const std::string& path, std::string* error) {
+    path_ = WithoutTrailingSeparator(path.empty() ? std::string(".") : path);
+    chosen_ = true;
+    return Storage::CreateFolder(path_, error);
+}
+
+std::string DataFolderChoice::Path() {
+    if (!chosen_) {
+        path_ = WithoutTrailingSeparator(platformFolder_());
+        chosen_ = true;
+        std::string error;
+        if (!Storage::CreateFolder(path_, &error)) Log("Storage: " + error);
+    }
+    return path_;
+}
+
 bool Storage::SetDataDir(const std::string& path, std::string* error) {
-    auto& state = DataDirs();
-    state.path = WithoutTrailingSeparator(path.empty() ? std::string(".") : path);
-    state.chosen = true;
-    return CreateFolder(state.path, error);
-}
-
-void Storage::SetPlatformDataFolder(const std::string& folder) {
-    DataDirs().platformFolder = folder;
-}
-
-std::string Storage::PlatformDataFolder() {
-    return DataDirs().platformFolder;
-}
-
-void Storage::SetFolderChangedListener(std::function<void()> listener) {
-    DataDirs().folderChanged = std::move(listener);
-}
-
-std::function<void()> Storage::FolderChangedListener() {
-    return DataDirs().folderChanged;
+    return Runtime::Current().dataFolder().Choose(path, error);
 }
 
 std::string Storage::DataDir() {
-    auto& state = DataDirs();
-    if (!state.chosen) {
-        state.path = DefaultDataDir();
-        state.chosen = true;
-        std::string error;
-        if (!CreateFolder(state.path, &error)) Log("Storage: " + error);
+    return Runtime::Current().dataFolder().Path();
+}
+
+bool Storage::CreateFolder(const std::string& path, std::string* error) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec || !fs::is_directory(path, ec)) {
+        SetError(error, "cannot create the data folder " + path + ": " +
+                            (ec ? ec.message() : std::string("not a folder")));
+        return false;
     }
-    return state.path;
+    return true;
 }
 
 bool Storage::ReadFile(const std::string& path, std::string& text, std::string* error) {

@@ -5,25 +5,37 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace host {
 
+// One runtime's data folder: one chosen for it (--data-dir, a test's), or else its platform's
+// per-user folder for this app, created on first use.
+class DataFolderChoice {
+public:
+    explicit DataFolderChoice(std::function<std::string()> platformFolder)
+        : platformFolder_(std::move(platformFolder)) {}
+    // Uses `path` from now on and creates it if missing. The folder is used even when it cannot
+    // be created; the error tells why writes will fail.
+    bool Choose(const std::string& path, std::string* error = nullptr);
+    // The folder without a trailing separator.
+    std::string Path();
+
+private:
+    std::function<std::string()> platformFolder_;
+    std::string path_;
+    bool chosen_ = false;
+};
+
 class Storage {
 public:
-    // Uses `path` as the data folder from now on (--data-dir, tests) and creates it if missing.
-    // The folder is used even when it cannot be created; the error tells why writes will fail.
+    // The running runtime's data folder (DataFolderChoice): SetDataDir chooses it, DataDir reads
+    // it; both need a runtime.
     static bool SetDataDir(const std::string& path, std::string* error = nullptr);
-    // The data folder without a trailing separator. Until SetDataDir is called it is the running
-    // platform's per-user folder for this app (Platform::DataFolder), created on first use.
     static std::string DataDir();
-    // The platform's folder DataDir() falls back on; "" for the desktop one. The runtime sets it
-    // for the platform it runs on, so storage needs no runtime of its own.
-    static void SetPlatformDataFolder(const std::string& folder);
-    static std::string PlatformDataFolder();
-    // Called after a file in the data folder was written or deleted; the runtime sets it to its
-    // platform's Platform::DataFolderChanged.
-    static void SetFolderChangedListener(std::function<void()> listener);
-    static std::function<void()> FolderChangedListener();
+    // Creates `path` and every folder above it that is missing; false with the reason when it
+    // is not a folder afterwards.
+    static bool CreateFolder(const std::string& path, std::string* error = nullptr);
 
     // Reads the whole file into `text` (left untouched on failure). Only regular files are read:
     // a folder, a FIFO or a device in the file's place is an error, and opening never blocks.

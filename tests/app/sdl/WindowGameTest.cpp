@@ -18,6 +18,7 @@
 #include "gameplay/Coin.h"
 #include "gameplay/CoinMerger.h"
 #include "gameplay/LevelManager.h"
+#include "host/platform/Storage.h"
 #include "host/platform/sdl/SdlPlatform.h"
 #include "host/render/Camera.h"
 #include "host/render/MeshRenderer.h"
@@ -54,7 +55,9 @@ protected:
         auto opened = host::SdlPlatform::Open(settings, error);
         if (!opened) return NoWindow(error);
         window = opened.get();
+        runtime.reset();
         runtime = std::make_unique<host::Runtime>(std::move(opened));
+        ASSERT_TRUE(host::Storage::SetDataDir(dataDir.string()));
         content::BuildMainScene(runtime->scene());
     }
     void NoWindow(const std::string& why) { REQUIRE_DISPLAY_OR_SKIP(why); }
@@ -151,9 +154,9 @@ TEST_F(WindowGameSave, ClosingTheWindowQuitsAndSavesTheProgress) {
         const PlayerProgress saved = PlayerProgressHelper::ReadPlayerProgress();
         EXPECT_EQ(saved.coins, 1234);
         EXPECT_EQ(saved.Level, 3);
+        std::filesystem::remove(PlayerProgressHelper::SaveFilePath());
         runtime.reset();
         window = nullptr;
-        std::filesystem::remove(PlayerProgressHelper::SaveFilePath());
     }
 }
 
