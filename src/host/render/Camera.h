@@ -4,6 +4,7 @@
 // game's scene is laid out. Screen points are in pixels with the origin at the
 // bottom left; the screen size is the runtime's.
 #include "host/physics/Ray.h"
+#include "host/render/Material.h"
 #include "host/scene/Component.h"
 #include "host/scene/Transform.h"
 
@@ -14,6 +15,11 @@ public:
     float fieldOfView = 60;     // vertical, in degrees
     float nearClipPlane = 0.3f; // world units
     float farClipPlane = 1000;
+    // What shows where nothing is drawn: a vertical gradient from the top of the screen to its
+    // bottom, darkened toward the corners by `vignette` (0 not at all, 1 to black in the corners).
+    Color backgroundTop{0.16f, 0.18f, 0.24f, 1};
+    Color backgroundBottom{0.16f, 0.18f, 0.24f, 1};
+    float vignette = 0;
 
     // The first active and enabled camera (in the order they were enabled) whose object is tagged
     // "MainCamera"; null when there is none.

@@ -19,6 +19,7 @@
 #include "host/platform/Log.h"
 #include "host/render/Camera.h"
 #include "host/render/CameraShake.h"
+#include "host/render/Light.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/ParticleSystem.h"
 #include "host/render/TextFit.h"
@@ -34,8 +35,13 @@ using namespace gl;
 
 GlRenderer::GlRenderer()
     : atlas_(TextAtlas::InterfaceFontPath()) {
-    mesh_.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
     auto at = [](unsigned program, const char* name) { return glGetUniformLocation(program, name); };
+    backdrop_.id = Link(shaders::kBackdropVertex, shaders::kBackdropFragment, "backdrop");
+    backdrop_.top = at(backdrop_.id, "uTop");
+    backdrop_.bottom = at(backdrop_.id, "uBottom");
+    backdrop_.vignette = at(backdrop_.id, "uVignette");
+    backdrop_.aspect = at(backdrop_.id, "uAspect");
+    mesh_.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
     mesh_.viewProjection = at(mesh_.id, "uViewProjection");
     mesh_.color = at(mesh_.id, "uColor");
     mesh_.metallic = at(mesh_.id, "uMetallic");
@@ -92,7 +98,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &textVbo_);
     glDeleteVertexArrays(1, &textVao_);
     glDeleteVertexArrays(1, &emptyVao_);
-    for (unsigned program : {mesh_.id, blob_.id, shape_.id, text_.id, particle_.id})
+    for (unsigned program : {backdrop_.id, mesh_.id, blob_.id, shape_.id, text_.id, particle_.id})
         glDeleteProgram(program);
 }
 
@@ -180,6 +186,12 @@ void GlRenderer::Draw(Runtime& runtime, Vector2 size) {
     glClearColor(clearColor.x, clearColor.y, clearColor.z, clearColor.w);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (const Light* light = Light::main()) {
+        toLight = glm::normalize(light->toLight);
+        lightColor = light->color;
+        ambient = light->ambient;
+    }
+    DrawBackdrop(size);
     DrawScene(runtime);
     DrawInterface(runtime, size);
     ForgetDeadMeshes();

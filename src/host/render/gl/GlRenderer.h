@@ -33,9 +33,10 @@ public:
     const FrameStats& lastFrameStats() const override { return lastStats_; }
     PixelImage ReadPixels(Vector2 size) override;
 
-    // Background behind everything.
+    // Background behind everything when the scene has no camera.
     Color clearColor{0.16f, 0.18f, 0.24f, 1};
-    // Towards the light, in world space.
+    // The frame's light: taken from the scene's main light at the start of each frame; these values
+    // stay when the scene has none. Towards the light, in world space.
     Vector3 toLight = glm::normalize(Vector3(-0.35f, 1.0f, -0.45f));
     Vector3 lightColor{0.78f, 0.76f, 0.72f};
     Vector3 ambient{0.42f, 0.44f, 0.48f};
@@ -69,6 +70,10 @@ private:
         unsigned id = 0;
         int viewProjection = -1;
     };
+    struct BackdropProgram {
+        unsigned id = 0;
+        int top = -1, bottom = -1, vignette = -1, aspect = -1;
+    };
 
     // A renderer drawn this frame: its placement and the mesh drawn for it.
     struct Drawn {
@@ -88,6 +93,8 @@ private:
     void ForgetDeadMeshes();
     // Every draw call goes through these, so the frame statistics count them all.
     void CountDraw(int instances, long trianglesEach);
+    // The main camera's background gradient and vignette over the whole framebuffer.
+    void DrawBackdrop(Vector2 size);
     void DrawScene(Runtime& runtime);
     // The mesh to draw for `r` placed by `model`: the coarsest of its stand-ins whose size limit the
     // renderer's on-screen size is under, else its own.
@@ -115,6 +122,7 @@ private:
                             int floatsPerVertex);
     void SyncAtlas();
 
+    BackdropProgram backdrop_;
     MeshProgram mesh_;
     BlobProgram blob_;
     ShapeProgram shape_;

@@ -2,6 +2,34 @@
 
 namespace host::shaders {
 
+// One triangle that covers the screen, from gl_VertexID; vUv runs 0..1 across the screen.
+const char* const kBackdropVertex = R"(#version 330 core
+out vec2 vUv;
+void main() {
+    const vec2 corners[3] = vec2[3](vec2(-1, -1), vec2(3, -1), vec2(-1, 3));
+    vec2 c = corners[gl_VertexID];
+    vUv = c * 0.5 + 0.5;
+    gl_Position = vec4(c, 1.0, 1.0);
+}
+)";
+
+const char* const kBackdropFragment = R"(#version 330 core
+in vec2 vUv;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+uniform float uVignette;
+uniform float uAspect; // width / height
+out vec4 fragColor;
+void main() {
+    vec3 color = mix(uBottom.rgb, uTop.rgb, smoothstep(0.0, 1.0, vUv.y));
+    // Distance from the centre with the screen's shape, so the darkening is round on any window.
+    vec2 p = (vUv - 0.5) * vec2(uAspect, 1.0) / max(uAspect, 1.0) * 2.0;
+    float edge = smoothstep(0.35, 1.45, length(p));
+    color *= 1.0 - uVignette * edge;
+    fragColor = vec4(color, 1.0);
+}
+)";
+
 const char* const kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;

@@ -4,6 +4,9 @@
 // version line.
 namespace host::shaders {
 
+// The camera's background over the whole screen: a vertical gradient with a soft vignette.
+extern const char* const kBackdropVertex;
+extern const char* const kBackdropFragment;
 // Lit meshes, instanced (each instance brings its model and normal matrices): one directional light,
 // ambient, a specular highlight and a cheap sky reflection for metals.
 extern const char* const kMeshVertex;
