@@ -1,11 +1,14 @@
 #include "content/MainScene.h"
 
 #include <algorithm>
+#include <memory>
+#include <set>
 
 #include "content/Interface.h"
 #include "content/MergeBurst.h"
 #include "content/Meshes.h"
 #include "content/ScreenControls.h"
+#include "content/Surfaces.h"
 #include "content/TemplateNames.h"
 #include "content/Tutorial.h"
 #include "core/Layers.h"
@@ -32,6 +35,7 @@
 #include "host/platform/Audio.h"
 #include "host/render/Camera.h"
 #include "host/render/CameraShake.h"
+#include "host/render/Light.h"
 #include "host/render/MeshRenderer.h"
 #include "interface/TutorialManager.h"
 
@@ -149,6 +153,50 @@ host::GameObject& BuildPiggyBankTemplate(host::Scene& scene) {
     return root;
 }
 
+// Each theme's set: its walls' pictures in the theme's wall material and surface, with caps and the
+// front rim in its trim colour, and the table's surface for the floor. Only the current theme's set
+// is switched on (EnviroManager::ShowThemeSet); the first theme's stands until a level is prepared.
+void BuildThemeSets(host::Scene& scene, host::Transform& environment, const host::MeshRenderer& floorTop) {
+    const float w = Layout::kFieldHalfWidth, h = Layout::kWallHeight, t = Layout::kWallThickness;
+    const float backZ = Layout::kFieldBack, frontZ = Layout::kFieldFront;
+    const host::Bounds table = floorTop.mesh->bounds;
+    // The cap stands this high on a wall and reaches this far over its inner face.
+    const float capHeight = 0.12f, capOverhang = 0.06f;
+    std::set<const ColorThemeSO*> built;
+    uint32_t seed = 1;
+    for (const auto& theme : AssetsConfiguration::instance()->ColorThemes) {
+        if (!built.insert(theme.get()).second) continue;
+        const ThemeSet& look = theme->Set;
+        ++seed;
+        theme->TableMesh = MakePatternedBoxMesh(table.min(), table.max(), look.TablePattern, seed);
+        theme->TableMesh->name = "Table " + theme->name;
+
+        host::GameObject& set = scene.CreateObject("Set " + theme->name, &environment);
+        auto walls = std::make_shared<host::Mesh>();
+        walls->name = "Walls " + theme->name;
+        AddPatternedBox(*walls, {-w - t, 0, frontZ - t}, {-w, h, backZ + t}, look.WallPattern, seed, false);
+        AddPatternedBox(*walls, {w, 0, frontZ - t}, {w + t, h, backZ + t}, look.WallPattern, seed, false);
+        AddPatternedBox(*walls, {-w, 0, backZ}, {w, h, backZ + t}, look.WallPattern, seed, false);
+        scene.CreateObject("Walls", &set.transform())
+            .AddComponent<host::MeshRenderer>(std::move(walls), look.WallMaterial);
+        auto trim = std::make_shared<host::Mesh>();
+        trim->name = "Trim " + theme->name;
+        AddPatternedBox(*trim, {-w - t, h, frontZ - t}, {-w + capOverhang, h + capHeight, backZ + t},
+                        SurfacePattern::Plain, seed);
+        AddPatternedBox(*trim, {w - capOverhang, h, frontZ - t}, {w + t, h + capHeight, backZ + t},
+                        SurfacePattern::Plain, seed);
+        AddPatternedBox(*trim, {-w + capOverhang, h, backZ - capOverhang},
+                        {w - capOverhang, h + capHeight, backZ + t}, SurfacePattern::Plain, seed);
+        // The table's edge at the glass front.
+        AddPatternedBox(*trim, {-w, 0, frontZ - 0.3f}, {w, 0.3f, frontZ}, SurfacePattern::Plain, seed);
+        scene.CreateObject("Trim", &set.transform())
+            .AddComponent<host::MeshRenderer>(std::move(trim),
+                                              MakeMaterial("Trim " + theme->name, look.TrimColor, 0, 0.45f));
+        theme->SetObject = host::Ref<host::GameObject>(set);
+        set.SetActive(built.size() == 1);
+    }
+}
+
 } // namespace
 
 void BuildTemplates(host::Scene& scene) {
@@ -222,37 +270,34 @@ void BuildMainScene(host::Scene& scene) {
     // The room is closed by overlapping slabs: the floor runs on under the walls, and the walls
     // reach down into the floor, so there is no seam at the foot of a wall for a fast coin to slip
     // through, and a coin pressed into a slab is pushed back out by its inner face, never its far one.
-    auto floorMaterial = MakeMaterial("Floor", host::Color(0.35f, 0.55f, 0.45f, 1));
     host::GameObject& floor =
         StaticBox(scene, "Floor", {0, -below / 2, 0}, {2 * w + 2 * t, below, depth + 2 * t},
                   Layers::FLOOR_INT, &environment.transform());
-    // What shows of the floor is its top, a little wider than the table.
+    // What shows of the floor is its top, a little wider than the table; each theme gives it its
+    // material and its surface.
     host::GameObject& floorTop = scene.CreateObject("Floor Top", &floor.transform());
     floorTop.transform().SetPosition({0, -0.25f, 0});
     auto& floorRenderer =
-        floorTop.AddComponent<host::MeshRenderer>(MakeBoxMesh({2 * w + 2, 0.5f, depth + 2}), floorMaterial);
+        floorTop.AddComponent<host::MeshRenderer>(MakeBoxMesh({2 * w + 2, 0.5f, depth + 2}),
+                                                  MakeMaterial("Floor", host::Color(0.35f, 0.55f, 0.45f, 1)));
     auto& enviro = managers.AddComponent<EnviroManager>();
     enviro.Floor = host::Ref<host::MeshRenderer>(floorRenderer);
     enviro.PigMaterial = PigMaterial();
-    auto wallMaterial = MakeMaterial("Wall", host::Color(0.9f, 0.85f, 0.75f, 1));
-    // A wall: its collider from below the floor's bottom to its top, its picture from the floor up.
-    auto wall = [&](std::string name, float x, float z, float sizeX, float sizeZ,
-                    host::MaterialRef material) {
-        host::GameObject& o = StaticBox(scene, name, {x, (h - below) / 2, z}, {sizeX, h + below, sizeZ},
-                                        Layers::DEFAULT_INT, &environment.transform());
-        if (!material) return;
-        host::GameObject& picture = scene.CreateObject(name + " Visual", &o.transform());
-        picture.transform().SetPosition({x, h / 2, z});
-        picture.AddComponent<host::MeshRenderer>(MakeBoxMesh({sizeX, h, sizeZ}), std::move(material));
+    enviro.BackdropCamera = host::Ref<host::Camera>(camera);
+    host::GameObject& sun = scene.CreateObject("Sun", &environment.transform());
+    enviro.SceneLight = host::Ref<host::Light>(sun.AddComponent<host::Light>());
+    // The walls keep the coins in: colliders from below the floor's bottom to their tops. What the
+    // player sees of them belongs to each theme's set.
+    auto wall = [&](std::string name, float x, float z, float sizeX, float sizeZ) {
+        StaticBox(scene, std::move(name), {x, (h - below) / 2, z}, {sizeX, h + below, sizeZ},
+                  Layers::DEFAULT_INT, &environment.transform());
     };
-    wall("Wall Left", -w - t / 2, 0, t, depth + 2 * t, wallMaterial);
-    wall("Wall Right", w + t / 2, 0, t, depth + 2 * t, wallMaterial);
+    wall("Wall Left", -w - t / 2, 0, t, depth + 2 * t);
+    wall("Wall Right", w + t / 2, 0, t, depth + 2 * t);
     // The camera looks over the front wall: it is glass, with a low rim to show the table's edge.
-    wall("Wall Front", 0, frontZ - t / 2, 2 * w + 2 * t, t, nullptr);
-    host::GameObject& rim = scene.CreateObject("Front Rim", &environment.transform());
-    rim.transform().SetPosition({0, 0.15f, frontZ - 0.15f});
-    rim.AddComponent<host::MeshRenderer>(MakeBoxMesh({2 * w + 0.6f, 0.3f, 0.3f}), wallMaterial);
-    wall("Wall Back", 0, backZ + t / 2, 2 * w + 2 * t, t, wallMaterial);
+    wall("Wall Front", 0, frontZ - t / 2, 2 * w + 2 * t, t);
+    wall("Wall Back", 0, backZ + t / 2, 2 * w + 2 * t, t);
+    BuildThemeSets(scene, environment.transform(), floorRenderer);
     // The lid is a wall you cannot see, high above the table.
     StaticBox(scene, "Lid", {0, Layout::kCeiling + t / 2, 0}, {2 * w + 2 * t, t, depth + 2 * t},
               Layers::IGNORE_RAYCAST_INT, &environment.transform());

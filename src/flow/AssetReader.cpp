@@ -90,6 +90,15 @@ void AssetReader::RequiredObject(std::string_view field, const std::function<voi
     nested.RejectUnknownFields(field);
 }
 
+bool AssetReader::OptionalObject(std::string_view field, const std::function<void(AssetReader&)>& read) {
+    if (object_.find(field) == object_.end()) {
+        Take(field);
+        return false;
+    }
+    RequiredObject(field, read);
+    return true;
+}
+
 void AssetReader::RequiredObjects(std::string_view field,
                                   const std::function<void(AssetReader&, std::size_t)>& read) {
     const json* value = Take(field);

@@ -82,6 +82,8 @@ public:
     }
     // A required object, read by `read` with a reader of its own.
     void RequiredObject(std::string_view field, const std::function<void(AssetReader&)>& read);
+    // An object that may be left out; `read` runs only when it is there. True when it is.
+    bool OptionalObject(std::string_view field, const std::function<void(AssetReader&)>& read);
     // A required array of objects; `read` gets each element's reader and index.
     void RequiredObjects(std::string_view field, const std::function<void(AssetReader&, std::size_t)>& read);
 

@@ -1,9 +1,74 @@
 #include "flow/ColorThemeSO.h"
 
 #include <memory>
+#include <utility>
+
+#include <glm/glm.hpp>
 
 #include "flow/AssetLimits.h"
 #include "flow/AssetReader.h"
+
+// Surface patterns are written by name.
+template <> struct FieldKind<SurfacePattern> {
+    static constexpr const char* kExpected = "\"Plain\", \"Wood\", \"Felt\", \"Tiles\" or \"Panels\"";
+    static bool Read(const nlohmann::json& json, SurfacePattern& out) {
+        static const std::pair<const char*, SurfacePattern> kNames[] = {{"Plain", SurfacePattern::Plain},
+                                                                        {"Wood", SurfacePattern::Wood},
+                                                                        {"Felt", SurfacePattern::Felt},
+                                                                        {"Tiles", SurfacePattern::Tiles},
+                                                                        {"Panels", SurfacePattern::Panels}};
+        for (const auto& [name, pattern] : kNames)
+            if (json == name) {
+                out = pattern;
+                return true;
+            }
+        return false;
+    }
+};
+
+namespace {
+
+// A material as the theme files write it: a name, a colour, and how metallic and smooth it is.
+void ReadMaterial(AssetReader& material, host::Material& out) {
+    material.Required("name", out.name);
+    material.Required("color", out.color);
+    material.Optional("metallic", out.metallic);
+    material.Optional("smoothness", out.smoothness);
+    if (out.metallic < 0 || out.metallic > 1) throw material.Error("metallic", "a number from 0 to 1");
+    if (out.smoothness < 0 || out.smoothness > 1) throw material.Error("smoothness", "a number from 0 to 1");
+}
+
+// The lowest the light may stand: its direction's height at least this share of its length, so
+// it shines onto the table from above and no shadow runs off across the room.
+constexpr float kLowestLight = 0.4f;
+
+void ReadSet(AssetReader& reader, ThemeSet& set) {
+    reader.Optional("TablePattern", set.TablePattern);
+    set.WallMaterial = std::make_shared<host::Material>();
+    set.WallMaterial->name = "Wall";
+    set.WallMaterial->color = host::Color(0.9f, 0.85f, 0.75f, 1);
+    reader.OptionalObject("WallMaterial",
+                          [&](AssetReader& material) { ReadMaterial(material, *set.WallMaterial); });
+    reader.Optional("WallPattern", set.WallPattern);
+    reader.Optional("TrimColor", set.TrimColor);
+    reader.Optional("BackdropTop", set.BackdropTop);
+    reader.Optional("BackdropBottom", set.BackdropBottom);
+    if (reader.Optional("Vignette", set.Vignette))
+        reader.CheckRange("Vignette", set.Vignette, 0.0f, 1.0f, "a share");
+    reader.Optional("LightColor", set.LightColor);
+    reader.Optional("AmbientColor", set.AmbientColor);
+    glm::vec3 direction = set.LightDirection;
+    if (reader.Optional("LightDirection", direction)) {
+        const float length = glm::length(direction);
+        if (!(length > 1e-4f) || !(direction.y >= kLowestLight * length))
+            throw reader.Error("LightDirection",
+                               "a direction towards the light from above the table [x, y, z], "
+                               "its y at least 0.4 of its length");
+        set.LightDirection = direction / length;
+    }
+}
+
+} // namespace
 
 const CoinDescription* ColorThemeSO::FindCoinDescription(int32_t value) const {
     for (const auto& description : CoinDescriptions)
@@ -13,17 +78,11 @@ const CoinDescription* ColorThemeSO::FindCoinDescription(int32_t value) const {
 
 void ColorThemeSO::Read(AssetReader& reader) {
     BackgroundMaterial = std::make_shared<host::Material>();
-    reader.RequiredObject("BackgroundMaterial", [&](AssetReader& material) {
-        material.Required("name", BackgroundMaterial->name);
-        material.Required("color", BackgroundMaterial->color);
-        material.Optional("metallic", BackgroundMaterial->metallic);
-        material.Optional("smoothness", BackgroundMaterial->smoothness);
-        if (BackgroundMaterial->metallic < 0 || BackgroundMaterial->metallic > 1)
-            throw material.Error("metallic", "a number from 0 to 1");
-        if (BackgroundMaterial->smoothness < 0 || BackgroundMaterial->smoothness > 1)
-            throw material.Error("smoothness", "a number from 0 to 1");
-    });
+    reader.RequiredObject("BackgroundMaterial",
+                          [&](AssetReader& material) { ReadMaterial(material, *BackgroundMaterial); });
     reader.Required("PigColor", PigColor);
+    Set = ThemeSet{};
+    ReadSet(reader, Set);
 
     CoinDescriptions.clear();
     reader.RequiredObjects("CoinsTemplates", [&](AssetReader& coin, std::size_t index) {

@@ -116,6 +116,7 @@ void LevelManager::SetColorTheme() {
     EnviroManager& enviro = EnviroManager::instance();
     if (enviro.Floor) enviro.Floor->sharedMaterial = CurrentTheme->BackgroundMaterial;
     if (enviro.PigMaterial) enviro.PigMaterial->color = CurrentTheme->PigColor;
+    enviro.ShowThemeSet(*CurrentTheme);
 }
 
 void LevelManager::DestroyCurrentLevel() {

@@ -139,4 +139,33 @@ TEST_F(ShippedThemes, DifferInFloorBankAndMetals) {
     EXPECT_EQ(metals.size(), Themes().size());
 }
 
+TEST_F(ShippedThemes, EachIsAPlaceOfItsOwn) {
+    // Not a floor colour: each theme's table and walls have a surface of their own, and its sky and
+    // light differ from every other's.
+    std::set<SurfacePattern> tables, walls;
+    std::set<std::vector<float>> wallColours, skies, lights;
+    for (const auto& theme : Themes()) {
+        SCOPED_TRACE(theme->name);
+        const ThemeSet& set = theme->Set;
+        tables.insert(set.TablePattern);
+        walls.insert(set.WallPattern);
+        EXPECT_NE(set.TablePattern, SurfacePattern::Plain);
+        EXPECT_NE(set.WallPattern, SurfacePattern::Plain);
+        const host::Color w = set.WallMaterial->color;
+        wallColours.insert({w.x, w.y, w.z});
+        skies.insert({set.BackdropTop.x, set.BackdropTop.y, set.BackdropTop.z, set.BackdropBottom.x,
+                      set.BackdropBottom.y, set.BackdropBottom.z});
+        lights.insert({set.LightColor.x, set.LightColor.y, set.LightColor.z, set.LightDirection.x});
+        // The light shines on the table brightly enough that the coins' ink still reads.
+        EXPECT_GT(set.LightColor.x + set.AmbientColor.x, 0.9f);
+        EXPECT_GT(set.LightColor.y + set.AmbientColor.y, 0.9f);
+        EXPECT_GT(set.LightColor.z + set.AmbientColor.z, 0.9f);
+    }
+    EXPECT_EQ(tables.size(), Themes().size());
+    EXPECT_EQ(walls.size(), Themes().size());
+    EXPECT_EQ(wallColours.size(), Themes().size());
+    EXPECT_EQ(skies.size(), Themes().size());
+    EXPECT_EQ(lights.size(), Themes().size());
+}
+
 } // namespace

@@ -127,6 +127,30 @@ TEST_F(ConfigFolder, LoadAllServesEveryInstanceFromWhatItLoaded) {
     EXPECT_EQ(cool.FindCoinDescription(5)->DisplayName, "5¢");
     EXPECT_EQ(cool.FindCoinDescription(3), nullptr);
 
+    // The theme's set: what the file gives, and the plain room's defaults for what it leaves out.
+    const ThemeSet& set = cool.Set;
+    EXPECT_EQ(set.TablePattern, SurfacePattern::Felt);
+    EXPECT_EQ(set.WallPattern, SurfacePattern::Panels);
+    ASSERT_TRUE(set.WallMaterial);
+    EXPECT_EQ(set.WallMaterial->name, "CoolWall");
+    EXPECT_EQ(set.WallMaterial->color, host::Color(0.5f, 0.6f, 0.7f, 1));
+    EXPECT_EQ(set.BackdropTop, host::Color(0.1f, 0.2f, 0.4f, 1));
+    EXPECT_EQ(set.Vignette, 0.5f);
+    EXPECT_NEAR(glm::length(set.LightDirection), 1.0f, 1e-5f) << "made unit length";
+    EXPECT_NEAR(set.LightDirection.x, set.LightDirection.y, 1e-5f);
+    EXPECT_EQ(set.LightColor, host::Color(0.9f, 0.8f, 0.7f, 1));
+    const ThemeSet plain;
+    EXPECT_EQ(set.TrimColor, plain.TrimColor);
+    EXPECT_EQ(set.AmbientColor, plain.AmbientColor);
+    const ThemeSet& warm = assets->ColorThemes[0]->Set;
+    EXPECT_EQ(warm.TablePattern, SurfacePattern::Plain);
+    EXPECT_EQ(warm.WallPattern, SurfacePattern::Plain);
+    ASSERT_TRUE(warm.WallMaterial) << "a wall material of the theme's own even when the file has none";
+    EXPECT_NE(warm.WallMaterial, set.WallMaterial);
+    EXPECT_EQ(warm.BackdropTop, plain.BackdropTop);
+    EXPECT_EQ(warm.LightDirection, plain.LightDirection);
+    EXPECT_FALSE(cool.SetObject) << "built by the content code";
+
     auto gui = GUIConfiguration::instance();
     ASSERT_TRUE(gui);
     EXPECT_FALSE(gui->GuiVisible);
@@ -267,6 +291,33 @@ const BrokenAsset kBrokenAssets[] = {
      "PigColor", "four numbers from 0 to 1"},
     {"FloorWithoutColour", "theme-warm.json", R"({"BackgroundMaterial": {"color": null}})", false,
      "theme-warm.json", "BackgroundMaterial.color", "the field is missing"},
+    {"TablePatternUnknown", "theme-warm.json", R"({"TablePattern": "Marble"})", false, "theme-warm.json",
+     "TablePattern",
+     "expected \"Plain\", \"Wood\", \"Felt\", \"Tiles\" or \"Panels\", found a string \"Marble\""},
+    {"WallPatternAsNumber", "theme-warm.json", R"({"WallPattern": 2})", false, "theme-warm.json",
+     "WallPattern", "expected \"Plain\", \"Wood\""},
+    {"WallMaterialWithoutColour", "theme-warm.json", R"({"WallMaterial": {"name": "Brick"}})", false,
+     "theme-warm.json", "WallMaterial.color", "the field is missing"},
+    {"WallMaterialTooShiny", "theme-warm.json",
+     R"({"WallMaterial": {"name": "Brick", "color": [1, 1, 1, 1], "smoothness": 4}})", false,
+     "theme-warm.json", "WallMaterial.smoothness", "a number from 0 to 1"},
+    {"WallMaterialMisspelt", "theme-warm.json",
+     R"({"WallMaterial": {"name": "Brick", "color": [1, 1, 1, 1], "colour": [1, 0, 0, 1]}})", false,
+     "theme-warm.json", "WallMaterial.colour", "expected no such field"},
+    {"TrimColourOfThree", "theme-warm.json", R"({"TrimColor": [1, 1, 1]})", false, "theme-warm.json",
+     "TrimColor", "four numbers from 0 to 1"},
+    {"BackdropAbove1", "theme-warm.json", R"({"BackdropTop": [2, 1, 1, 1]})", false, "theme-warm.json",
+     "BackdropTop", "four numbers from 0 to 1"},
+    {"VignetteAboveBlack", "theme-warm.json", R"({"Vignette": 1.5})", false, "theme-warm.json", "Vignette",
+     "expected a share from 0 to 1, found 1.5"},
+    {"LightColourAsText", "theme-warm.json", R"({"LightColor": "warm"})", false, "theme-warm.json",
+     "LightColor", "four numbers from 0 to 1"},
+    {"LightFromBelow", "theme-warm.json", R"({"LightDirection": [0, -1, 0]})", false, "theme-warm.json",
+     "LightDirection", "a direction towards the light from above the table"},
+    {"LightAlongTheTable", "theme-warm.json", R"({"LightDirection": [1, 0.2, 0]})", false, "theme-warm.json",
+     "LightDirection", "its y at least 0.4 of its length, found [1"},
+    {"LightOfNoDirection", "theme-warm.json", R"({"LightDirection": [0, 0, 0]})", false, "theme-warm.json",
+     "LightDirection", "a direction towards the light"},
     {"CurveGoingBack", "gameplay.json",
      R"({"FakeProgressCurve": [{"time": 0, "value": 0}, {"time": 0, "value": 1}]})", false, "gameplay.json",
      "FakeProgressCurve[1].time", "later than the key before"},

@@ -6,6 +6,8 @@
 #include "flow/AssetsConfiguration.h"
 #include "flow/ColorThemeSO.h"
 #include "gameplay/DestroyableObstacle.h"
+#include "host/render/Camera.h"
+#include "host/render/Light.h"
 #include "interface/GuiMenuPanel.h"
 #include "support/LevelFixture.h"
 
@@ -120,6 +122,38 @@ TEST_F(LevelPreparationTest, TheThemeFollowsTheLevelCounterAndTintsFloorAndBank)
     }
     EXPECT_EQ(assets->GetColorTheme(15), assets->ColorThemes[0])
         << "three themes of five levels each, then again";
+}
+
+TEST_F(LevelPreparationTest, EachThemeIsAPlaceItsLevelsArePlayedIn) {
+    StartGame();
+    Seconds(0.3f);
+    auto assets = AssetsConfiguration::instance();
+    EnviroManager& enviro = EnviroManager::instance();
+    for (int counter : {5, 10, 0, 14}) {
+        SCOPED_TRACE(counter);
+        GameManager::instance().Progress.Level = counter;
+        ReplaceLevel(MakeLevel(LevelType::GetCoins, {5}, {5}));
+        const auto theme = assets->GetColorTheme(counter);
+        // Its own room shows, and no other theme's.
+        for (const auto& other : assets->ColorThemes) {
+            ASSERT_TRUE(other->SetObject) << other->name;
+            EXPECT_EQ(other->SetObject->activeInHierarchy(), other == theme) << other->name;
+        }
+        ASSERT_TRUE(theme->TableMesh);
+        EXPECT_EQ(enviro.Floor->mesh, theme->TableMesh) << "the table's surface";
+        // The light and the sky take the theme's mood: the renderer's main light and camera.
+        host::Light* light = host::Light::main();
+        ASSERT_NE(light, nullptr);
+        EXPECT_EQ(light, enviro.SceneLight.get());
+        EXPECT_EQ(light->color, host::Vector3(theme->Set.LightColor));
+        EXPECT_EQ(light->ambient, host::Vector3(theme->Set.AmbientColor));
+        EXPECT_EQ(light->toLight, theme->Set.LightDirection);
+        host::Camera* camera = host::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        EXPECT_EQ(camera->backgroundTop, theme->Set.BackdropTop);
+        EXPECT_EQ(camera->backgroundBottom, theme->Set.BackdropBottom);
+        EXPECT_EQ(camera->vignette, theme->Set.Vignette);
+    }
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "content/MainScene.h"
+#include "flow/AssetsConfiguration.h"
 #include "flow/ColorThemeSO.h"
 #include "flow/GameManager.h"
 #include "flow/PlayerProgressHelper.h"
@@ -638,6 +640,95 @@ TEST_F(WindowGameScreens, TheStackPadIsDrawnCleanlyOverTheFloor) {
         }
     }
     eye.SetPosition(home);
+}
+
+// Each theme is a place of its own on screen, not only a floor colour: at 540 x 960, with the menu
+// over a level of each theme, the sky above the room and a patch of the table both look different
+// in every theme from every other, and the table is a surface with a pattern, not one flat colour.
+TEST_F(WindowGameScreens, EachThemesSetDiffersInTheBackdropAsWellAsTheFloor) {
+    struct Look {
+        std::string theme;
+        host::Vector3 sky, table;
+        double tableDetail;
+    };
+    std::vector<Look> looks;
+    const int perTheme = AssetsConfiguration::instance()->ChangeColorThemeAfterLevels;
+    const std::size_t themes = AssetsConfiguration::instance()->ColorThemes.size();
+    for (std::size_t i = 0; i < themes; ++i) {
+        PlayerProgress start;
+        start.Level = int32_t(i) * perTheme;
+        start.tutorialDone = true;
+        PlayerProgressHelper::SavePlayerProgress(start);
+        StartWindowGame();
+        if (!window) return;
+        Until([&] { return Shown(PanelNameID::Menu); }, 5, "the menu shows");
+        const std::string theme = LevelManager::instance().CurrentTheme->name;
+        SCOPED_TRACE(theme);
+        ASSERT_EQ(theme, AssetsConfiguration::instance()->ColorThemes[i]->name);
+        const host::PixelImage picture = Capture();
+        ASSERT_EQ(picture.width, 540);
+        ASSERT_EQ(picture.height, 960);
+        host::Camera* camera = host::Camera::main();
+
+        // The sky: what shows above the back wall, left of the settings button.
+        const float wallTop =
+            camera
+                ->WorldToScreenPoint({0, content::Layout::kWallHeight + 0.2f,
+                                      content::Layout::kFieldBack + content::Layout::kWallThickness})
+                .y;
+        const host::ScreenRect sky{{10, wallTop + 4}, {360, float(picture.height) - 6 - (wallTop + 4)}};
+        ASSERT_GT(sky.size.y, 15) << "a strip of sky above the room";
+        // The table: left of the bank, clear of the texts and of the tray.
+        const host::Vector3 a = camera->WorldToScreenPoint({-4.2f, 0, -1.5f});
+        const host::Vector3 b = camera->WorldToScreenPoint({-2.8f, 0, 1.5f});
+        const host::ScreenRect table{{std::min(a.x, b.x), std::min(a.y, b.y)},
+                                     {std::abs(b.x - a.x), std::abs(b.y - a.y)}};
+        ASSERT_GT(table.size.x * table.size.y, 1000);
+
+        // The mean colour of a rectangle, and how much the light changes from one pixel to the
+        // next across it (a share of its mean light): near 0 for a flat colour under smooth light,
+        // more where a pattern has lines or grain.
+        auto statistics = [&](host::ScreenRect rect, double& detail) {
+            host::Vector3 sum(0);
+            double light = 0, steps = 0;
+            int pixels = 0, pairs = 0;
+            for (int y = int(rect.min.y); y < int(rect.max().y); ++y)
+                for (int x = int(rect.min.x); x < int(rect.max().x); ++x) {
+                    const Rgb p = PixelAt(picture, x, y);
+                    sum += host::Vector3(p.r, p.g, p.b);
+                    light += Luminance(p);
+                    ++pixels;
+                    if (x + 1 < int(rect.max().x)) {
+                        steps += std::abs(Luminance(PixelAt(picture, x + 1, y)) - Luminance(p));
+                        ++pairs;
+                    }
+                }
+            detail = (steps / pairs) / std::max(light / pixels, 1e-3);
+            return sum / float(pixels);
+        };
+        Look look{theme, {}, {}, 0};
+        double skyDetail = 0;
+        look.sky = statistics(sky, skyDetail);
+        look.table = statistics(table, look.tableDetail);
+        looks.push_back(look);
+
+        runtime->Quit();
+        runtime.reset();
+        window = nullptr;
+        std::filesystem::remove(PlayerProgressHelper::SaveFilePath());
+    }
+    ASSERT_EQ(looks.size(), themes);
+    for (const Look& look : looks)
+        // Planks, tiles or felt: the table's light changes from pixel to pixel (a plain table under
+        // the same light measures about 0.0013, felt 0.007, tiles 0.017, wood 0.03).
+        EXPECT_GT(look.tableDetail, 0.0035) << look.theme << "'s table is one flat colour";
+    for (std::size_t i = 0; i < looks.size(); ++i)
+        for (std::size_t j = i + 1; j < looks.size(); ++j) {
+            SCOPED_TRACE(looks[i].theme + " and " + looks[j].theme);
+            // Mean colours at least this far apart (0-255 a channel) read as different places.
+            EXPECT_GT(glm::distance(looks[i].sky, looks[j].sky), 30.0f) << "the same sky";
+            EXPECT_GT(glm::distance(looks[i].table, looks[j].table), 30.0f) << "the same table";
+        }
 }
 
 TEST_F(WindowGameScreens, TheTrayLabelStaysOnTheTrayWhenTheWindowIsResized) {
