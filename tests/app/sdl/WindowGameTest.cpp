@@ -654,11 +654,10 @@ TEST_F(WindowGameScreens, EachThemesSetDiffersInTheBackdropAsWellAsTheFloor) {
     std::vector<Look> looks;
     const int perTheme = AssetsConfiguration::instance()->ChangeColorThemeAfterLevels;
     const std::size_t themes = AssetsConfiguration::instance()->ColorThemes.size();
+    PlayerProgress start;
+    start.tutorialDone = true;
+    PlayerProgressHelper::SavePlayerProgress(start);
     for (std::size_t i = 0; i < themes; ++i) {
-        PlayerProgress start;
-        start.Level = int32_t(i) * perTheme;
-        start.tutorialDone = true;
-        PlayerProgressHelper::SavePlayerProgress(start);
         StartWindowGame();
         if (!window) return;
         Until([&] { return Shown(PanelNameID::Menu); }, 5, "the menu shows");
@@ -711,11 +710,11 @@ TEST_F(WindowGameScreens, EachThemesSetDiffersInTheBackdropAsWellAsTheFloor) {
         look.sky = statistics(sky, skyDetail);
         look.table = statistics(table, look.tableDetail);
         looks.push_back(look);
-
+        // The next game starts at the first level of the next theme, as saved when this one quits.
+        GameManager::instance().Progress.Level = int32_t(i + 1) * perTheme;
         runtime->Quit();
         runtime.reset();
         window = nullptr;
-        std::filesystem::remove(PlayerProgressHelper::SaveFilePath());
     }
     ASSERT_EQ(looks.size(), themes);
     for (const Look& look : looks)
