@@ -41,6 +41,15 @@ if ((${#missing[@]})); then
   $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# The browser test's npm packages, exactly as the lock file pins them; again only when it changes.
+if ((want_browser)); then
+  tests=$root/tests/web
+  if ! cmp -s "$tests/package-lock.json" "$tests/node_modules/.installed-lock.json"; then
+    (cd "$tests" && npm ci --no-audit --no-fund)
+    cp "$tests/package-lock.json" "$tests/node_modules/.installed-lock.json"
+  fi
+fi
+
 # Emscripten's JS optimizer needs Debian's node modules (acorn) even under another node.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 if [ -f "$prefix/.done" ]; then

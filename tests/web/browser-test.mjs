@@ -19,6 +19,7 @@ for (let i = 0; i < args.length; ++i) {
   else if (args[i] === '--screenshots') shots = args[++i];
   else throw new Error(`unknown option ${args[i]}`);
 }
+fs.mkdirSync(shots, { recursive: true });
 const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
@@ -27,8 +28,9 @@ function check(condition, what) {
   if (!condition) throw new Error(what);
 }
 
-// Polls `probe` until it returns something truthy; fails with `what` after `ms`.
-async function waitFor(what, probe, ms = 30000) {
+// Polls `probe` until it returns something truthy; fails with `what` after `ms`. Generous: the page
+// draws on the CPU and may share a loaded machine; a fault still ends in a timeout.
+async function waitFor(what, probe, ms = 120000) {
   const end = Date.now() + ms;
   for (;;) {
     const value = await probe();
@@ -103,12 +105,19 @@ const url = `http://127.0.0.1:${server.address().port}/`;
 const launchArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
 // Chromium's sandbox refuses to start as root; anyone else keeps it.
 if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: launchArgs });
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  args: launchArgs,
+  timeout: 120000,
+  protocolTimeout: 300000,
+});
 const problems = [];
 const log = [];
 let failed = false;
 try {
   const page = await browser.newPage();
+  page.setDefaultTimeout(120000);
   page.on('console', (message) => {
     const line = `[${message.type()}] ${message.text()}`;
     log.push(line);
@@ -154,7 +163,17 @@ try {
     const s = await state();
     return s.coins.filter((c) => c.where === 'field').length === 2;
   });
-  await sleep(1500);
+  // The coins come to rest before a finger picks them up.
+  let before = null;
+  await waitFor('the coins at rest', async () => {
+    const now = (await state()).coins.filter((c) => c.where === 'field').map((c) => c.world);
+    const still =
+      before && now.length === before.length &&
+      now.every((p, i) => p.every((v, k) => Math.abs(v - before[i][k]) < 0.01));
+    before = now;
+    if (!still) await sleep(300);
+    return still;
+  });
 
   // Drag each coin into the tray with a finger, as often as it takes the pair to merge.
   await waitFor('the win', async () => {
@@ -176,18 +195,22 @@ try {
     await page.touchscreen.touchEnd();
     await sleep(1200);
     return false;
-  }, 60000);
-  const won = await waitFor('the win screen', async () => {
+  }, 240000);
+  await waitFor('the win screen', async () => (await state()).screens?.includes('GameoverWin'));
+  const won = await waitFor('the reward paid into the wallet', async () => {
     const s = await state();
-    return s.screens?.includes('GameoverWin') && s;
+    return s.wallet > 0 && s;
   });
-  check(won.wallet > 0, `the reward is paid into the wallet (wallet ${won.wallet})`);
-  await sleep(2000);
-  const winShot = decodePng(await page.screenshot({ path: path.join(shots, 'win.png') }));
+  // The Next button is green (once the panel is in); nothing on the menu is.
+  let winShot = null, winGreen = 0;
+  await waitFor('the green Next button on the win screen', async () => {
+    winShot = decodePng(await page.screenshot({ path: path.join(shots, 'win.png') }));
+    winGreen = greenShare(winShot, 0.5, 0.85);
+    if (winGreen <= 0.02) await sleep(500);
+    return winGreen > 0.02;
+  });
   check(winShot.width === phone.width * 3 && winShot.height === phone.height * 3, 'a full-resolution screenshot');
-  // The Next button is green; nothing on the menu is.
-  const winGreen = greenShare(winShot, 0.5, 0.85), menuGreen = greenShare(menuShot, 0.5, 0.85);
-  check(winGreen > 0.02, `the win screen shows its green Next button (${(winGreen * 100).toFixed(2)} % green)`);
+  const menuGreen = greenShare(menuShot, 0.5, 0.85);
   check(menuGreen < 0.002, `the menu shows no green (${(menuGreen * 100).toFixed(2)} % green)`);
 
   // The page hidden (another tab in front) is the app's pause: it saves, into IndexedDB.
@@ -219,9 +242,10 @@ try {
   await page.bringToFront();
   await waitFor('the page shown again', () => page.evaluate(() => document.visibilityState === 'visible'));
   await other.close();
-  await sleep(500);
   const resumed = await state();
-  check(resumed.screens.includes('GameoverWin') && resumed.level === 1, 'the game goes on after being shown again');
+  check(resumed.screens.includes('GameoverWin') && resumed.level === 1, 'the game is where it was after being shown again');
+  await waitFor('the game running frames again after the page is shown', async () =>
+    (await state()).frame > resumed.frame + 10);
 
   // The progress is kept across a reload: the menu offers level 2.
   await page.reload();

@@ -18,8 +18,9 @@ nlohmann::ordered_json ScreenPoint(host::Vector3 world) {
 
 } // namespace
 
-// The state dump of the moment, with the screen's size and where the bank and the tray are on it
-// (pixels from the bottom left): enough for a test to play with touches. "{}" before the game runs.
+// The state dump of the moment, with the screen's size, the frames run so far and where the bank
+// and the tray are on it (pixels from the bottom left): enough for a test to play with touches. "{}"
+// before the game runs.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* breakbank_web_state() {
     static std::string text;
     host::Runtime* runtime = host::WebPlatform::Running();
@@ -27,6 +28,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* breakbank_web_state() {
     nlohmann::ordered_json state = breakbank::DumpState(*runtime);
     const host::Vector2 size = runtime->screenSize();
     state["screenSize"] = nlohmann::ordered_json::array({size.x, size.y});
+    state["frame"] = runtime->clock().frameCount();
     const auto banks = runtime->scene().FindObjectsOfType<DestroyableObstacle>();
     if (!banks.empty()) state["bankScreen"] = ScreenPoint(banks.front()->transform().position());
     const auto trays = runtime->scene().FindObjectsOfType<CoinMerger>();
