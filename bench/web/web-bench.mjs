@@ -1,0 +1,125 @@
+// The browser build's figures, by hand (speed is measured here, never asserted in tests):
+//   - the site's size, each file and in all, uncompressed and gzip -9;
+//   - page load to the first drawn frame, in headless Chromium at a phone's viewport on loopback,
+//     each load in a fresh browser profile (nothing cached);
+//   - the game's frame on a field of coins in a page (bench_field_frames as WebAssembly) next to
+//     the same program built natively, the same field and the same frames.
+// Usage: node bench/web/web-bench.mjs [--coins N] [--loads N] [--rounds N] [--no-build]
+// Needs the browser test's set-up (scripts/setup-web.sh --browser) and builds what it measures
+// unless told not to.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { fileURLToPath } from 'node:url';
+import { serveSite } from '../../scripts/serve-web.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
+const puppeteer = createRequire(path.join(root, 'tests', 'web', 'package.json'))('puppeteer-core');
+
+let coins = 100, loads = 5, rounds = 3, build = true;
+const args = process.argv.slice(2);
+for (let i = 0; i < args.length; ++i) {
+  const number = () => {
+    const value = Number(args[++i]);
+    if (!Number.isInteger(value) || value < 1) throw new Error(`${args[i - 1]} needs a whole number above 0`);
+    return value;
+  };
+  if (args[i] === '--coins') coins = number();
+  else if (args[i] === '--loads') loads = number();
+  else if (args[i] === '--rounds') rounds = number();
+  else if (args[i] === '--no-build') build = false;
+  else {
+    console.error('usage: node bench/web/web-bench.mjs [--coins N] [--loads N] [--rounds N] [--no-build]');
+    process.exit(64);
+  }
+}
+
+const site = path.join(root, 'build-web', 'site');
+const fieldPage = path.join(root, 'build-web', 'game', 'bench-page');
+const nativeField = path.join(root, 'build', 'bench', 'bench_field_frames');
+if (build) {
+  const run = (command, ...rest) => execFileSync(command, rest, { cwd: root, stdio: ['ignore', 'ignore', 'inherit'] });
+  run('scripts/build-web.sh');
+  run('cmake', '--build', 'build-web/game', '--target', 'bench_field_frames');
+  run('cmake', '--build', '--preset', 'default', '--target', 'bench_field_frames');
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const mb = (bytes) => (bytes / 1e6).toFixed(2);
+
+// Size of the site.
+let raw = 0, gzip = 0;
+console.log('Site (build-web/site)       raw MB   gzip MB');
+for (const name of fs.readdirSync(site).sort()) {
+  const data = fs.readFileSync(path.join(site, name));
+  const packed = zlib.gzipSync(data, { level: 9 }).length;
+  raw += data.length;
+  gzip += packed;
+  console.log(`  ${name.padEnd(24)} ${mb(data.length).padStart(7)} ${mb(packed).padStart(9)}`);
+}
+console.log(`  ${'all'.padEnd(24)} ${mb(raw).padStart(7)} ${mb(gzip).padStart(9)}   (target: under 4 MB gzip)`);
+
+const launchArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
+if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  headless: true,
+  args: launchArgs,
+  protocolTimeout: 600000,
+});
+try {
+  // Page load to the first drawn frame (Module.firstFrameAt: milliseconds after navigation start).
+  const siteServer = await serveSite(site);
+  const firstFrames = [];
+  for (let i = 0; i < loads; ++i) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.emulate({
+      viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+      userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile',
+    });
+    await page.goto(`http://127.0.0.1:${siteServer.address().port}/?seed=3`);
+    await page.waitForFunction(() => window.Module && Module.firstFrameAt, { timeout: 120000, polling: 50 });
+    firstFrames.push(await page.evaluate(() => Module.firstFrameAt));
+    await context.close();
+  }
+  siteServer.close();
+  const shown = firstFrames.map((ms) => (ms / 1000).toFixed(2)).join(' ');
+  console.log(`\nFirst drawn frame, 390x844 at pixel ratio 3, loopback: median ${(median(firstFrames) / 1000).toFixed(2)} s` +
+    ` (each load: ${shown} s; target: under 2 s)`);
+
+  // The coin field, native and in the page, alternately; the best of each.
+  const fieldServer = await serveSite(fieldPage);
+  async function inPage() {
+    const page = await browser.newPage();
+    const line = new Promise((resolve, reject) => {
+      page.on('console', (message) => {
+        if (message.text().startsWith('{"coins"')) resolve(JSON.parse(message.text()));
+      });
+      page.on('pageerror', reject);
+    });
+    await page.goto(`http://127.0.0.1:${fieldServer.address().port}/?coins=${coins}&rounds=${rounds}`);
+    const result = await line;
+    await page.close();
+    return result;
+  }
+  const native = () =>
+    JSON.parse(execFileSync(nativeField, [String(coins), String(rounds)], { encoding: 'utf8' }).trim().split('\n').pop());
+  const runs = { native: [], page: [] };
+  for (let i = 0; i < 2; ++i) {
+    runs.native.push(native());
+    runs.page.push(await inPage());
+  }
+  fieldServer.close();
+  const best = (list, key) => Math.min(...list.map((r) => r[key]));
+  console.log(`\nGame frame with ${coins} coins (best of ${2 * rounds} rounds each)   native ms   page ms   page/native`);
+  for (const [label, key] of [['spill, 3 s after the drop', 'spillFrameMs'], ['resting pile', 'restingFrameMs']]) {
+    const n = best(runs.native, key), p = best(runs.page, key);
+    console.log(`  ${label.padEnd(44)} ${n.toFixed(3).padStart(9)} ${p.toFixed(3).padStart(9)} ${(p / n).toFixed(2).padStart(9)}x`);
+  }
+  console.log('  (target: the page at most 2.5x the native frame)');
+} finally {
+  await browser.close();
+}
