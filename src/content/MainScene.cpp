@@ -157,10 +157,10 @@ host::GameObject& BuildPiggyBankTemplate(host::Scene& scene) {
 // front rim in its trim colour, and the table's surface for the floor. Only the current theme's set
 // is switched on (EnviroManager::ShowThemeSet); the first theme's stands until a level is prepared.
 void BuildThemeSets(host::Scene& scene, host::Transform& environment, const host::MeshRenderer& floorTop) {
-    const float w = Layout::kFieldHalfWidth, h = Layout::kWallHeight, t = Layout::kWallThickness;
+    const float w = Layout::kFieldHalfWidth, h = Layout::kWallHeight, t = Layout::kWallPictureThickness;
     const float backZ = Layout::kFieldBack, frontZ = Layout::kFieldFront;
     const host::Bounds table = floorTop.mesh->bounds;
-    // The cap stands this high on a wall and reaches this far over its inner face.
+    // The cap stands this high on a wall and reaches this far over its faces.
     const float capHeight = 0.12f, capOverhang = 0.06f;
     std::set<const ColorThemeSO*> built;
     uint32_t seed = 1;
@@ -181,12 +181,13 @@ void BuildThemeSets(host::Scene& scene, host::Transform& environment, const host
             .AddComponent<host::MeshRenderer>(std::move(walls), look.WallMaterial);
         auto trim = std::make_shared<host::Mesh>();
         trim->name = "Trim " + theme->name;
-        AddPatternedBox(*trim, {-w - t, h, frontZ - t}, {-w + capOverhang, h + capHeight, backZ + t},
+        const float o = capOverhang;
+        AddPatternedBox(*trim, {-w - t - o, h, frontZ - t - o}, {-w + o, h + capHeight, backZ + t + o},
                         SurfacePattern::Plain, seed);
-        AddPatternedBox(*trim, {w - capOverhang, h, frontZ - t}, {w + t, h + capHeight, backZ + t},
+        AddPatternedBox(*trim, {w - o, h, frontZ - t - o}, {w + t + o, h + capHeight, backZ + t + o},
                         SurfacePattern::Plain, seed);
-        AddPatternedBox(*trim, {-w + capOverhang, h, backZ - capOverhang},
-                        {w - capOverhang, h + capHeight, backZ + t}, SurfacePattern::Plain, seed);
+        AddPatternedBox(*trim, {-w + o, h, backZ - o}, {w - o, h + capHeight, backZ + t + o},
+                        SurfacePattern::Plain, seed);
         // The table's edge at the glass front.
         AddPatternedBox(*trim, {-w, 0, frontZ - 0.3f}, {w, 0.3f, frontZ}, SurfacePattern::Plain, seed);
         scene.CreateObject("Trim", &set.transform())

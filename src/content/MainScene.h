@@ -14,6 +14,9 @@ struct Layout {
     // Walls, lid and floor are slabs this thick; the walls reach this far below the floor's top.
     static constexpr float kWallThickness = 3.0f;
     static constexpr float kBelowFloor = 3.0f;
+    // What shows of a wall is this thick, standing on the inner side of its collider: thin walls
+    // leave the sky behind the room in sight around them.
+    static constexpr float kWallPictureThickness = 0.5f;
     static constexpr float kCeiling = 7.0f;
     // The stack pad's picture stands this far above the floor's top (y = 0): far enough apart in
     // depth at the camera's distance to be drawn cleanly, thin enough to look laid on the table.
