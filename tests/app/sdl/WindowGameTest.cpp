@@ -657,10 +657,19 @@ TEST_F(WindowGameScreens, EachThemesSetDiffersInTheBackdropAsWellAsTheFloor) {
     PlayerProgress start;
     start.tutorialDone = true;
     PlayerProgressHelper::SavePlayerProgress(start);
+    StartWindowGame();
+    if (!window) return;
     for (std::size_t i = 0; i < themes; ++i) {
-        StartWindowGame();
-        if (!window) return;
-        Until([&] { return Shown(PanelNameID::Menu); }, 5, "the menu shows");
+        // The menu over the first level of each theme in turn, as after going home from a level.
+        GameManager::instance().Progress.Level = int32_t(i) * perTheme;
+        GameManager::instance().GoToMenu();
+        Until(
+            [&] {
+                return Shown(PanelNameID::Menu) && LevelManager::instance().CurrentTheme ==
+                                                       AssetsConfiguration::instance()->ColorThemes[i];
+            },
+            5, "the menu shows over a level of the theme");
+        Frames(2);
         const std::string theme = LevelManager::instance().CurrentTheme->name;
         SCOPED_TRACE(theme);
         ASSERT_EQ(theme, AssetsConfiguration::instance()->ColorThemes[i]->name);
@@ -710,11 +719,6 @@ TEST_F(WindowGameScreens, EachThemesSetDiffersInTheBackdropAsWellAsTheFloor) {
         look.sky = statistics(sky, skyDetail);
         look.table = statistics(table, look.tableDetail);
         looks.push_back(look);
-        // The next game starts at the first level of the next theme, as saved when this one quits.
-        GameManager::instance().Progress.Level = int32_t(i + 1) * perTheme;
-        runtime->Quit();
-        runtime.reset();
-        window = nullptr;
     }
     ASSERT_EQ(looks.size(), themes);
     for (const Look& look : looks)
