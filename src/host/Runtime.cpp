@@ -2,14 +2,9 @@
 
 #include <algorithm>
 
-#include "host/platform/DataFolder.h"
 #include "host/platform/headless/HeadlessPlatform.h"
 
 namespace host {
-
-std::string Platform::DataFolder() const {
-    return DesktopDataFolder();
-}
 
 Runtime::Runtime(std::unique_ptr<Platform> platform)
     : platform_(platform ? std::move(platform) : std::make_unique<HeadlessPlatform>())
