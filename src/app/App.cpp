@@ -22,6 +22,7 @@
 #include "host/Runtime.h"
 #include "host/platform/Log.h"
 #include "host/platform/Random.h"
+#include "host/platform/Preferences.h"
 #include "host/platform/Storage.h"
 #include "host/platform/headless/HeadlessPlatform.h"
 

@@ -5,7 +5,7 @@
 #include "flow/GameManager.h"
 #include "gameplay/LevelManager.h"
 #include "host/platform/Haptics.h"
-#include "host/platform/Storage.h"
+#include "host/platform/Preferences.h"
 #include "interface/GUIGameplayPanel.h"
 
 namespace content {

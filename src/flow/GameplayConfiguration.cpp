@@ -4,6 +4,7 @@
 #include "flow/AssetReader.h"
 #include "flow/PlayerProgressHelper.h"
 #include "host/platform/Log.h"
+#include "host/platform/Preferences.h"
 #include "host/platform/Storage.h"
 
 void GameplayConfiguration::ClearAllGameFiles() {

@@ -12,6 +12,7 @@
 #include "host/platform/Haptics.h"
 #include "host/platform/Input.h"
 #include "host/platform/Log.h"
+#include "host/platform/Preferences.h"
 #include "host/platform/Storage.h"
 #include "host/scene/Scene.h"
 #include "host/time/Clock.h"
@@ -73,10 +74,11 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
     // The host's services that hold state, owned here so that every runtime starts clean: the
-    // log's recent lines, the data folder, the sounds and the haptic patterns played, the haptics switch and the
+    // log's recent lines, the data folder and its preferences, the sounds and the haptic patterns played, the haptics switch and the
     // layer names.
     LogBook& log() { return log_; }
     DataFolderChoice& dataFolder() { return dataFolder_; }
+    PreferenceStore& preferences() { return preferences_; }
     SoundRecord& sounds() { return sounds_; }
     LayerNames& layerNames() { return layerNames_; }
     HapticsRecord& haptics() { return haptics_; }
@@ -124,6 +126,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<Scene> scene_;
     DataFolderChoice dataFolder_{[this] { return platform_->DataFolder(); }};
+    PreferenceStore preferences_;
     std::vector<EventSystem*> eventSystems_;
     Runtime* previous_ = nullptr;
     int targetFrameRate_ = -1;

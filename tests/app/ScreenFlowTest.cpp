@@ -12,7 +12,7 @@
 #include "flow/GameManager.h"
 #include "host/platform/Analytics.h"
 #include "host/platform/Haptics.h"
-#include "host/platform/Storage.h"
+#include "host/platform/Preferences.h"
 #include "host/ui/Button.h"
 #include "host/ui/Graphic.h"
 #include "interface/GUISystem.h"

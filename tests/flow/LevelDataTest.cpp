@@ -14,6 +14,7 @@
 #include "flow/GameplayConfiguration.h"
 #include "flow/LevelSO.h"
 #include "flow/PlayerProgressHelper.h"
+#include "host/platform/Preferences.h"
 #include "host/platform/Storage.h"
 
 namespace {

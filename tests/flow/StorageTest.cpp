@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "FlowTestSupport.h"
+#include "host/platform/Preferences.h"
 #include "host/platform/Storage.h"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "host/Runtime.h"
 #include "host/platform/Log.h"
+#include "host/platform/Preferences.h"
 #include "host/platform/Storage.h"
 #include "host/platform/headless/HeadlessPlatform.h"
 
@@ -76,6 +77,30 @@ TEST(RuntimeServices, EachRuntimeHasItsOwnDataFolderThePlatformsUnlessOneIsChose
     EXPECT_FALSE(fs::exists(root / "other")) << "a chosen folder leaves the platform's alone";
     EXPECT_THROW(Storage::DataDir(), std::logic_error) << "no runtime, no data folder";
     fs::remove_all(root);
+}
+
+TEST(RuntimeServices, EachRuntimeReadsThePreferencesAfreshAndKeepsItsUnsavedChanges) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("breakbank-prefs-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    {
+        Runtime first;
+        ASSERT_TRUE(Storage::SetDataDir(folder.string()));
+        Preferences::SetInt("SfxOn", 0);
+        ASSERT_TRUE(Preferences::Save());
+        Preferences::SetInt("VibrationOn", 0);
+        {
+            Runtime second;
+            ASSERT_TRUE(Storage::SetDataDir(folder.string()));
+            EXPECT_EQ(Preferences::GetInt("SfxOn", 1), 0) << "saved, so on the disk";
+            EXPECT_FALSE(Preferences::HasKey("VibrationOn")) << "the first runtime's unsaved change";
+            Preferences::SetInt("SfxOn", 1);
+        }
+        EXPECT_EQ(Preferences::GetInt("SfxOn", 1), 0) << "the second runtime's change, never saved";
+        EXPECT_EQ(Preferences::GetInt("VibrationOn", 1), 0);
+    }
+    EXPECT_THROW(Preferences::HasKey("SfxOn"), std::logic_error) << "no runtime, no store";
+    fs::remove_all(folder);
 }
 
 TEST(RuntimeServices, ARuntimeEndedBeforeTheOneMadeAfterItLeavesThatOneCurrent) {

@@ -5,12 +5,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <limits>
 #include <system_error>
 #include <vector>
 
 #include <fcntl.h>
-#include <nlohmann/json.hpp>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -243,160 +241,6 @@ bool Storage::DeleteFile(const std::string& path, std::string* error) {
     if (errno == ENOENT) return true;
     SetError(error, "cannot delete " + path + ": " + ErrnoText(errno));
     return false;
-}
-
-// --- Preferences -------------------------------------------------------------------------------
-
-namespace {
-
-struct PreferenceState {
-    bool loaded = false;
-    std::string loadedFrom;
-    // The file is there but could not be read: it is never written over, so nothing in it is lost.
-    bool unreadable = false;
-    bool lastSaveFailed = false;
-    nlohmann::ordered_json values = nlohmann::ordered_json::object();
-    // Why the file was not taken: "<file>: why"; empty when it was, or when there was none.
-    std::string fault;
-};
-
-PreferenceState& Prefs() {
-    static PreferenceState state;
-    return state;
-}
-
-void LoadPreferences(PreferenceState& state, const std::string& path) {
-    state.loaded = true;
-    state.loadedFrom = path;
-    state.unreadable = false;
-    state.lastSaveFailed = false;
-    state.values = nlohmann::ordered_json::object();
-    state.fault.clear();
-    std::string text, error;
-    bool found = Storage::FileExists(path);
-    if (found && !Storage::ReadFile(path, text, &error)) {
-        state.unreadable = true;
-        Log("Preferences: " + error + "; settings changed now are not saved");
-        return;
-    }
-    const auto recovery = Storage::RecoverInterruptedWrites(path, [](const std::string& written) {
-        return nlohmann::ordered_json::parse(written, nullptr, /*allow_exceptions=*/false).is_object();
-    });
-    if (recovery.adopted) found = Storage::ReadFile(path, text, &error);
-    if (!found) return;
-    nlohmann::ordered_json parsed;
-    try {
-        parsed = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        // The message without nlohmann's "[json.exception.parse_error.101] " in front.
-        std::string why = e.what();
-        if (auto end = why.find("] "); !why.empty() && why.front() == '[' && end != std::string::npos)
-            why.erase(0, end + 2);
-        std::replace(why.begin(), why.end(), '\n', ' ');
-        state.fault = path + ": not valid JSON: " + why;
-    }
-    if (state.fault.empty() && !parsed.is_object())
-        state.fault = path + ": expected a JSON object of preferences {\"key\": value, ...}";
-    if (state.fault.empty()) state.values = std::move(parsed);
-}
-
-// LoadPreferences, and a log line for a file that was not taken.
-void LoadPreferencesOrLog(PreferenceState& state, const std::string& path) {
-    LoadPreferences(state, path);
-    if (!state.fault.empty()) Log("Preferences: " + state.fault + "; starting with no preferences");
-}
-
-// The store of the current data folder (a new folder means a new store).
-nlohmann::ordered_json& Values() {
-    auto& state = Prefs();
-    std::string path = Preferences::FilePath();
-    if (!state.loaded || state.loadedFrom != path) LoadPreferencesOrLog(state, path);
-    return state.values;
-}
-
-const nlohmann::ordered_json* Find(const std::string& key) {
-    auto& values = Values();
-    auto it = values.find(key);
-    return it == values.end() ? nullptr : &*it;
-}
-
-} // namespace
-
-std::string Preferences::FilePath() {
-    return Storage::DataDir() + "/prefs.json";
-}
-
-int Preferences::GetInt(const std::string& key, int defaultValue) {
-    const auto* value = Find(key);
-    if (!value || !value->is_number_integer()) return defaultValue;
-    auto number = value->get<long long>();
-    if (value->is_number_unsigned() && value->get<unsigned long long>() > std::numeric_limits<int>::max())
-        return defaultValue;
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
-        return defaultValue;
-    return static_cast<int>(number);
-}
-
-float Preferences::GetFloat(const std::string& key, float defaultValue) {
-    const auto* value = Find(key);
-    if (!value || !value->is_number()) return defaultValue;
-    return static_cast<float>(value->get<double>());
-}
-
-std::string Preferences::GetString(const std::string& key, const std::string& defaultValue) {
-    const auto* value = Find(key);
-    if (!value || !value->is_string()) return defaultValue;
-    return value->get<std::string>();
-}
-
-void Preferences::SetInt(const std::string& key, int value) {
-    Values()[key] = value;
-}
-void Preferences::SetFloat(const std::string& key, float value) {
-    Values()[key] = static_cast<double>(value);
-}
-void Preferences::SetString(const std::string& key, const std::string& value) {
-    Values()[key] = value;
-}
-bool Preferences::HasKey(const std::string& key) {
-    return Find(key) != nullptr;
-}
-void Preferences::DeleteKey(const std::string& key) {
-    Values().erase(key);
-}
-void Preferences::DeleteAll() {
-    Values() = nlohmann::ordered_json::object();
-}
-
-bool Preferences::Save() {
-    Values();
-    auto& state = Prefs();
-    state.lastSaveFailed = true;
-    if (state.unreadable) return false;
-    std::string text = Values().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    std::string error;
-    if (!Storage::WriteFileAtomic(FilePath(), text, &error)) {
-        Log("Preferences: " + error);
-        return false;
-    }
-    state.lastSaveFailed = false;
-    return true;
-}
-
-bool Preferences::LastSaveFailed() {
-    Values();
-    return Prefs().lastSaveFailed;
-}
-
-bool Preferences::Load(std::string* error) {
-    LoadPreferences(Prefs(), FilePath());
-    if (Prefs().fault.empty()) return true;
-    SetError(error, Prefs().fault);
-    return false;
-}
-
-void Preferences::Reload() {
-    LoadPreferencesOrLog(Prefs(), FilePath());
 }
 
 } // namespace host

@@ -1,7 +1,6 @@
 #pragma once
-// The application's private data folder, whole-file reads and crash-safe writes, and the key-value
-// preference store kept in that folder. Nothing here throws: failures come back as false plus a
-// one-line reason.
+// The application's private data folder, whole-file reads and crash-safe writes. Nothing here
+// throws (but the data folder needs a runtime): failures come back as false plus a one-line reason.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -62,33 +61,6 @@ public:
     static bool FileExists(const std::string& path);
     // Deletes a file; a file that is not there counts as deleted.
     static bool DeleteFile(const std::string& path, std::string* error = nullptr);
-};
-
-// Key-value preferences (ints, floats, strings) kept as "prefs.json" in the data folder. Changes
-// live in memory until Save(). A value read as another kind than it was stored as gives the
-// default (an int key does read as a float, since every int is a number).
-class Preferences {
-public:
-    static int GetInt(const std::string& key, int defaultValue = 0);
-    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
-    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
-    static void SetInt(const std::string& key, int value);
-    static void SetFloat(const std::string& key, float value);
-    static void SetString(const std::string& key, const std::string& value);
-    static bool HasKey(const std::string& key);
-    static void DeleteKey(const std::string& key);
-    static void DeleteAll();
-    // Writes the store to the data folder; false (and a log line) when it cannot. A file that was
-    // there but could not be read is left as it is (false, logged once when it was read).
-    static bool Save();
-    // Whether the latest Save() of the current store failed (false before any).
-    static bool LastSaveFailed();
-    // Drops unsaved changes and reads the file again.
-    static void Reload();
-    // Like Reload(), but says what is wrong instead of logging it: false with "<file>: why" when
-    // the file is there but is no JSON object (the store is then empty).
-    static bool Load(std::string* error);
-    static std::string FilePath();
 };
 
 } // namespace host
