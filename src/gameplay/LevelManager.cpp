@@ -20,6 +20,7 @@
 #include "gameplay/DestroyableObstacle.h"
 #include "gameplay/Motion.h"
 #include "gameplay/Room.h"
+#include "host/Runtime.h"
 #include "host/platform/Log.h"
 #include "host/platform/Random.h"
 #include "host/render/Camera.h"
@@ -281,10 +282,10 @@ void LevelManager::MoveHeldCoin() {
 }
 
 void LevelManager::BringBackStrayCoins() {
-    if (!PlayRoom) return;
     // Every coin of a level is a child of the level root; merging and flying coins are kinematic
     // and go where their flight takes them. A sleeping coin has not moved since it was last looked
-    // at (anything that moves a body wakes it).
+    // at (anything that moves a body wakes it), so while every body sleeps there is nothing to see.
+    if (!PlayRoom || host::Runtime::Current().physics().AllDynamicBodiesAsleep()) return;
     for (host::Transform* child : transform().children()) {
         if (!child->gameObject().activeInHierarchy()) continue;
         Coin* coin = child->gameObject().GetComponent<Coin>();

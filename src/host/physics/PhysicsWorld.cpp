@@ -80,6 +80,12 @@ int PhysicsWorld::awakeBodyCount() const {
     return n;
 }
 
+bool PhysicsWorld::AllDynamicBodiesAsleep() const {
+    for (const Rigidbody* rb : impl_->bodies)
+        if (!rb->kinematic_ && rb->internals_->body->getActivationState() != ISLAND_SLEEPING) return false;
+    return true;
+}
+
 int PhysicsWorld::staticColliderCount() const {
     return static_cast<int>(impl_->statics.size());
 }

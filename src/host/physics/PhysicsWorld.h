@@ -96,6 +96,10 @@ public:
     int OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask, Collider** buffer, int capacity,
                    OverlapCache& cache) const;
 
+    // No dynamic body in the world is awake (kinematic bodies aside): nothing can have moved since
+    // the last step unless a script moves it.
+    bool AllDynamicBodiesAsleep() const;
+
     // Bookkeeping, for tests and benchmarks.
     int bodyCount() const;
     int awakeBodyCount() const;
