@@ -3,6 +3,7 @@
 #include "core/MathHelper.h"
 #include "core/Vector3Extensions.h"
 #include "gameplay/CoinMerger.h"
+#include "gameplay/LevelManager.h"
 #include "gameplay/Motion.h"
 
 using host::Vector3;
@@ -32,11 +33,13 @@ void Coin::CheckSwiped() {
         MathHelper::DirectionTo(Vector3Extensions::noY(transform().position()),
                                 Vector3Extensions::noY(CoinMerger::instance().transform().position()));
     const Vector3 h = Vector3Extensions::noYnormalized(v);
-    if (glm::dot(d, h) >= 0.5f) _isSwiped = true;
+    if (glm::dot(d, h) < 0.5f) return;
+    _isSwiped = true;
+    LevelManager::instance().SteerFlickedCoin(*this);
 }
 
-void Coin::OnPhysicsStep() {
-    if (!_isSwiped && !_wasSwiped) return; // most coins, most of the time
+void Coin::SteerFlick() {
+    if (!_isSwiped && !_wasSwiped) return;
     const float step = host::Time().fixedDeltaTime();
     host::Rigidbody& body = *Rigidbody;
     if (_isSwiped) {

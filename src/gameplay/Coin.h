@@ -1,6 +1,6 @@
 #pragma once
-// A coin in a level: a physical body with a face value. A coin flicked toward the tray steers
-// itself into the tray's magnetism area; everything else is done to it by its managers.
+// A coin in a level: a physical body with a face value. A coin flicked toward the tray is steered
+// into the tray's magnetism area; everything else is done to it by its managers.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -27,7 +27,10 @@ public:
     static Coin* Of(const host::Collider& collider);
 
     void OnCreate() override;
-    void OnPhysicsStep() override;
-    // Decides whether a released coin was flicked toward the tray.
+    // Decides whether a released coin was flicked toward the tray; a flicked coin is handed to the
+    // level manager, which steers it every physics step until it has arrived and slowed down.
     void CheckSwiped();
+    // One physics step of a flicked coin's way into the tray's magnetism area (nothing for a coin
+    // that is not on its way).
+    void SteerFlick();
 };

@@ -261,8 +261,23 @@ void LevelManager::RunCountdown() {
 
 void LevelManager::OnPhysicsStep() {
     BringBackStrayCoins();
-    if (_levelEnded || !_inputHeld || !_selectedCoin) return;
-    MoveHeldCoin();
+    if (!_levelEnded && _inputHeld && _selectedCoin) MoveHeldCoin();
+    SteerFlickedCoins();
+}
+
+void LevelManager::SteerFlickedCoin(Coin& coin) {
+    for (const host::Ref<Coin>& c : _flickedCoins)
+        if (c.get() == &coin) return;
+    _flickedCoins.emplace_back(coin);
+}
+
+void LevelManager::SteerFlickedCoins() {
+    if (_flickedCoins.empty()) return;
+    for (const host::Ref<Coin>& coin : _flickedCoins)
+        if (coin && coin->isActiveAndEnabled()) coin->SteerFlick();
+    std::erase_if(_flickedCoins, [](const host::Ref<Coin>& coin) {
+        return !coin || (!coin->_isSwiped && !coin->_wasSwiped);
+    });
 }
 
 void LevelManager::MoveHeldCoin() {

@@ -84,6 +84,10 @@ public:
     // way back onto the field; in the order of the level root's children.
     std::vector<int32_t> ValuesInPlay() const;
 
+    // Steers a coin flicked toward the tray from the next physics step on, until it has arrived and
+    // slowed down (or was put back on the table).
+    void SteerFlickedCoin(Coin& coin);
+
 private:
     void BreakBankUnderPointer();
     // The press in progress began on a button or a popup: only the release of a coin held from an
@@ -97,6 +101,9 @@ private:
     void LetGoOfCoin();
     void MoveHeldCoin();
     void BringBackStrayCoins();
+    // The flicked coins' steering, in the order they were flicked (each steers only itself).
+    void SteerFlickedCoins();
+    std::vector<host::Ref<Coin>> _flickedCoins;
     // Flies a coin of the reward to the wallet's icon; there the shown wallet rolls up by its value.
     void PayOut(Coin& coin, host::Vector3 target);
     // The shown wallet during the payout: what it held before, and what has arrived since.
