@@ -35,6 +35,7 @@ void Collider::SetCenter(Vector3 center) {
 }
 
 void Collider::ShapeChanged() {
+    internals_->boundsVersion = 0;
     if (PhysicsWorld* world = internals_->world)
         world->impl().ColliderChanged(*this, true);
     else
@@ -43,10 +44,22 @@ void Collider::ShapeChanged() {
 
 Bounds Collider::bounds() const {
     const Transform& t = transform();
+    ColliderInternals& ci = *internals_;
+    const float minScale = ci.world ? ci.world->settings().minScale : PhysicsSettings{}.minScale;
+    // A collider of a body also moves with the body's pose written back by the physics step, which
+    // leaves the transform's version as it was: only a static one keeps its bounds.
+    const bool keep = ci.staticIndex >= 0;
+    const std::uint64_t version = keep ? t.version() : 0;
+    if (keep && version == ci.boundsVersion && minScale == ci.boundsMinScale) return ci.bounds;
     Quaternion q = t.rotation();
     Vector3 origin = t.position() + q * (center_ * t.lossyScale());
-    float minScale = internals_->world ? internals_->world->settings().minScale : PhysicsSettings{}.minScale;
-    return ShapeBounds(origin, q, bullet::ClampScale(t.lossyScale(), minScale));
+    const Bounds b = ShapeBounds(origin, q, bullet::ClampScale(t.lossyScale(), minScale));
+    if (keep) {
+        ci.boundsVersion = version;
+        ci.boundsMinScale = minScale;
+        ci.bounds = b;
+    }
+    return b;
 }
 
 Rigidbody* Collider::attachedRigidbody() const {

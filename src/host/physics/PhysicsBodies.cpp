@@ -93,6 +93,7 @@ void PhysicsWorld::Impl::AddStatic(Collider& c) {
     if (!ShapeCurrent(c, scale)) BuildShape(c, scale);
     AddOwnObject(c, ShapePose(c));
     ci.version = c.transform().version();
+    ci.boundsVersion = 0; // it may have moved with a body since it was last static
     ci.staticIndex = static_cast<int>(statics.size());
     statics.push_back(&c);
 }

@@ -27,6 +27,11 @@ struct ColliderInternals {
     int staticIndex = -1;                           // in Impl::statics while static
     std::uint64_t version = 0;                      // transform version at the last sync
     btTransform local = btTransform::getIdentity(); // attached: the shape's pose in the body's frame
+    // The last world bounds of a static collider and the transform version and smallest scale they
+    // were taken at (version 0: none). Only a script moves a static collider, which bumps the version.
+    std::uint64_t boundsVersion = 0;
+    float boundsMinScale = 0;
+    Bounds bounds;
 };
 
 struct BodyInternals {
