@@ -37,6 +37,17 @@ void WorldToUIPanel::OnUpdate() {
 
 void WorldToUIPanel::PlaceAt(host::Vector3 worldPosition) {
     if (!_cam || !UiPanel) return;
+    const Placement now{worldPosition,
+                        _cam.get(),
+                        _cam->transform().version(),
+                        _cam->fieldOfView,
+                        host::Runtime::Current().screenSize(),
+                        Offset,
+                        UiPanel.get(),
+                        UiPanel->transform().version(),
+                        _started};
+    // Placed so already, and nothing moved the element since: it would land where it is.
+    if (_placed == now && UiPanel->anchoredPosition == _placedAt) return;
     if (_started) TakeHalfScreen();
     currentScreenPos = _cam->WorldToScreenPoint(worldPosition);
     // The anchored position is in the canvas's reference pixels: screen pixels are scaled into
@@ -44,6 +55,8 @@ void WorldToUIPanel::PlaceAt(host::Vector3 worldPosition) {
     const float toCanvas = 1.0f / UiPanel->scaleFactor();
     UiPanel->anchoredPosition = {Offset.x + (currentScreenPos.x - halfWidth) * toCanvas,
                                  Offset.y + (currentScreenPos.y - halfHeight) * toCanvas};
+    _placed = now;
+    _placedAt = UiPanel->anchoredPosition;
 }
 
 void WorldToUIPanel::RemapReferences(const host::ReferenceMap& map) {

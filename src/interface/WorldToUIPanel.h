@@ -1,6 +1,9 @@
 #pragma once
 // An interface element that follows a point of the 3D world: the point's screen position, relative
 // to the screen centre, plus an offset becomes the element's anchored position.
+#include <cstdint>
+#include <optional>
+
 #include "host/scene/Component.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Graphic.h"
@@ -38,7 +41,10 @@ public:
     void ShowOnPos(bool show, host::Vector3 pos);
     void Hide();
 
-    void OnCreate() override { _started = false; } // a copy of a started element starts anew
+    void OnCreate() override { // a copy of a started element starts anew
+        _started = false;
+        _placed.reset();
+    }
     void OnStart() override;
     void OnUpdate() override;
     void RemapReferences(const host::ReferenceMap& map) override;
@@ -47,4 +53,22 @@ private:
     void TakeHalfScreen();
     void PlaceAt(host::Vector3 worldPosition);
     bool _started = false;
+
+    // What a placement depends on: the point, the camera's pose and lens, the screen, the offset and
+    // the element (its version changes when it or an ancestor is moved or given another parent).
+    struct Placement {
+        host::Vector3 world{0};
+        const host::Camera* camera = nullptr;
+        std::uint64_t cameraVersion = 0;
+        float fieldOfView = 0;
+        host::Vector2 screen{0};
+        host::Vector2 offset{0};
+        const host::RectTransform* panel = nullptr;
+        std::uint64_t panelVersion = 0;
+        bool started = false;
+        bool operator==(const Placement&) const = default;
+    };
+    // The last placement and the position it gave, kept while nothing else moves the element.
+    std::optional<Placement> _placed;
+    host::Vector2 _placedAt{0};
 };
