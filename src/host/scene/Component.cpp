@@ -22,11 +22,11 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::OnUpdate() {
-    if (owner_) owner_->scene().DropFromUpdates(*this);
+    if (owner_) owner_->scene().HasNoOwnUpdate(*this);
 }
 
 void Component::OnPhysicsStep() {
-    if (owner_) owner_->scene().DropFromPhysicsSteps(*this);
+    if (owner_) owner_->scene().HasNoOwnPhysicsStep(*this);
 }
 
 bool Component::isActiveAndEnabled() const {

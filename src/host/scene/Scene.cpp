@@ -103,10 +103,15 @@ void Scene::CallCreateAndEnable(Component& c) {
     if (c.destroyed_ || c.created_) return;
     c.registryIndex_ = registry_.size();
     registry_.push_back(&c);
-    c.updateIndex_ = updaters_.size();
-    updaters_.push_back(&c);
-    c.stepIndex_ = steppers_.size();
-    steppers_.push_back(&c);
+    const std::type_index type(typeid(c));
+    if (!typesWithoutUpdate_.contains(type)) {
+        c.updateIndex_ = updaters_.size();
+        updaters_.push_back(&c);
+    }
+    if (!typesWithoutStep_.contains(type)) {
+        c.stepIndex_ = steppers_.size();
+        steppers_.push_back(&c);
+    }
     c.created_ = true;
     c.OnCreate();
     if (!c.destroyed_ && c.isActiveAndEnabled() && !c.enabledHookCalled_) Enable(c);
@@ -119,6 +124,34 @@ void Scene::Enable(Component& c) {
         toStart_.push_back(&c);
     }
     c.OnEnable();
+}
+
+// Every component of the type leaves a frame-loop list: when one of them showed that the type has
+// no hook of its own, the others (some perhaps not running yet) have none either.
+bool Scene::DropType(const std::type_info& type, std::vector<Component*>& list,
+                     std::size_t Component::*index) {
+    bool dropped = false;
+    for (Component*& c : list)
+        if (c && typeid(*c) == type) {
+            c->*index = Component::kNotListed;
+            c = nullptr;
+            dropped = true;
+        }
+    return dropped;
+}
+
+void Scene::HasNoOwnUpdate(Component& c) {
+    if (typesWithoutUpdate_.insert(std::type_index(typeid(c))).second &&
+        DropType(typeid(c), updaters_, &Component::updateIndex_))
+        listHoles_ = true;
+    DropFromUpdates(c);
+}
+
+void Scene::HasNoOwnPhysicsStep(Component& c) {
+    if (typesWithoutStep_.insert(std::type_index(typeid(c))).second &&
+        DropType(typeid(c), steppers_, &Component::stepIndex_))
+        listHoles_ = true;
+    DropFromPhysicsSteps(c);
 }
 
 void Scene::DropFromUpdates(Component& c) {

@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -90,9 +92,9 @@ public:
     void OnActiveChanged(GameObject& object, bool wasActive);
     void OnEnabledChanged(Component& component);
     void OnParentChanged(GameObject& object, Transform* oldParent);
-    // A component without an OnUpdate / OnPhysicsStep of its own leaves the list for it.
-    void DropFromUpdates(Component& component);
-    void DropFromPhysicsSteps(Component& component);
+    // A component without an OnUpdate / OnPhysicsStep of its own: its type leaves the list for it.
+    void HasNoOwnUpdate(Component& component);
+    void HasNoOwnPhysicsStep(Component& component);
 
 private:
     static int ComponentIndex(const GameObject& object, const Component& component);
@@ -102,6 +104,11 @@ private:
     GameObject& CopyHierarchy(const GameObject& original, Transform* parent, ReferenceMap& map,
                               std::vector<GameObject*>& created);
     void CallCreateAndEnable(Component& c);
+    // Takes one component off the list.
+    void DropFromUpdates(Component& component);
+    void DropFromPhysicsSteps(Component& component);
+    static bool DropType(const std::type_info& type, std::vector<Component*>& list,
+                         std::size_t Component::*index);
     // Calls OnEnable, and queues the component's OnStart if it has not started yet.
     void Enable(Component& c);
     // Takes a component that goes out of every list of the frame loop.
@@ -120,6 +127,10 @@ private:
     std::vector<Component*> toStart_;
     std::vector<Component*> starting_;
     bool listHoles_ = false; // some list has an empty slot, closed at the end of the frame
+    // Component types whose base OnUpdate / OnPhysicsStep ran (they have none of their own): their
+    // components are not listed for it, including those not running yet (on inactive objects).
+    std::unordered_set<std::type_index> typesWithoutUpdate_;
+    std::unordered_set<std::type_index> typesWithoutStep_;
     std::vector<GameObject*> pendingDestroy_;
     bool inDestroy_ = false;
 };

@@ -1,6 +1,7 @@
 // The scene model: hooks and their order, references, copies, destruction and lookups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -154,6 +155,47 @@ TEST_F(SceneTest, StartsAndUpdatesKeepCreationOrderThroughSwitchingAndDestructio
     EXPECT_EQ(frame(), (E{"f:start", "h:start", "a:update", "b:update", "d:update", "e:update", "f:update",
                           "h:update"}));
     (void)d;
+}
+
+// A type whose components have no update or physics step of their own leaves the frame loop as a
+// whole, also its components that were not running yet; a type derived from it that has its own
+// hooks keeps them, whenever and wherever its components are made.
+TEST_F(SceneTest, ATypeWithoutHooksLeavesTheFrameLoopAndOneDerivedWithHooksKeepsThem) {
+    struct Plain : Component {};
+    struct Busy : Plain {
+        std::string label;
+        void OnUpdate() override { Record(label + ":update"); }
+        void OnPhysicsStep() override { Record(label + ":step"); }
+    };
+    auto make = [&](auto type, const char* label, bool active) -> GameObject& {
+        GameObject& o = scene.CreateObject(label);
+        o.SetActive(active);
+        auto& c = o.AddComponent<decltype(type)>();
+        if constexpr (std::is_same_v<decltype(type), Busy>) c.label = label;
+        return o;
+    };
+    GameObject& sleeper = make(Plain{}, "p0", false); // listed before its type is known
+    make(Plain{}, "p1", true);
+    GameObject& late = make(Busy{}, "b0", false);
+    auto frames = [&](int n) {
+        events.clear();
+        for (int i = 0; i < n; ++i)
+            rt.RunFrame();
+        return events;
+    };
+    using E = std::vector<std::string>;
+    EXPECT_EQ(frames(3), E{}) << "the plain ones run their base hooks and leave";
+    sleeper.SetActive(true);
+    late.SetActive(true);
+    make(Plain{}, "p2", true);
+    make(Busy{}, "b1", true);
+    // 3 frames of 1/60 s hold 2 physics steps of 0.02 s at this point of game time.
+    const E got = frames(3);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "b0:update"), 3);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "b1:update"), 3);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "b0:step"), std::count(got.begin(), got.end(), "b1:step"));
+    EXPECT_GE(std::count(got.begin(), got.end(), "b0:step"), 2);
+    EXPECT_EQ(got.size(), 6u + 2u * static_cast<std::size_t>(std::count(got.begin(), got.end(), "b0:step")));
 }
 
 // Active in the hierarchy by its definition: the own flag and every ancestor's.
