@@ -1,6 +1,9 @@
 // An interface element pinned to a point of the world through the main camera.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "core/Tags.h"
 #include "host/render/Camera.h"
 #include "interface/InterfaceTestSupport.h"
@@ -95,6 +98,61 @@ TEST_F(WorldToUIPanelTest, ShownForATargetItFollowsUntilTheTargetIsGone) {
     rt.RunFrame();
     EXPECT_EQ(placed(), last);
     EXPECT_TRUE(follower.updatePos) << "left set";
+}
+
+// While it follows, whatever moves the element off its point is followed in the next frame: the
+// camera turned, moved with its parent or given another lens, the screen resized, the offset
+// changed, the element moved by other code or given a canvas of another scale.
+TEST_F(WorldToUIPanelTest, AFollowingElementIsPlacedAgainWhenAnythingItsPlaceDependsOnChanges) {
+    host::GameObject& rig = rt.scene().CreateObject("rig");
+    camera.transform().SetParent(&rig.transform());
+    host::GameObject& otherCanvas = rt.scene().CreateObject("Other canvas");
+    otherCanvas.AddComponent<host::Canvas>().referenceResolution = {540, 960};
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<Change> changes = {
+        {"the camera turns",
+         [&] {
+             camera.transform().SetRotation(host::EulerDegrees({50, 5, 0}));
+         }},
+        {"the camera's parent moves",
+         [&] {
+             rig.transform().SetPosition({1, 0.5f, 0});
+         }},
+        {"the camera's lens", [&] { camera.fieldOfView += 7; }},
+        {"the screen",
+         [&] {
+             platform().Resize({768, 1024});
+         }},
+        {"the offset",
+         [&] {
+             follower.Offset = {-9, 3};
+         }},
+        {"other code moves the element",
+         [&] {
+             element.GetComponent<host::RectTransform>()->anchoredPosition = {400, -300};
+         }},
+        {"another canvas", [&] { element.transform().SetParent(&otherCanvas.transform()); }},
+        {"the target moves",
+         [&] {
+             target.transform().SetPosition({-1, 0, 2});
+         }},
+    };
+    rt.RunFrame();
+    follower.Show(true, target.transform());
+    target.transform().SetPosition({2, 1, 0});
+    rt.RunFrame();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        rt.RunFrame();
+        const host::Vector2 half = rt.screenSize() * 0.5f;
+        EXPECT_EQ(follower.halfWidth, half.x);
+        EXPECT_EQ(follower.currentScreenPos, camera.WorldToScreenPoint(target.transform().position()));
+        ExpectNear(placed(), Expected(target.transform().position(), half));
+    }
 }
 
 TEST_F(WorldToUIPanelTest, HidingOrShowingOffStopsNothingButTheElement) {
