@@ -111,22 +111,26 @@ struct WindowField {
     const host::Renderer::FrameStats& stats() { return platform->window().renderer()->lastFrameStats(); }
 };
 
-// Frame CPU time with `count` coins falling and settling on the table, after one second of spill.
+// Frame time with `count` coins falling and settling on the table, after one second of spill, with
+// the shadow map on (second argument 1) or off (0): compare the two rows of one coin count for what
+// shadows cost.
 void BM_WindowFrame(benchmark::State& state) {
     if (const std::string why = NoDisplayReason(); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }
     const int count = static_cast<int>(state.range(0));
+    const bool shadows = state.range(1) != 0;
     WindowField field;
     std::string error;
     if (!field.Open(count, 7, error)) {
         state.SkipWithError(("no window: " + error).c_str());
         return;
     }
+    field.platform->window().renderer()->SetShadows(shadows);
     for (int f = 0; f < 60; ++f)
         field.runtime->RunFrame();
-    long drawCalls = 0, instances = 0, triangles = 0, frames = 0;
+    long drawCalls = 0, instances = 0, triangles = 0, casters = 0, frames = 0;
     field.platform->renderSeconds = 0;
     int minDraws = 1 << 30, maxDraws = 0;
     for (auto _ : state) {
@@ -135,12 +139,15 @@ void BM_WindowFrame(benchmark::State& state) {
         drawCalls += s.drawCalls;
         instances += s.instances;
         triangles += s.triangles;
+        casters += s.shadowCasters;
         minDraws = std::min(minDraws, s.drawCalls);
         maxDraws = std::max(maxDraws, s.drawCalls);
         ++frames;
     }
     const auto perFrame = [&](long total) { return static_cast<double>(total) / std::max(1L, frames); };
     state.counters["coins"] = count;
+    state.counters["shadows"] = shadows ? 1 : 0;
+    state.counters["shadow_casters"] = perFrame(casters);
     state.counters["draw_calls"] = perFrame(drawCalls);
     state.counters["draw_calls_min"] = minDraws;
     state.counters["draw_calls_max"] = maxDraws;
@@ -307,7 +314,11 @@ void BM_PeakMemoryAutoplay(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_WindowFrame)->Arg(25)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WindowFrame)
+    ->ArgsProduct({{25, 100, 200, 400}, {0, 1}})
+    ->ArgNames({"coins", "shadows"})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartupInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PeakMemoryAutoplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

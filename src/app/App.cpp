@@ -115,6 +115,7 @@ struct Options {
     std::string resources;
     std::string dumpState;
     std::string screen;
+    bool noShadows = false;
 };
 
 // The --screen size, or `fallback` without one (the option's check has read it already).
@@ -205,6 +206,7 @@ int RunGame(const Options& options, const host::WindowOpener& openWindow) {
         const host::Vector2 size = ScreenSize(options, {settings.width, settings.height});
         settings.width = static_cast<int>(size.x);
         settings.height = static_cast<int>(size.y);
+        settings.shadows = !options.noShadows;
         auto opened = openWindow ? openWindow(settings, error) : nullptr;
         if (!opened) return RunFailed("Cannot open the game window: " + error);
         opened->script().Schedule(script);
@@ -265,6 +267,9 @@ int RunApp(int argc, char** argv, const host::WindowOpener& openWindow) {
                    "Screen size in pixels, WIDTHxHEIGHT: the window's (default 540x960) or, with "
                    "--headless, the virtual screen's (default 720x1280)")
         ->check(kScreenSize);
+    app.add_flag(
+        "--no-shadows", options.noShadows,
+        "Draw the scene without shadows (window build; for slow devices, and to see what they cost)");
     app.add_option("--dump-state", options.dumpState,
                    "When the run ends, write what is on screen as JSON to this file: state, level, "
                    "wallet, bank, tray label, panels, coins (exit status 1 if it cannot be written)");

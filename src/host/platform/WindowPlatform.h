@@ -20,6 +20,8 @@ struct WindowSettings {
     // A window that is never shown (tests).
     bool hidden = false;
     bool vsync = true;
+    // The light casts shadows (a shadow map); off for slow devices and to measure what they cost.
+    bool shadows = true;
 };
 
 class WindowPlatform : public Platform {

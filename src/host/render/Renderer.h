@@ -1,6 +1,6 @@
 #pragma once
 // What a graphics back end does for the window build: draws one frame of the runtime's scene (the
-// 3D view lit by one light, blob shadows, coin faces, particles, then the interface) and reads the
+// 3D view lit by one light with its shadows, coin faces, particles, then the interface) and reads the
 // frame back. A back end for another graphics API is a new folder beside gl/ with one class that
 // derives from this.
 #include "host/render/Screenshot.h"
@@ -21,7 +21,8 @@ public:
         // Mesh renderers drawn, and the instanced draws they took.
         int meshRenderers = 0;
         int meshBatches = 0;
-        int blobShadows = 0;
+        // Instances drawn into the shadow map (0 with shadows off).
+        int shadowCasters = 0;
         int coinFaces = 0;
     };
 
@@ -36,6 +37,10 @@ public:
     virtual const FrameStats& lastFrameStats() const = 0;
     // What the framebuffer holds now (the frame drawn last), rows from the top down, opaque.
     virtual PixelImage ReadPixels(Vector2 size) = 0;
+    // Whether the light casts shadows (on by default): off for slow devices, and to measure what
+    // they cost.
+    virtual void SetShadows(bool on) = 0;
+    virtual bool shadows() const = 0;
 };
 
 } // namespace host

@@ -19,11 +19,14 @@
 #include "flow/PlayerProgressHelper.h"
 #include "gameplay/Coin.h"
 #include "gameplay/CoinMerger.h"
+#include "gameplay/DestroyableObstacle.h"
 #include "gameplay/LevelManager.h"
 #include "host/platform/Storage.h"
 #include "host/platform/sdl/SdlPlatform.h"
 #include "host/render/Camera.h"
+#include "host/render/Light.h"
 #include "host/render/MeshRenderer.h"
+#include "host/render/gl/GlRenderer.h"
 #include "host/ui/Button.h"
 #include "interface/GUIPanel.h"
 #include "interface/GUISystem.h"
@@ -732,6 +735,112 @@ TEST_F(WindowGameScreens, EachThemesSetDiffersInTheBackdropAsWellAsTheFloor) {
             EXPECT_GT(glm::distance(looks[i].sky, looks[j].sky), 30.0f) << "the same sky";
             EXPECT_GT(glm::distance(looks[i].table, looks[j].table), 30.0f) << "the same table";
         }
+}
+
+// The light casts real shadows. A coin held up over the table throws its shadow along the floor
+// away from the light, while the floor as far toward the light is lit like open floor (not a dark
+// ring all round); a coin standing on its rim is dark on the floor right at its foot (the shadow
+// does not float off the caster); open floor away from everything looks the same with shadows on
+// as with them off (no speckled self-shadowing); with shadows switched off the shadow's place is lit
+// like open floor.
+TEST_F(WindowGameScreens, ACoinCastsItsShadowAwayFromTheLightAndTheSwitchTurnsItOff) {
+    PlayerProgress start;
+    start.Level = 2;
+    start.tutorialDone = true;
+    PlayerProgressHelper::SavePlayerProgress(start);
+    StartWindowGame();
+    if (!window) return;
+    Until([&] { return Shown(PanelNameID::Menu); }, 5, "the menu shows");
+    GameManager::instance().StartFirstLevel();
+    Until([&] { return Shown(PanelNameID::Gameplay); }, 5, "play shows");
+    auto* renderer = dynamic_cast<host::GlRenderer*>(window->renderer());
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_TRUE(renderer->shadows()) << "on unless switched off";
+    // The bank (a big caster) out of the way, so the middle of the table is open floor.
+    for (DestroyableObstacle* bank : runtime->scene().FindObjectsOfType<DestroyableObstacle>())
+        bank->gameObject().SetActive(false);
+    host::Camera* camera = host::Camera::main();
+    LevelManager& level = LevelManager::instance();
+    const CoinDescription* d = level.CurrentTheme->FindCoinDescription(10);
+    ASSERT_NE(d, nullptr);
+    // A light from high on the left and behind the table, so shadows fall toward the camera.
+    host::Light* light = host::Light::main();
+    ASSERT_NE(light, nullptr);
+    light->toLight = glm::normalize(host::Vector3(-0.4f, 1.0f, 0.25f));
+    // Along the floor away from the light, and how far a shadow falls per unit of height.
+    const host::Vector3 toLight = light->toLight;
+    const host::Vector3 away = glm::normalize(host::Vector3(-toLight.x, 0, -toLight.z));
+    const float run = glm::length(host::Vector2(toLight.x, toLight.z)) / toLight.y;
+
+    const float height = 1.6f;
+    const host::Vector3 below(-0.6f, 0, -1.2f);
+    const host::Vector3 rimFoot(1.6f, 0, 0.4f);
+    const host::Vector3 openFloor(-1.2f, 0, 1.6f);
+    auto place = [&](host::Vector3 at, host::Quaternion turn) {
+        Coin& coin = runtime->scene().Instantiate(*level.FindTemplate(10), at, turn, &level.transform());
+        coin.Rigidbody->SetKinematic(true);
+        return &coin;
+    };
+    place(below + host::Vector3(0, height, 0), host::IdentityRotation());
+    // On its rim, its faces toward and away from the light.
+    const host::Quaternion upright =
+        glm::angleAxis(glm::half_pi<float>(), glm::normalize(glm::cross(host::Vector3(0, 1, 0), away)));
+    place(rimFoot + host::Vector3(0, d->Radius, 0), upright);
+    Frames(2);
+
+    // Mean luminance of 7 x 7 pixels around a floor point.
+    auto patch = [&](const host::PixelImage& picture, host::Vector3 at) {
+        const host::Vector3 p = camera->WorldToScreenPoint(at);
+        double sum = 0;
+        int n = 0;
+        for (int y = int(p.y) - 3; y <= int(p.y) + 3; ++y)
+            for (int x = int(p.x) - 3; x <= int(p.x) + 3; ++x) {
+                sum += Luminance(PixelAt(picture, x, y));
+                ++n;
+            }
+        return sum / n;
+    };
+    // The largest change of luminance between two pictures over 41 x 41 pixels around a floor
+    // point.
+    auto largestChange = [&](const host::PixelImage& a, const host::PixelImage& b, host::Vector3 at) {
+        const host::Vector3 p = camera->WorldToScreenPoint(at);
+        double largest = 0;
+        for (int y = int(p.y) - 20; y <= int(p.y) + 20; ++y)
+            for (int x = int(p.x) - 20; x <= int(p.x) + 20; ++x)
+                largest =
+                    std::max(largest, std::abs(Luminance(PixelAt(a, x, y)) - Luminance(PixelAt(b, x, y))));
+        return largest;
+    };
+    // Inside the held coin's shadow on its far side (nearer it the coin hides the floor from the
+    // camera), and the same point mirrored toward the light.
+    const host::Vector3 shadowOfHeld = below + away * (height * run + 0.75f * d->Radius);
+    const host::Vector3 mirrorOfIt = below - away * (height * run + 0.75f * d->Radius);
+    const host::Vector3 atTheFoot = rimFoot + away * (d->Thickness * 0.5f + 0.15f);
+    // Each point is floor the camera sees, not the coin drawn over it.
+    const host::Vector3 heldOnScreen = camera->WorldToScreenPoint(below + host::Vector3(0, height, 0));
+    const float heldPixels =
+        std::abs(camera->WorldToScreenPoint(below + host::Vector3(d->Radius, height, 0)).x - heldOnScreen.x);
+    for (const host::Vector3& at : {shadowOfHeld, mirrorOfIt}) {
+        const host::Vector3 p = camera->WorldToScreenPoint(at);
+        ASSERT_GT(glm::distance(host::Vector2(p), host::Vector2(heldOnScreen)), heldPixels + 6);
+    }
+
+    const host::PixelImage lit = Capture();
+    EXPECT_GT(window->renderer()->lastFrameStats().shadowCasters, 0);
+    renderer->SetShadows(false);
+    const host::PixelImage unlit = Capture();
+    EXPECT_EQ(window->renderer()->lastFrameStats().shadowCasters, 0);
+    renderer->SetShadows(true);
+
+    // The table may have a pattern, so each point is measured against itself without shadows.
+    for (const host::Vector3& at : {shadowOfHeld, atTheFoot}) {
+        const double off = patch(unlit, at);
+        EXPECT_LT(patch(lit, at), 0.8 * off) << "in shadow at " << at.x << "," << at.z;
+    }
+    EXPECT_NEAR(patch(lit, mirrorOfIt), patch(unlit, mirrorOfIt), 0.03 * patch(unlit, mirrorOfIt))
+        << "as far from the held coin toward the light: lit";
+    EXPECT_LT(largestChange(lit, unlit, openFloor), 0.01)
+        << "open floor: no pixel darkened by the shadow map";
 }
 
 TEST_F(WindowGameScreens, TheTrayLabelStaysOnTheTrayWhenTheWindowIsResized) {

@@ -43,6 +43,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const Settings& settings, std::st
         return nullptr;
     }
     p->wantVsync_ = settings.vsync;
+    p->wantShadows_ = settings.shadows;
     if (!p->CreateContext(error)) return nullptr;
     // The game runs without either of these: silent after one log line, patterns only recorded.
     std::string audioError;
@@ -66,6 +67,7 @@ bool SdlPlatform::CreateContext(std::string& error) {
     vsync_ = wantVsync_ && SDL_GL_SetSwapInterval(1) == 0;
     try {
         renderer_ = std::make_unique<GlRenderer>();
+        renderer_->SetShadows(wantShadows_);
     } catch (const std::exception& e) {
         error = e.what();
         return false;
@@ -256,6 +258,8 @@ bool SdlPlatform::MakeCurrent(Runtime& runtime) {
     contextLost_ = false;
     // Every GL object lives in the renderer, so a new context and a new renderer draw the same frame.
     std::string error;
+    // The new renderer keeps the old one's settings.
+    if (renderer_) wantShadows_ = renderer_->shadows();
     renderer_.reset();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = nullptr;

@@ -74,6 +74,7 @@ private:
     PointerScript script_;
     bool vsync_ = false;
     bool wantVsync_ = true;
+    bool wantShadows_ = true;
     bool ownsVideo_ = false;
     // The pointer is held by the mouse (button 1) or by this finger; 0 = neither.
     bool mouseDown_ = false;

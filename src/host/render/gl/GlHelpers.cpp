@@ -12,13 +12,15 @@ namespace host::gl {
 namespace {
 
 // The programs are written as GLSL 3.30 core; WebGL 2 takes the same text as GLSL ES 3.00, which
-// only asks for another version line and a stated float precision.
+// only asks for another version line and stated precisions (shadow samplers have no default).
 std::string ForThisGl(const char* source) {
     std::string text = source;
 #ifdef __EMSCRIPTEN__
     const std::string desktop = "#version 330 core\n";
     if (text.rfind(desktop, 0) == 0)
-        text.replace(0, desktop.size(), "#version 300 es\nprecision highp float;\nprecision highp int;\n");
+        text.replace(0, desktop.size(),
+                     "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+                     "precision highp sampler2DShadow;\n");
 #endif
     return text;
 }

@@ -20,9 +20,6 @@ inline constexpr int kTextFloats = 8;
 // Coin-face text vertex: world position, uv, colour.
 inline constexpr int kFaceFloats = 9;
 
-// Blob shadow instance: centre, radius, strength.
-inline constexpr int kBlobFloats = 5;
-
 // Mesh instance attributes: the model matrix's columns at 3..6, the normal matrix's at 7..9.
 inline constexpr int kModelLocation = 3;
 inline constexpr int kNormalLocation = 7;
@@ -32,9 +29,6 @@ inline constexpr int kParticleFloats = 10;
 
 // Confetti cards are half as tall as they are wide.
 inline constexpr float kConfettiAspect = 0.5f;
-
-// Only small loose things get a blob: coins and shards, not the table.
-inline constexpr float kBlobMaxRadius = 1.5f;
 
 // A linked program of the two stages; throws std::runtime_error with the compiler's log on failure.
 unsigned Link(const char* vertex, const char* fragment, const char* name);

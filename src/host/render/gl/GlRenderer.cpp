@@ -50,8 +50,17 @@ GlRenderer::GlRenderer()
     mesh_.lightColor = at(mesh_.id, "uLightColor");
     mesh_.ambient = at(mesh_.id, "uAmbient");
     mesh_.cameraPosition = at(mesh_.id, "uCameraPosition");
-    blob_.id = Link(shaders::kBlobVertex, shaders::kBlobFragment, "blob");
-    blob_.viewProjection = at(blob_.id, "uViewProjection");
+    mesh_.lightViewProjection = at(mesh_.id, "uLightViewProjection");
+    mesh_.shadowNormalOffset = at(mesh_.id, "uShadowNormalOffset");
+    mesh_.shadowMap = at(mesh_.id, "uShadowMap");
+    mesh_.shadowTexel = at(mesh_.id, "uShadowTexel");
+    mesh_.shadows = at(mesh_.id, "uShadows");
+    // The shadow map is always on texture unit 1.
+    glUseProgram(mesh_.id);
+    glUniform1i(mesh_.shadowMap, 1);
+    glUseProgram(0);
+    shadow_.id = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+    shadow_.lightViewProjection = at(shadow_.id, "uLightViewProjection");
     shape_.id = Link(shaders::kShapeVertex, shaders::kShapeFragment, "shape");
     shape_.screen = at(shape_.id, "uScreen");
     shape_.rectMin = at(shape_.id, "uRectMin");
@@ -68,7 +77,7 @@ GlRenderer::GlRenderer()
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
 
-    blobVao_ = MakeFloatVertexArray(blobVbo_, {3, 1, 1}, true);
+    MakeShadowMap();
     faceVao_ = MakeFloatVertexArray(faceVbo_, {3, 2, 4});
     textVao_ = MakeFloatVertexArray(textVbo_, {2, 2, 4});
     particleVao_ = MakeFloatVertexArray(particleVbo_, {3, 2, 4, 1});
@@ -90,15 +99,15 @@ GlRenderer::~GlRenderer() {
     glDeleteTextures(1, &atlasTexture_);
     glDeleteBuffers(1, &faceVbo_);
     glDeleteVertexArrays(1, &faceVao_);
-    glDeleteBuffers(1, &blobVbo_);
-    glDeleteVertexArrays(1, &blobVao_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowTexture_);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteBuffers(1, &particleVbo_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &textVbo_);
     glDeleteVertexArrays(1, &textVao_);
     glDeleteVertexArrays(1, &emptyVao_);
-    for (unsigned program : {backdrop_.id, mesh_.id, blob_.id, shape_.id, text_.id, particle_.id})
+    for (unsigned program : {backdrop_.id, mesh_.id, shadow_.id, shape_.id, text_.id, particle_.id})
         glDeleteProgram(program);
 }
 

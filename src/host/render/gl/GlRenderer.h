@@ -1,10 +1,11 @@
 #pragma once
 // The OpenGL back end of the renderer, a forward renderer: every visible mesh renderer lit by one directional
-// light and ambient, a soft blob shadow under each loose body, coin values written on their faces, then the
-// particles, then the interface (shapes and text) on top. A camera shake moves the 3D view only. Renderers
-// that share a mesh and a material are one instanced draw, all blob shadows are one and all coin faces are
-// one, so a frame's draw calls do not grow with the number of coins. A button held down under the pointer is
-// drawn pressed: darker and a little smaller. Needs a current OpenGL 3.3 core context.
+// light (with a shadow map of the shadow-casting renderers) and ambient, in linear light, coin values written
+// on their faces, then the particles, then the interface (shapes and text) on top. A camera shake moves the
+// 3D view only. Renderers that share a mesh and a material are one instanced draw, in the shadow map as on
+// screen, and all coin faces are one, so a frame's draw calls do not grow with the number of coins. A button
+// held down under the pointer is drawn pressed: darker and a little smaller. Needs a current OpenGL 3.3 core
+// context.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -32,12 +33,19 @@ public:
     void Draw(Runtime& runtime, Vector2 size) override;
     const FrameStats& lastFrameStats() const override { return lastStats_; }
     PixelImage ReadPixels(Vector2 size) override;
+    void SetShadows(bool on) override { shadows_ = on; }
+    bool shadows() const override { return shadows_; }
+
+    // Texels along each side of the square shadow map.
+    static constexpr int kShadowMapSize = 1024;
 
     // Background behind everything when the scene has no camera.
     Color clearColor{0.16f, 0.18f, 0.24f, 1};
     // The frame's light: taken from the scene's main light at the start of each frame; these values
     // stay when the scene has none. Towards the light, in world space.
     Vector3 toLight = glm::normalize(Vector3(-0.35f, 1.0f, -0.45f));
+    // Linear light: a surface's screen colour is its authored colour where ambient plus the light's
+    // share add up to 1.
     Vector3 lightColor{0.78f, 0.76f, 0.72f};
     Vector3 ambient{0.42f, 0.44f, 0.48f};
 
@@ -52,11 +60,12 @@ private:
     struct MeshProgram {
         unsigned id = 0;
         int viewProjection = -1, color = -1, metallic = -1, smoothness = -1, toLight = -1, lightColor = -1,
-            ambient = -1, cameraPosition = -1;
+            ambient = -1, cameraPosition = -1, lightViewProjection = -1, shadowNormalOffset = -1,
+            shadowMap = -1, shadowTexel = -1, shadows = -1;
     };
-    struct BlobProgram {
+    struct ShadowProgram {
         unsigned id = 0;
-        int viewProjection = -1;
+        int lightViewProjection = -1;
     };
     struct ShapeProgram {
         unsigned id = 0;
@@ -86,6 +95,7 @@ private:
     struct Batch {
         const std::shared_ptr<Mesh>* mesh;
         const Material* material;
+        bool castsShadows;
         int first, count;
     };
 
@@ -102,9 +112,15 @@ private:
     // Appends the renderers' instance data to instanceData_, one batch per run of renderers with the
     // same drawn mesh and material (the caller orders them so that each group it wants is one run).
     void AppendBatches(const std::vector<Drawn>& drawn, std::vector<Batch>& batches);
+    // Binds the batch's mesh and points the instance attributes at its instances.
+    GpuMesh& BindBatch(const Batch& batch);
     void DrawBatches(const std::vector<Batch>& batches);
-    // Leaves blending on and depth writes off, for the see-through meshes that follow.
-    void DrawBlobShadows(Runtime& runtime, const std::vector<Drawn>& opaque, const Matrix4& viewProjection);
+    void MakeShadowMap();
+    // Fits the light's view to the shadow casters among opaque_ that the camera sees; false when
+    // there are none.
+    bool FitShadowMap(const Matrix4& viewProjection);
+    // The casting batches' depth into the shadow map; leaves the window's framebuffer bound.
+    void DrawShadowMap(const std::vector<Batch>& batches);
     // The value labels on coin faces that turn toward the camera, upright on screen.
     void DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition,
                        Vector3 cameraRight, Vector3 cameraUp, Vector3 cameraForward);
@@ -124,7 +140,7 @@ private:
 
     BackdropProgram backdrop_;
     MeshProgram mesh_;
-    BlobProgram blob_;
+    ShadowProgram shadow_;
     ShapeProgram shape_;
     TextProgram text_;
     ParticleProgram particle_;
@@ -133,7 +149,12 @@ private:
     float pixelsPerClipUnit_ = 0;
     unsigned emptyVao_ = 0;
     unsigned instanceVbo_ = 0;
-    unsigned blobVao_ = 0, blobVbo_ = 0;
+    unsigned shadowTexture_ = 0, shadowFramebuffer_ = 0;
+    bool shadowMapComplete_ = false;
+    bool shadows_ = true;
+    Matrix4 lightViewProjection_{1};
+    // One shadow-map texel in world units this frame.
+    float shadowTexelWorld_ = 0;
     unsigned faceVao_ = 0, faceVbo_ = 0;
     unsigned textVao_ = 0, textVbo_ = 0;
     unsigned particleVao_ = 0, particleVbo_ = 0;
@@ -146,7 +167,6 @@ private:
     std::vector<float> textVertices_;
     std::vector<float> particleVertices_;
     std::vector<float> instanceData_;
-    std::vector<float> blobData_;
     std::vector<float> faceVertices_;
     std::vector<Drawn> opaque_, transparent_;
     Vector2 viewportSize_{0};

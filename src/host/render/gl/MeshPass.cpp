@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "host/render/gl/GlApi.h"
 #include <glm/gtc/matrix_inverse.hpp>
@@ -60,15 +61,16 @@ void GlRenderer::DrawScene(Runtime& runtime) {
         (r->sharedMaterial->color.w < 0.999f ? transparent_ : opaque_).push_back(d);
     });
     stats_.meshRenderers = static_cast<int>(opaque_.size() + transparent_.size());
-    // Opaque renderers of one drawn mesh and material are drawn together, groups in the order in
-    // which they first appear (with depth testing the order of opaque draws does not change the
-    // picture).
+    // Opaque renderers of one drawn mesh and material (that all cast shadows or none) are drawn together,
+    // groups in the order in which they first appear (with depth testing the order of opaque draws does not
+    // change the picture).
     {
-        std::map<std::pair<const Mesh*, const Material*>, int> groups;
+        std::map<std::tuple<const Mesh*, const Material*, bool>, int> groups;
         std::vector<std::pair<int, Drawn>> keyed;
         keyed.reserve(opaque_.size());
         for (const Drawn& d : opaque_) {
-            const auto key = std::make_pair(d.mesh->get(), d.renderer->sharedMaterial.get());
+            const auto key =
+                std::make_tuple(d.mesh->get(), d.renderer->sharedMaterial.get(), d.renderer->castShadows);
             keyed.emplace_back(groups.try_emplace(key, static_cast<int>(groups.size())).first->second, d);
         }
         std::stable_sort(keyed.begin(), keyed.end(),
@@ -93,6 +95,9 @@ void GlRenderer::DrawScene(Runtime& runtime) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)),
                      instanceData_.data(), GL_STREAM_DRAW);
     }
+    const bool shadowed =
+        shadows_ && shadowMapComplete_ && !opaqueBatches.empty() && FitShadowMap(viewProjection);
+    if (shadowed) DrawShadowMap(opaqueBatches);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -108,16 +113,25 @@ void GlRenderer::DrawScene(Runtime& runtime) {
     glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(lightColor));
     glUniform3fv(mesh_.ambient, 1, glm::value_ptr(ambient));
     glUniform3fv(mesh_.cameraPosition, 1, glm::value_ptr(cameraPosition));
+    glUniform1i(mesh_.shadows, shadowed ? 1 : 0);
+    // The sampler reads unit 1 whether or not the map is used this frame, so a depth texture with
+    // comparison is always bound there.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glActiveTexture(GL_TEXTURE0);
+    if (shadowed) {
+        SetMatrix(mesh_.lightViewProjection, lightViewProjection_);
+        glUniform1f(mesh_.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+        glUniform1f(mesh_.shadowNormalOffset, 1.5f * shadowTexelWorld_);
+    }
     DrawBatches(opaqueBatches);
 
-    DrawBlobShadows(runtime, opaque_, viewProjection);
-
-    if (!transparentBatches.empty()) {
-        glEnable(GL_CULL_FACE);
-        glUseProgram(mesh_.id);
-        DrawBatches(transparentBatches);
-        glDisable(GL_CULL_FACE);
-    }
+    // See-through meshes blend over what is drawn, and hide nothing behind them.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(transparentBatches);
+    glDisable(GL_CULL_FACE);
 
     DrawCoinFaces(runtime, viewProjection, cameraPosition, camera->transform().right(),
                   camera->transform().up(), camera->transform().forward());
@@ -152,30 +166,37 @@ void GlRenderer::AppendBatches(const std::vector<Drawn>& drawn, std::vector<Batc
         instanceData_.insert(instanceData_.end(), m, m + 16);
         instanceData_.insert(instanceData_.end(), n, n + 9);
         const Material* material = d.renderer->sharedMaterial.get();
+        const bool casts = d.renderer->castShadows;
         if (batches.size() > firstBatch) {
             Batch& last = batches.back();
-            if (last.mesh->get() == d.mesh->get() && last.material == material) {
+            if (last.mesh->get() == d.mesh->get() && last.material == material &&
+                last.castsShadows == casts) {
                 ++last.count;
                 continue;
             }
         }
-        batches.push_back({d.mesh, material, index, 1});
+        batches.push_back({d.mesh, material, casts, index, 1});
     }
 }
 
-void GlRenderer::DrawBatches(const std::vector<Batch>& batches) {
+GlRenderer::GpuMesh& GlRenderer::BindBatch(const Batch& batch) {
     const GLsizei stride = kInstanceFloats * sizeof(float);
+    GpuMesh& gpu = Upload(*batch.mesh);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const std::size_t base = static_cast<std::size_t>(batch.first) * stride;
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(kModelLocation + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              BufferOffset(base + c * 4 * sizeof(float)));
+    for (int c = 0; c < 3; ++c)
+        glVertexAttribPointer(kNormalLocation + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              BufferOffset(base + (16 + c * 3) * sizeof(float)));
+    return gpu;
+}
+
+void GlRenderer::DrawBatches(const std::vector<Batch>& batches) {
     for (const Batch& batch : batches) {
-        GpuMesh& gpu = Upload(*batch.mesh);
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-        const std::size_t base = static_cast<std::size_t>(batch.first) * stride;
-        for (int c = 0; c < 4; ++c)
-            glVertexAttribPointer(kModelLocation + c, 4, GL_FLOAT, GL_FALSE, stride,
-                                  BufferOffset(base + c * 4 * sizeof(float)));
-        for (int c = 0; c < 3; ++c)
-            glVertexAttribPointer(kNormalLocation + c, 3, GL_FLOAT, GL_FALSE, stride,
-                                  BufferOffset(base + (16 + c * 3) * sizeof(float)));
+        const GpuMesh& gpu = BindBatch(batch);
         const Material& m = *batch.material;
         glUniform4fv(mesh_.color, 1, glm::value_ptr(m.color));
         glUniform1f(mesh_.metallic, m.metallic);

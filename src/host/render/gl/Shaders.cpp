@@ -38,14 +38,23 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+// How far along its normal a point is moved before it is looked up in the shadow map (about one
+// shadow texel), so that a lit surface never shadows itself.
+uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec4 vShadow;
+out vec3 vOrigin;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+    vOrigin = aModel[3].xyz;
     vNormal = aNormalMatrix * aNormal;
     vColor = aColor;
+    vec3 n = normalize(vNormal);
+    vShadow = uLightViewProjection * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -54,62 +63,104 @@ const char* const kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in vec4 vShadow;
+in vec3 vOrigin;
 uniform vec4 uColor;
 uniform vec3 uToLight;     // unit vector towards the light
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform vec3 uLightColor;  // linear light
+uniform vec3 uAmbient;     // linear light
 uniform vec3 uCameraPosition;
 uniform float uMetallic;
 uniform float uSmoothness;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowTexel; // one texel of the shadow map, in its 0..1 coordinates
+uniform int uShadows;       // 0: no shadow map this frame
 out vec4 fragColor;
+
+// Colours are authored as they look on screen; light adds up in linear light.
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToScreen(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+
+// The share of the light that reaches this point: four bilinear comparisons around it, so the
+// edge of a shadow is a soft ramp of a few texels.
+float Lit() {
+    if (uShadows == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float d = 1.2 * uShadowTexel;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-d, -0.4 * d), p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(d, 0.4 * d), p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(0.4 * d, -d), p.z));
+    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.4 * d, d), p.z));
+    return lit * 0.25;
+}
+
+// What a polished surface mirrors in direction r: a room lit from above, a darker band of walls
+// at the horizon, the table below, and a soft bright window toward the light. The room is grey (as
+// bright as the scene's light), so a metal shows its own colour whatever the light's tint.
+vec3 Surroundings(vec3 r) {
+    float up = clamp(r.y, -1.0, 1.0);
+    const vec3 share = vec3(0.2126, 0.7152, 0.0722);
+    float ambient = dot(uAmbient, share), light = dot(uLightColor, share);
+    float below = ambient * 0.45;
+    float walls = ambient * 0.9 + light * 0.15;
+    float ceiling = ambient * 2.2 + light * 0.7;
+    float room = up < 0.0 ? mix(walls, below, smoothstep(0.0, 0.4, -up))
+                          : mix(walls, ceiling, smoothstep(0.05, 0.75, up));
+    float window = pow(max(dot(r, uToLight), 0.0), 16.0);
+    return vec3(room + light * 2.5 * window);
+}
+
 void main() {
-    vec4 albedo = vColor * uColor;
+    vec3 albedo = ToLinear(vColor.rgb * uColor.rgb);
+    float alpha = vColor.a * uColor.a;
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPosition - vWorld);
     if (dot(n, v) < 0.0) n = -n;
-    float diffuse = max(dot(n, uToLight), 0.0);
-    // Metals have little diffuse light of their own; they show what they reflect.
-    vec3 base = albedo.rgb * (1.0 - 0.55 * uMetallic);
-    vec3 color = base * (uAmbient + uLightColor * diffuse);
-    vec3 r = reflect(-v, n);
-    float skyMix = clamp(r.y * 0.5 + 0.5, 0.0, 1.0);
-    vec3 sky = mix(vec3(0.35, 0.33, 0.30), vec3(1.05, 1.02, 0.95), skyMix);
-    color += albedo.rgb * sky * (0.6 * uMetallic);
+    // Struck metal is never quite flat: its surface bows a little around the object's middle, so a
+    // coin's face catches a gradient of its surroundings rather than one flat colour.
+    vec3 across = vWorld - vOrigin;
+    across -= n * dot(across, n);
+    float bow = 0.45 * uMetallic;
+    vec3 tilt = across * bow;
+    float tiltLength = length(tilt);
+    if (tiltLength > 0.4) tilt *= 0.4 / tiltLength;
+    vec3 bowed = normalize(n + tilt);
+    float nDotL = max(dot(n, uToLight), 0.0);
+    float lit = nDotL > 0.0 ? Lit() : 0.0;
+    float nDotV = max(dot(n, v), 0.0);
     vec3 h = normalize(uToLight + v);
     float shininess = exp2(10.0 * uSmoothness + 1.0);
-    float strength = mix(0.04, 0.9, uMetallic) * (0.25 + 0.75 * uSmoothness);
-    vec3 specColor = mix(vec3(1.0), albedo.rgb, uMetallic);
-    color += specColor * uLightColor * strength * pow(max(dot(n, h), 0.0), shininess) * (diffuse > 0.0 ? 1.0 : 0.0);
-    fragColor = vec4(color, albedo.a);
+    // Blinn-Phong, normalised so a sharper highlight is a brighter one.
+    float lobe = (shininess + 8.0) / 25.0 * pow(max(dot(mix(n, bowed, uMetallic), h), 0.0), shininess) * nDotL * lit;
+
+    // Plastic and paint: diffuse light in the surface's colour, a faint white highlight.
+    vec3 plain = albedo * (uAmbient + uLightColor * nDotL * lit) + uLightColor * (0.04 * uSmoothness * lobe);
+
+    // Metal: no diffuse colour of its own; it mirrors its surroundings and the light, tinted by its
+    // colour, more and whiter at grazing angles (Schlick's Fresnel).
+    float grazing = pow(1.0 - nDotV, 5.0);
+    vec3 tint = albedo + (vec3(1.0) - albedo) * grazing;
+    vec3 mirrored = Surroundings(reflect(-v, bowed)) * mix(0.55, 1.0, lit);
+    vec3 metal = tint * (mirrored * (0.45 + 0.55 * uSmoothness) + uLightColor * lobe);
+
+    vec3 color = mix(plain, metal, uMetallic);
+    fragColor = vec4(ToScreen(color), alpha);
 }
 )";
 
-const char* const kBlobVertex = R"(#version 330 core
-// Per instance: where the blob lies, how wide and how dark it is.
-layout(location = 0) in vec3 aCenter;
-layout(location = 1) in float aRadius;
-layout(location = 2) in float aStrength;
-uniform mat4 uViewProjection;
-out vec2 vLocal;
-flat out float vStrength;
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uLightViewProjection;
 void main() {
-    const vec2 corners[6] = vec2[6](vec2(-1, -1), vec2(1, -1), vec2(1, 1), vec2(-1, -1), vec2(1, 1), vec2(-1, 1));
-    vec2 corner = corners[gl_VertexID];
-    vLocal = corner;
-    vStrength = aStrength;
-    gl_Position = uViewProjection * vec4(aCenter + vec3(corner.x, 0.0, corner.y) * aRadius, 1.0);
+    gl_Position = uLightViewProjection * (aModel * vec4(aPosition, 1.0));
 }
 )";
 
-const char* const kBlobFragment = R"(#version 330 core
-in vec2 vLocal;
-flat in float vStrength;
-out vec4 fragColor;
-void main() {
-    float d = length(vLocal);
-    float a = vStrength * (1.0 - smoothstep(0.35, 1.0, d));
-    fragColor = vec4(0.0, 0.0, 0.0, a);
-}
+const char* const kShadowFragment = R"(#version 330 core
+// Depth only: the shadow map keeps the nearest depth to the light.
+void main() {}
 )";
 
 // Two triangles (0,1,2) and (3,4,5) covering the unit square, from gl_VertexID.

@@ -7,13 +7,14 @@ namespace host::shaders {
 // The camera's background over the whole screen: a vertical gradient with a soft vignette.
 extern const char* const kBackdropVertex;
 extern const char* const kBackdropFragment;
-// Lit meshes, instanced (each instance brings its model and normal matrices): one directional light,
-// ambient, a specular highlight and a cheap sky reflection for metals.
+// Lit meshes, instanced (each instance brings its model and normal matrices): one directional light
+// with its shadow map, ambient, and for metals a mirrored room and a specular highlight tinted by
+// the metal; lit in linear light, turned back into screen colours at the end.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
-// Soft round shadows lying flat on the surface below objects, one instance per shadow.
-extern const char* const kBlobVertex;
-extern const char* const kBlobFragment;
+// The depth of instanced meshes as the light sees them, for the shadow map.
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
 // Interface shapes (rectangle, rounded rectangle, circle) in screen pixels, antialiased.
 extern const char* const kShapeVertex;
 extern const char* const kShapeFragment;

@@ -291,7 +291,7 @@ TEST(WindowRenderer, CoinsOfTheSameValuesCostTheSameDrawCallsAtTenAndAtAHundred)
     EXPECT_EQ(hundred.stats.meshBatches, 1 + kValues);
     // Every coin is still drawn: its body, its shadow and its face.
     EXPECT_EQ(hundred.stats.meshRenderers, 1 + 100);
-    EXPECT_EQ(hundred.stats.blobShadows, 100);
+    EXPECT_EQ(hundred.stats.shadowCasters, 1 + 100);
     EXPECT_EQ(hundred.stats.coinFaces, 100);
     EXPECT_EQ(ten.stats.coinFaces, 10);
     EXPECT_EQ(hundred.stats.instances - ten.stats.instances, 2 * 90);
@@ -316,6 +316,8 @@ TEST(WindowRenderer, AMeshSmallOnScreenIsDrawnWithItsCoarserStandIn) {
     if (!opened) REQUIRE_DISPLAY_OR_SKIP(error);
     SdlPlatform& window = *opened;
     Runtime runtime(std::move(opened));
+    // Triangles counted on screen only.
+    window.renderer()->SetShadows(false);
     Scene& scene = runtime.scene();
     AddCameraLookingAtTheOrigin(scene);
 
