@@ -480,12 +480,16 @@ TEST_F(WindowGameScreens, MenuPlayAfterAMergeAndTheWinScreenShowWhatTheyShould) 
     EXPECT_GT(ShareIn(play, label, [&](Rgb c) { return Tinted(c, okColour); }), 0.05f)
         << "\"OK\" in its colour over the tray";
     // Every coin on the field shows its face colour around its middle (the value printed there
-    // covers much of the middle, so a good part of the box, not most of it).
+    // covers much of the middle, so a good part of the box, not most of it). A coin in the tray
+    // whose middle lies under the tray's label is covered by the label by design.
     int coins = 0;
     for (Coin* coin : runtime->scene().FindObjectsOfType<Coin>()) {
         if (!coin->gameObject().activeInHierarchy()) continue;
         const host::Vector3 at = camera->WorldToScreenPoint(coin->transform().position());
         if (at.z <= 0 || at.x < 0 || at.y < 0 || at.x >= play.width || at.y >= play.height) continue;
+        const bool underTheLabel = at.x + 6 > label.min.x && at.x - 6 < label.max().x &&
+                                   at.y + 6 > label.min.y && at.y - 6 < label.max().y;
+        if (underTheLabel) continue;
         ++coins;
         const host::Color face =
             LevelManager::instance().CurrentTheme->CoinDescriptions.at(std::size_t(coin->Index)).FaceColor;
