@@ -14,16 +14,10 @@
 #include "flow/Encryptor.h"
 
 namespace fs = std::filesystem;
+using apptest::ReadFileText;
 using apptest::RunProgram;
 
 namespace {
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void WriteAll(const fs::path& p, const std::string& text) {
     std::ofstream(p, std::ios::binary) << text;
@@ -51,7 +45,7 @@ protected:
 
     // Replaces the first `from` in one asset of the copy by `to`.
     void Edit(const std::string& file, const std::string& from, const std::string& to) {
-        std::string text = ReadAll(dir / "assets" / file);
+        std::string text = ReadFileText(dir / "assets" / file);
         const auto at = text.find(from);
         ASSERT_NE(at, std::string::npos) << file << " has no " << from;
         WriteAll(dir / "assets" / file, text.replace(at, from.size(), to));
@@ -132,7 +126,7 @@ TEST_F(BadDataTest, APreferenceFileThatIsNoJsonStopsTheGameWithOneLine) {
     EXPECT_EQ(run.status, 2) << run.output;
     EXPECT_EQ(run.output,
               (dir / "data" / "prefs.json").string() + ": not valid JSON: number overflow parsing '1e999'\n");
-    EXPECT_EQ(ReadAll(dir / "data" / "prefs.json"), "{\"SfxOn\": 1e999}") << "left as it was";
+    EXPECT_EQ(ReadFileText(dir / "data" / "prefs.json"), "{\"SfxOn\": 1e999}") << "left as it was";
 }
 
 TEST_F(BadDataTest, ASaveWithANumberBeyondADoubleIsAnUnreadableSave) {
@@ -142,10 +136,10 @@ TEST_F(BadDataTest, ASaveWithANumberBeyondADoubleIsAnUnreadableSave) {
     EXPECT_EQ(run.status, 0) << run.output;
     bool kept = false;
     for (const auto& entry : fs::directory_iterator(dir / "data"))
-        kept = kept ||
-               (entry.path().filename().string().rfind("zqpp.bad", 0) == 0 && ReadAll(entry.path()) == bad);
+        kept = kept || (entry.path().filename().string().rfind("zqpp.bad", 0) == 0 &&
+                        ReadFileText(entry.path()) == bad);
     EXPECT_TRUE(kept) << "the unreadable save is kept beside";
-    const std::string record = Encryptor::DecryptBase64(ReadAll(dir / "data" / "zqpp"));
+    const std::string record = Encryptor::DecryptBase64(ReadFileText(dir / "data" / "zqpp"));
     EXPECT_EQ(record.rfind("{\"Level\":0,", 0), 0u) << record;
 }
 

@@ -1,50 +1,23 @@
 // The program as a player or a script starts it: headless runs, the save file it leaves, bad data.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
+#include "ProgramRun.h"
 #include "flow/Encryptor.h"
 
 namespace fs = std::filesystem;
+using apptest::ProgramRun;
+using apptest::ReadFileText;
+using apptest::RunProgram;
 
 namespace {
-
-struct RunResult {
-    int status = -1;
-    std::string output;
-};
-
-// Runs the program with `arguments`; `launcher` goes before it (e.g. a timeout).
-RunResult RunGame(const std::string& arguments, const std::string& launcher = "") {
-    RunResult run;
-    std::string command =
-        "SDL_AUDIODRIVER=dummy " + launcher + " " + BREAKBANK_BINARY + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    std::size_t n;
-    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        run.output.append(buffer.data(), n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class CommandLineTest : public ::testing::Test {
 protected:
@@ -61,11 +34,11 @@ protected:
 };
 
 TEST_F(CommandLineTest, ThirtyHeadlessFramesEnterTheMenuQuitCleanlyAndLeaveTheDefaultRecord) {
-    RunResult run = RunGame("--headless --frames 30 --seed 7 --data-dir " + dir.string());
+    ProgramRun run = RunProgram("--headless --frames 30 --seed 7 --data-dir " + dir.string());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("GameManager state change from Menu to Menu\n"), std::string::npos)
         << run.output;
-    std::string saved = ReadAll(dir / "zqpp");
+    std::string saved = ReadFileText(dir / "zqpp");
     EXPECT_EQ(saved.find('\n'), std::string::npos) << "one line, no line break";
     nlohmann::ordered_json record = nlohmann::ordered_json::parse(Encryptor::DecryptBase64(saved));
     std::vector<std::string> keys;
@@ -81,22 +54,22 @@ TEST_F(CommandLineTest, ThirtyHeadlessFramesEnterTheMenuQuitCleanlyAndLeaveTheDe
 
 TEST_F(CommandLineTest, AGarbledSaveStartsOnTheDefaultRecordAndIsKeptAside) {
     { std::ofstream(dir / "zqpp") << "this is not base64 at all!!"; }
-    RunResult run = RunGame("--headless --frames 5 --data-dir " + dir.string());
+    ProgramRun run = RunProgram("--headless --frames 5 --data-dir " + dir.string());
     EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(ReadAll(dir / "zqpp.bad"), "this is not base64 at all!!");
-    auto record = nlohmann::json::parse(Encryptor::DecryptBase64(ReadAll(dir / "zqpp")));
+    EXPECT_EQ(ReadFileText(dir / "zqpp.bad"), "this is not base64 at all!!");
+    auto record = nlohmann::json::parse(Encryptor::DecryptBase64(ReadFileText(dir / "zqpp")));
     EXPECT_EQ(record["Level"], 0);
 }
 
 TEST_F(CommandLineTest, ABrokenAssetStopsStartUpWithOneLineNamingFileAndField) {
     fs::path assets = dir / "assets";
     fs::copy(BREAKBANK_RESOURCES_DIR "/_Configuration", assets);
-    std::string level = ReadAll(assets / "Level01.json");
+    std::string level = ReadFileText(assets / "Level01.json");
     auto json = nlohmann::ordered_json::parse(level);
     json["CoinValuesOnLvl"] = "five and five";
     { std::ofstream(assets / "Level01.json") << json.dump(2); }
-    RunResult run =
-        RunGame("--headless --frames 5 --resources " + assets.string() + " --data-dir " + dir.string());
+    ProgramRun run =
+        RunProgram("--headless --frames 5 --resources " + assets.string() + " --data-dir " + dir.string());
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("Level01.json"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("CoinValuesOnLvl"), std::string::npos) << run.output;
@@ -105,7 +78,7 @@ TEST_F(CommandLineTest, ABrokenAssetStopsStartUpWithOneLineNamingFileAndField) {
 }
 
 TEST_F(CommandLineTest, HelpListsEveryOption) {
-    RunResult run = RunGame("--help");
+    ProgramRun run = RunProgram("--help");
     EXPECT_EQ(run.status, 0);
     for (const char* option : {"--headless", "--frames", "--seed", "--data-dir", "--input", "--autoplay",
                                "--screenshot", "--check-levels", "--dump-state", "--screen"})
@@ -120,8 +93,8 @@ TEST_F(CommandLineTest, AScriptedTapBreaksTheBankAndAHeldPressStartsTheLevel) {
     // The bank stands at the middle of the screen; a tap there in the menu both starts the level
     // and breaks the bank.
     { std::ofstream(dir / "tap.txt") << "# tap the bank\n30 down 360 640\n0.6s up 360 640\n"; }
-    RunResult run = RunGame("--headless --frames 90 --data-dir " + dir.string() + " --input " +
-                            (dir / "tap.txt").string());
+    ProgramRun run = RunProgram("--headless --frames 90 --data-dir " + dir.string() + " --input " +
+                                (dir / "tap.txt").string());
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("GameManager state change from Menu to PreGameplay"), std::string::npos)
         << run.output;
@@ -130,14 +103,15 @@ TEST_F(CommandLineTest, AScriptedTapBreaksTheBankAndAHeldPressStartsTheLevel) {
 
 TEST_F(CommandLineTest, ABadInputScriptIsNamedWithItsLine) {
     { std::ofstream(dir / "bad.txt") << "10 down 1 2\n11 wiggle 3 4\n"; }
-    RunResult run = RunGame("--headless --frames 5 --data-dir " + dir.string() + " --input " +
-                            (dir / "bad.txt").string());
+    ProgramRun run = RunProgram("--headless --frames 5 --data-dir " + dir.string() + " --input " +
+                                (dir / "bad.txt").string());
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.output.find("bad.txt:2"), std::string::npos) << run.output;
 }
 
 TEST_F(CommandLineTest, AutoplayWinsTheFirstThirtyLevelsAndTheSaveHoldsTheProgress) {
-    RunResult run = RunGame("--headless --autoplay --autoplay-levels 30 --seed 5 --data-dir " + dir.string());
+    ProgramRun run =
+        RunProgram("--headless --autoplay --autoplay-levels 30 --seed 5 --data-dir " + dir.string());
     EXPECT_EQ(run.status, 0) << run.output;
     std::istringstream lines(run.output);
     int won = 0;
@@ -151,7 +125,7 @@ TEST_F(CommandLineTest, AutoplayWinsTheFirstThirtyLevelsAndTheSaveHoldsTheProgre
     }
     EXPECT_EQ(won, 30) << run.output;
     EXPECT_EQ(run.output.find("GameOverLose"), std::string::npos) << "no level is lost on the way";
-    auto record = nlohmann::json::parse(Encryptor::DecryptBase64(ReadAll(dir / "zqpp")));
+    auto record = nlohmann::json::parse(Encryptor::DecryptBase64(ReadFileText(dir / "zqpp")));
     EXPECT_EQ(record["Level"], 30);
     // The last line names the wallet in dollars.
     const double dollars = std::stod(last.substr(last.rfind(' ') + 1));
@@ -166,10 +140,10 @@ TEST_F(CommandLineTest, SigtermAndSigintQuitLikeTheEndOfTheRunAndSaveTheProgress
     for (std::string signal : {"TERM", "INT"}) {
         fs::remove(dir / "zqpp");
         // No --frames: the game runs until the signal comes a second later.
-        RunResult run =
-            RunGame("--headless --data-dir " + dir.string(), "timeout --preserve-status -s " + signal + " 1");
+        ProgramRun run = RunProgram("--headless --data-dir " + dir.string(),
+                                    "timeout --preserve-status -s " + signal + " 1");
         EXPECT_EQ(run.status, 0) << signal << ": " << run.output;
-        auto record = nlohmann::json::parse(Encryptor::DecryptBase64(ReadAll(dir / "zqpp")));
+        auto record = nlohmann::json::parse(Encryptor::DecryptBase64(ReadFileText(dir / "zqpp")));
         EXPECT_GT(record["appQuitTime"].get<double>(), 0) << signal << ": the quit hooks ran";
     }
 }
@@ -190,11 +164,12 @@ protected:
                 << (tapBank ? "30 down 360 700\n31 up 360 700\n" : "") << script;
         }
         fs::remove(dir / "zqpp");
-        RunResult run = RunGame("--headless --seed 3 --frames " + std::to_string(frames) + " --data-dir " +
-                                dir.string() + " --input " + (dir / "script.txt").string() +
-                                " --dump-state " + (dir / "dump.json").string() + more);
+        ProgramRun run =
+            RunProgram("--headless --seed 3 --frames " + std::to_string(frames) + " --data-dir " +
+                       dir.string() + " --input " + (dir / "script.txt").string() + " --dump-state " +
+                       (dir / "dump.json").string() + more);
         EXPECT_EQ(run.status, 0) << run.output;
-        return nlohmann::json::parse(ReadAll(dir / "dump.json"));
+        return nlohmann::json::parse(ReadFileText(dir / "dump.json"));
     }
     static std::vector<std::string> Where(const nlohmann::json& dump) {
         std::vector<std::string> where;
@@ -257,8 +232,8 @@ TEST_F(StateDumpTest, TheScreenOptionSizesTheVirtualScreenThatScriptsPress) {
 }
 
 TEST_F(StateDumpTest, ADumpThatCannotBeWrittenFailsTheRun) {
-    RunResult run = RunGame("--headless --frames 5 --data-dir " + dir.string() + " --dump-state " +
-                            (dir / "no-such-folder" / "dump.json").string());
+    ProgramRun run = RunProgram("--headless --frames 5 --data-dir " + dir.string() + " --dump-state " +
+                                (dir / "no-such-folder" / "dump.json").string());
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_NE(run.output.find("Cannot write the state dump"), std::string::npos) << run.output;
 }
@@ -275,10 +250,11 @@ TEST_F(StateDumpTest, ACoinFlungAlongTheFloorAtTheBackWallStaysOnTheTable) {
             << "30 down 360 700\n31 up 360 700\n195 down 240 550\n196 move 255 640\n"
                "199 move 300 910\n204 up 360 1270\n";
     }
-    RunResult run = RunGame("--headless --seed 9 --frames 400 --data-dir " + dir.string() + " --input " +
-                            (dir / "flick.txt").string() + " --dump-state " + (dir / "dump.json").string());
+    ProgramRun run =
+        RunProgram("--headless --seed 9 --frames 400 --data-dir " + dir.string() + " --input " +
+                   (dir / "flick.txt").string() + " --dump-state " + (dir / "dump.json").string());
     ASSERT_EQ(run.status, 0) << run.output;
-    const nlohmann::json dump = nlohmann::json::parse(ReadAll(dir / "dump.json"));
+    const nlohmann::json dump = nlohmann::json::parse(ReadFileText(dir / "dump.json"));
     ASSERT_EQ(dump["coins"].size(), 2u) << dump.dump();
     for (const auto& coin : dump["coins"]) {
         EXPECT_EQ(coin["value"], 5);

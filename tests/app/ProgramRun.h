@@ -33,8 +33,17 @@ inline ProgramRun RunShell(const std::string& command) {
     return run;
 }
 
-inline ProgramRun RunProgram(const std::string& arguments) {
-    return RunShell("SDL_AUDIODRIVER=dummy " BREAKBANK_BINARY " " + arguments + " 2>&1");
+// The program with `arguments`, both streams as the output; `launcher` goes before it (a timeout).
+inline ProgramRun RunProgram(const std::string& arguments, const std::string& launcher = "") {
+    return RunShell("SDL_AUDIODRIVER=dummy " + launcher + " " BREAKBANK_BINARY " " + arguments + " 2>&1");
+}
+
+// The whole of a file the program left ("" when there is none).
+inline std::string ReadFileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // A run with its two streams apart.
@@ -48,11 +57,9 @@ inline SplitRun RunProgramSplit(const std::string& arguments) {
         std::filesystem::temp_directory_path() / ("breakbank-stderr-" + std::to_string(::getpid()));
     const ProgramRun run =
         RunShell("SDL_AUDIODRIVER=dummy " BREAKBANK_BINARY " " + arguments + " 2>" + errFile.string());
-    std::ifstream in(errFile, std::ios::binary);
-    std::ostringstream err;
-    err << in.rdbuf();
+    std::string err = ReadFileText(errFile);
     std::filesystem::remove(errFile);
-    return {run.status, run.output, err.str()};
+    return {run.status, run.output, std::move(err)};
 }
 
 } // namespace apptest

@@ -24,10 +24,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ProgramRun.h"
 #include "flow/Encryptor.h"
 #include "flow/PlayerProgressHelper.h"
 
 namespace fs = std::filesystem;
+using apptest::ReadFileText;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -121,13 +123,6 @@ private:
     std::optional<int> status_;
 };
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::vector<std::string> Leftovers(const fs::path& dir) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir))
@@ -160,7 +155,7 @@ protected:
     std::optional<PlayerProgress> Saved() {
         if (!fs::is_regular_file(dir / "zqpp")) return std::nullopt;
         PlayerProgress progress;
-        if (!PlayerProgressHelper::FromJson(Encryptor::DecryptBase64(ReadAll(dir / "zqpp")), progress))
+        if (!PlayerProgressHelper::FromJson(Encryptor::DecryptBase64(ReadFileText(dir / "zqpp")), progress))
             return std::nullopt;
         return progress;
     }
@@ -236,7 +231,7 @@ TEST_F(SaveUnderFireTest, KilledAtRandomMomentsTheSaveIsAlwaysReadableAndHoldsEv
 // The repro of a save that another user owns: a level-3 save that this user may not read.
 TEST_F(SaveUnderFireTest, ASaveThatCannotBeOpenedIsLeftAsItIsAndTheRunSaysItCouldNotSave) {
     WriteSave(3, 120);
-    const std::string before = ReadAll(dir / "zqpp");
+    const std::string before = ReadFileText(dir / "zqpp");
     std::function<void()> asAnotherUser;
     if (::geteuid() == 0) {
         // Root reads any file: the game runs as "nobody" on a folder of its own.
@@ -258,7 +253,7 @@ TEST_F(SaveUnderFireTest, ASaveThatCannotBeOpenedIsLeftAsItIsAndTheRunSaysItCoul
         std::string::npos)
         << child.output();
     fs::permissions(dir / "zqpp", fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(ReadAll(dir / "zqpp"), before) << "the level-3 save is untouched";
+    EXPECT_EQ(ReadFileText(dir / "zqpp"), before) << "the level-3 save is untouched";
     EXPECT_FALSE(fs::exists(dir / "zqpp.bad"));
 }
 
@@ -283,13 +278,13 @@ TEST_F(SaveUnderFireTest, ARunWhoseLastSaveFailedExitsOne) {
         ::setrlimit(RLIMIT_FSIZE, &none);
     };
     WriteSave(2, 50);
-    const std::string before = ReadAll(dir / "zqpp");
+    const std::string before = ReadFileText(dir / "zqpp");
     Child child(Headless({"--frames", "30"}), fullDisk);
     EXPECT_EQ(child.Finish(60), 1) << child.output();
     EXPECT_NE(child.output().find("PlayerProgressHelper: cannot save the progress: cannot write"),
               std::string::npos)
         << child.output();
-    EXPECT_EQ(ReadAll(dir / "zqpp"), before);
+    EXPECT_EQ(ReadFileText(dir / "zqpp"), before);
     EXPECT_EQ(Leftovers(dir), std::vector<std::string>{});
 
     // The same folder with room to write: the run saves and succeeds.
