@@ -26,7 +26,10 @@ done
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
-packages=(emscripten nodejs xz-utils dpkg-dev debian-archive-keyring fonts-dejavu-core)
+# The web build also configures with CMake and Ninja and reads the system's header-only libraries
+# and font, so ./play --web needs nothing of the desktop set-up.
+packages=(emscripten nodejs xz-utils dpkg-dev debian-archive-keyring cmake ninja-build
+  libglm-dev nlohmann-json3-dev libtweeny-dev libstb-dev libcli11-dev fonts-dejavu-core)
 if ((want_browser)); then packages+=(chromium); fi
 missing=()
 for p in "${packages[@]}"; do
