@@ -32,6 +32,8 @@ const Vector2 kTop(0.5f, 1), kTopLeft(0, 1), kTopRight(1, 1), kCenter(0.5f, 0.5f
 constexpr host::Color kGold = palette::Gold, kInk = palette::Ink, kPaper = palette::Paper;
 constexpr host::Color kGreen = palette::Success, kBlue = palette::Action, kRed = palette::Refusal;
 constexpr host::Color kCard = palette::Card, kShade = palette::Shade;
+// How far below its place (reference pixels) a sliding panel comes up from.
+constexpr float kPanelSlide = 140;
 
 host::TextLabel& Label(host::Scene& scene, std::string name, host::Transform& parent, Vector2 anchor,
                        Vector2 position, Vector2 size, float fontSize, std::string text = {},
@@ -94,6 +96,10 @@ Screen MakeScreen(host::Scene& scene, std::string name, host::Transform& canvas,
     auto& panel = root.AddComponent<GUIPanel>();
     panel.nameID = id;
     panel.panelType = type;
+    // The screens over the level and the popups come up into place as they fade in; the menu and
+    // the HUD, which frame the table, only fade and pop.
+    if (type == PanelType::Popup || id == PanelNameID::GameoverWin || id == PanelNameID::GameoverLose)
+        panel.SlideDistance = kPanelSlide;
     // Listed up front, so the first state change of the game already finds every panel.
     system.allGuiPanels.emplace_back(panel);
     return {root, view.transform(), panel};

@@ -6,6 +6,7 @@
 #include "flow/GUIConfiguration.h"
 #include "host/Runtime.h"
 #include "host/platform/Log.h"
+#include "host/ui/Canvas.h"
 #include "interface/GUIManager.h"
 #include "interface/GUISystem.h"
 
@@ -110,6 +111,23 @@ void GUIPanel::FadeIn() {
     host::Tweens().KillTweensOf(view.gameObject());
     view.SetLocalScale(host::Vector3(kPopStartScale + (1 - kPopStartScale) * viewCG->alpha));
     host::Tweens().ScaleLocal(view, host::Vector3(1), *duration).SetEase(host::Ease::OutBack);
+    // And it comes up into its place, from the height that goes with its opacity.
+    SlideView(-SlideDistance * (1 - viewCG->alpha), 0, *duration, host::Ease::OutCubic);
+}
+
+void GUIPanel::SlideView(float from, float to, float seconds, host::Ease ease) {
+    auto* rect = viewGO ? viewGO->GetComponent<host::RectTransform>() : nullptr;
+    if (!rect) return;
+    rect->anchoredPosition.y = from;
+    if (from == to) return;
+    host::Tweens()
+        .Float(
+            *viewGO, [from] { return from; },
+            [view = host::Ref<host::RectTransform>(*rect)](float y) {
+                if (view) view->anchoredPosition.y = y;
+            },
+            to, seconds)
+        .SetEase(ease);
 }
 
 void GUIPanel::FadeOut() {
@@ -121,6 +139,9 @@ void GUIPanel::FadeOut() {
     if (!viewCG) return;
     const std::optional<float> duration = FadeSeconds(panelType, false);
     if (!duration) return;
+    // It sinks a little as it goes, from wherever it stands.
+    if (auto* rect = viewGO ? viewGO->GetComponent<host::RectTransform>() : nullptr)
+        SlideView(rect->anchoredPosition.y, -SlideDistance * 0.5f, *duration, host::Ease::InQuad);
     FadeOpacity(0, *duration, [self = host::Ref<GUIPanel>(this), deactivate = enabelAndDisableGO] {
         if (!self) return;
         if (deactivate)

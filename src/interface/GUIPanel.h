@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "host/scene/GameObject.h"
+#include "host/tween/Tween.h"
 #include "host/ui/ActionList.h"
 #include "host/ui/Button.h"
 #include "host/ui/CanvasGroup.h"
@@ -22,6 +23,9 @@ public:
     bool isPanelVisible = false;
     // Whether showing and hiding also switch the canvas group's interactable flag.
     bool switchInteractable = true;
+    // Authored: how far below its place (reference pixels) the view comes up from as it fades in,
+    // and half of it sinks as it fades out; 0 for a panel that does not slide.
+    float SlideDistance = 0;
     host::ActionList PreShowEvent;
     host::ActionList PostShowEvent;
     host::ActionList PreHideEvent;
@@ -60,6 +64,8 @@ public:
     void RemapReferences(const host::ReferenceMap& map) override;
 
 private:
+    // Moves the view's rectangle up or down from `from` to `to` (reference pixels above its place).
+    void SlideView(float from, float to, float seconds, host::Ease ease);
     // A call after `seconds` of game or real time that does not stop when the panel's object is
     // deactivated (a hidden panel's own object is inactive, and a show starts from there); it ends
     // with the panel.

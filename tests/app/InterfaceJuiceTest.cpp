@@ -1,6 +1,6 @@
 // The interface's moments of emphasis, seen as a player sees them in the real game: the made coin's
 // value rising from the tray, the tray's label shaken by a refused sum, the countdown hurrying in
-// its last seconds, buttons bouncing and panels popping in.
+// its last seconds, buttons bouncing and panels popping and sliding in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,7 +175,7 @@ TEST_F(InterfaceJuiceTest, TheCountdownTurnsThePaletteRedAndBeatsInItsLastFiveSe
     EXPECT_NE(Objective().color, hurry);
 }
 
-TEST_F(InterfaceJuiceTest, AButtonBouncesWhenPressedAndAPanelPopsInAsItFades) {
+TEST_F(InterfaceJuiceTest, AButtonBouncesWhenPressedAndAPanelPopsAndSlidesInAsItFades) {
     Play(LevelType::GetCoins, {1, 2}, {50});
     Until([&] { return Shown(P::Gameplay); }, 3, "the HUD");
     Seconds(1);
@@ -184,14 +184,25 @@ TEST_F(InterfaceJuiceTest, AButtonBouncesWhenPressedAndAPanelPopsInAsItFades) {
     // The button swells past its size and settles back; the popup comes in small and ends full.
     float biggestButton = 0, smallestView = 2, biggestView = 0;
     host::Transform& view = Panel(P::Pause).viewGO->transform();
+    // It also comes up into its place from below: its height only rises, to exactly its place.
+    std::vector<float> heights;
+    auto& viewRect = *view.gameObject().GetComponent<host::RectTransform>();
+    const host::Transform& hud = Panel(P::Gameplay).viewGO->transform();
     for (int f = 0; f < 60; ++f) {
         biggestButton = std::max(biggestButton, pause.localScale().x);
         if (Visible(P::Pause)) {
             smallestView = std::min(smallestView, view.localScale().x);
             biggestView = std::max(biggestView, view.localScale().x);
+            heights.push_back(viewRect.anchoredPosition.y);
         }
+        EXPECT_EQ(hud.gameObject().GetComponent<host::RectTransform>()->anchoredPosition.y, 0)
+            << "the HUD stays in place";
         Frames(1);
     }
+    ASSERT_FALSE(heights.empty());
+    EXPECT_LT(heights.front(), -60) << "the popup starts below its place";
+    EXPECT_TRUE(std::is_sorted(heights.begin(), heights.end())) << "and only rises";
+    EXPECT_EQ(heights.back(), 0) << "into its place";
     EXPECT_GT(biggestButton, 1.05f);
     EXPECT_NEAR(pause.localScale().x, 1, 1e-4f);
     EXPECT_LT(smallestView, 0.97f) << "the popup starts small";
