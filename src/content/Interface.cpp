@@ -185,7 +185,7 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     hud.panel.backButton = host::Ref<host::Button>(pauseButton);
     bind(
         MakeButton(scene, "RestartButton", hud.view, kTopRight, {-230, -90}, {120, 120}, kBlue, "\u21BB", 72),
-        hud.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::RestartLevel); });
+        hud.panel, [&](host::Button& b) { b.onClick.Add(&RestartLevelInPlay); });
 
     // Menu: the level number, its objective, the tap-to-play prompt and the settings button.
     Screen menuScreen = MakeScreen(scene, "MenuPanel", canvas, system, PanelNameID::Menu, PanelType::Screen);

@@ -46,6 +46,11 @@ void PauseLevel() {
         game.SetGameState(GameState::Pause);
 }
 
+void RestartLevelInPlay() {
+    if (LevelManager::instance()._levelEnded) return;
+    GameManager::instance().RestartLevel();
+}
+
 void LevelNumberLabel::Refresh() {
     if (Label) Label->text = "Level " + std::to_string(GameManager::instance().Progress.GUILevel());
 }

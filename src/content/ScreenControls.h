@@ -45,6 +45,10 @@ public:
 // play left to hold, and a pause would stand between the level's end and its screen.
 void PauseLevel();
 
+// The HUD's restart: only while the level is played. A level that has ended is won and being paid
+// for; restarting it then would take back the win and its reward.
+void RestartLevelInPlay();
+
 // Writes the reward of the level just won ("+0.35$") when the win screen is about to show.
 class WinRewardLabel : public host::Component {
 public:

@@ -370,8 +370,14 @@ void LevelManager::AddCoinToStack(Coin& coin) {
 
 void LevelManager::CheckLevelWin() {
     if (_currentLevel->Type == LevelType::Timed) return;
-    GUIGameplayPanel::instance().ObjectiveText->text = GetShortLevelObjective();
-    if (_coinsNeeded.empty()) StartSequence(LevelEndSequence());
+    GUIGameplayPanel& hud = GUIGameplayPanel::instance();
+    if (!_coinsNeeded.empty()) {
+        hud.ObjectiveText->text = GetShortLevelObjective();
+        return;
+    }
+    // Nothing left to make: the pill says so, rather than standing empty until the win screen.
+    hud.ShowObjectiveDone();
+    StartSequence(LevelEndSequence());
 }
 
 void LevelManager::PayOut(Coin& coin, Vector3 target) {

@@ -121,6 +121,16 @@ void GUIGameplayPanel::UpdateLevelObjective(std::string text) {
     if (ObjectiveText) ObjectiveText->text = std::move(text);
 }
 
+void GUIGameplayPanel::ShowObjectiveDone() {
+    if (!ObjectiveText) return;
+    if (!_calmTaken) CalmObjective();
+    ObjectiveText->text = ObjectiveDoneText;
+    ObjectiveText->color = palette::Success;
+    host::Transform& t = ObjectiveText->transform();
+    host::Tweens().KillTweensOf(t.gameObject(), true);
+    host::Tweens().PunchScale(t, host::Vector3(0.15f), 0.4f, 4, 0.5f);
+}
+
 void GUIGameplayPanel::HighlightGoal() {
     if (!_goalHighlightTimer.Check() || !ObjectiveText) return;
     host::Tweens().PunchScale(ObjectiveText->transform(), host::Vector3(0.1f), 0.7f, 10, 1);

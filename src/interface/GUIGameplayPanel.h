@@ -38,6 +38,10 @@ public:
     void ShowCountdown(std::string text, float secondsLeft);
     float CountdownHurrySeconds = 5;
     host::Color CountdownHurryColor = palette::Refusal;
+    // Every needed coin is made: the objective reads ObjectiveDoneText in the palette's green, with
+    // a punch, until the next level shows its own.
+    void ShowObjectiveDone();
+    std::string ObjectiveDoneText = "Complete!";
     // A punch of the objective and a flash of its pill, at most once a second of game time however
     // often it is called.
     void HighlightGoal();

@@ -368,7 +368,25 @@ TEST_F(ScreenInputTest, TheHudsButtonsDoNothingToALevelThatIsEnding) {
     Tap("PauseButton");
     EXPECT_EQ(State(), GameState::Gameplay) << "nothing left to pause";
     Seconds(0.3f);
-    Tap("RestartButton"); // the restart tears the ending level down, its payout with it
+    Tap("RestartButton");
+    EXPECT_TRUE(LevelManager::instance()._levelEnded) << "nothing left to restart: the level is won";
+    Until([&] { return State() == GameState::GameOverWin; }, 3, "the win comes all the same");
+    EXPECT_EQ(GameManager::instance().Progress.Level, 1);
+    EXPECT_EQ(GameManager::instance().Progress.coins, 10);
+}
+
+// A level torn down while it is being paid for (a restart from the game's own code) takes its
+// level end with it: the level played next is not won by the old one's end.
+TEST_F(ScreenInputTest, ALevelTornDownDuringItsPayoutDoesNotWinTheNextOne) {
+    Play(LevelType::GetCoins, {}, {10});
+    Seconds(1);
+    BreakBank(0.1f);
+    const host::Vector3 tray = TrayCenter();
+    Spawn(5, tray + host::Vector3(-0.3f, 0.3f, 0));
+    Spawn(5, tray + host::Vector3(0.3f, 0.3f, 0));
+    Until([&] { return LevelManager::instance()._levelEnded; }, 5, "the merge ends the level");
+    Seconds(0.3f);
+    GameManager::instance().RestartLevel();
     Until([&] { return State() == GameState::Gameplay && !LevelManager::instance()._levelEnded; }, 2,
           "the level restarts");
     Seconds(4);
