@@ -19,6 +19,7 @@ void EnviroManager::ShowThemeSet(const ColorThemeSO& theme) {
         BackdropCamera->backgroundTop = set.BackdropTop;
         BackdropCamera->backgroundBottom = set.BackdropBottom;
         BackdropCamera->vignette = set.Vignette;
+        BackdropCamera->backgroundShapes = set.BackdropShapes;
     }
 }
 

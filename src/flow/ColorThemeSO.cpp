@@ -53,6 +53,7 @@ void ReadSet(AssetReader& reader, ThemeSet& set) {
     reader.Optional("TrimColor", set.TrimColor);
     reader.Optional("BackdropTop", set.BackdropTop);
     reader.Optional("BackdropBottom", set.BackdropBottom);
+    reader.Optional("BackdropShapes", set.BackdropShapes);
     if (reader.Optional("Vignette", set.Vignette))
         reader.CheckRange("Vignette", set.Vignette, 0.0f, 1.0f, "a share");
     reader.Optional("LightColor", set.LightColor);

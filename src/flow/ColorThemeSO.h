@@ -16,7 +16,7 @@ class Coin;
 namespace host {
 class GameObject;
 struct Mesh;
-}
+} // namespace host
 
 // How one coin type of a theme looks and what it is worth; the content code builds the coin
 // templates from these.
@@ -52,6 +52,8 @@ struct ThemeSet {
     // the corners by Vignette (0 not at all, 1 to black).
     host::Color BackdropTop = host::Color(0.16f, 0.18f, 0.24f, 1);
     host::Color BackdropBottom = host::Color(0.16f, 0.18f, 0.24f, 1);
+    // Soft round lights on the sky in this colour; alpha is their strength (0: none).
+    host::Color BackdropShapes = host::Color(0, 0, 0, 0);
     float Vignette = 0.3f;
     // The light: its colour, the ambient light in the shade, and the direction towards it (from
     // above the table; unit length once read).

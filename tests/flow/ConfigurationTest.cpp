@@ -135,6 +135,7 @@ TEST_F(ConfigFolder, LoadAllServesEveryInstanceFromWhatItLoaded) {
     EXPECT_EQ(set.WallMaterial->name, "CoolWall");
     EXPECT_EQ(set.WallMaterial->color, host::Color(0.5f, 0.6f, 0.7f, 1));
     EXPECT_EQ(set.BackdropTop, host::Color(0.1f, 0.2f, 0.4f, 1));
+    EXPECT_EQ(set.BackdropShapes, host::Color(1, 0.9f, 0.6f, 0.25f));
     EXPECT_EQ(set.Vignette, 0.5f);
     EXPECT_NEAR(glm::length(set.LightDirection), 1.0f, 1e-5f) << "made unit length";
     EXPECT_NEAR(set.LightDirection.x, set.LightDirection.y, 1e-5f);
@@ -148,6 +149,7 @@ TEST_F(ConfigFolder, LoadAllServesEveryInstanceFromWhatItLoaded) {
     ASSERT_TRUE(warm.WallMaterial) << "a wall material of the theme's own even when the file has none";
     EXPECT_NE(warm.WallMaterial, set.WallMaterial);
     EXPECT_EQ(warm.BackdropTop, plain.BackdropTop);
+    EXPECT_EQ(warm.BackdropShapes.w, 0.0f) << "no lights on a sky that names none";
     EXPECT_EQ(warm.LightDirection, plain.LightDirection);
     EXPECT_FALSE(cool.SetObject) << "built by the content code";
 
@@ -308,6 +310,8 @@ const BrokenAsset kBrokenAssets[] = {
      "TrimColor", "four numbers from 0 to 1"},
     {"BackdropAbove1", "theme-warm.json", R"({"BackdropTop": [2, 1, 1, 1]})", false, "theme-warm.json",
      "BackdropTop", "four numbers from 0 to 1"},
+    {"BackdropShapesOfThree", "theme-warm.json", R"({"BackdropShapes": [1, 0.9, 0.6]})", false,
+     "theme-warm.json", "BackdropShapes", "four numbers from 0 to 1"},
     {"VignetteAboveBlack", "theme-warm.json", R"({"Vignette": 1.5})", false, "theme-warm.json", "Vignette",
      "expected a share from 0 to 1, found 1.5"},
     {"LightColourAsText", "theme-warm.json", R"({"LightColor": "warm"})", false, "theme-warm.json",

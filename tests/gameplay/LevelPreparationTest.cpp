@@ -153,6 +153,7 @@ TEST_F(LevelPreparationTest, EachThemeIsAPlaceItsLevelsArePlayedIn) {
         EXPECT_EQ(camera->backgroundTop, theme->Set.BackdropTop);
         EXPECT_EQ(camera->backgroundBottom, theme->Set.BackdropBottom);
         EXPECT_EQ(camera->vignette, theme->Set.Vignette);
+        EXPECT_EQ(camera->backgroundShapes, theme->Set.BackdropShapes);
     }
 }
 

@@ -16,10 +16,14 @@ public:
     float nearClipPlane = 0.3f; // world units
     float farClipPlane = 1000;
     // What shows where nothing is drawn: a vertical gradient from the top of the screen to its
-    // bottom, darkened toward the corners by `vignette` (0 not at all, 1 to black in the corners).
+    // bottom, with soft lights on it, darkened toward the corners by `vignette` (0 not at all, 1 to
+    // black in the corners).
     Color backgroundTop{0.16f, 0.18f, 0.24f, 1};
     Color backgroundBottom{0.16f, 0.18f, 0.24f, 1};
     float vignette = 0;
+    // Soft round lights scattered over the background, mostly high up, in this colour; its alpha is
+    // how strongly they show (0: none).
+    Color backgroundShapes{0, 0, 0, 0};
 
     // The first active and enabled camera (in the order they were enabled) whose object is tagged
     // "MainCamera"; null when there is none.

@@ -1,5 +1,6 @@
 // The backdrop pass: the main camera's background, a vertical gradient with a soft vignette, drawn
-// under everything else (one full-screen triangle; a plain background is only a clear).
+// under everything else with its soft lights (one full-screen triangle; a plain background is only a
+// clear).
 #include "host/render/Camera.h"
 #include "host/render/gl/GlApi.h"
 #include "host/render/gl/GlRenderer.h"
@@ -12,7 +13,8 @@ void GlRenderer::DrawBackdrop(Vector2 size) {
     const Camera* camera = Camera::main();
     if (!camera || size.x <= 0 || size.y <= 0) return;
     // A plain background is a clear, not a draw.
-    if (camera->backgroundTop == camera->backgroundBottom && camera->vignette <= 0) {
+    if (camera->backgroundTop == camera->backgroundBottom && camera->vignette <= 0 &&
+        camera->backgroundShapes.w <= 0) {
         const Color c = camera->backgroundTop;
         glClearColor(c.x, c.y, c.z, c.w);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -27,6 +29,7 @@ void GlRenderer::DrawBackdrop(Vector2 size) {
     glUniform4fv(backdrop_.bottom, 1, glm::value_ptr(camera->backgroundBottom));
     glUniform1f(backdrop_.vignette, camera->vignette);
     glUniform1f(backdrop_.aspect, size.x / size.y);
+    glUniform4fv(backdrop_.shapes, 1, glm::value_ptr(camera->backgroundShapes));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     CountDraw(1, 1);

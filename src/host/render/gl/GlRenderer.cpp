@@ -41,6 +41,7 @@ GlRenderer::GlRenderer()
     backdrop_.bottom = at(backdrop_.id, "uBottom");
     backdrop_.vignette = at(backdrop_.id, "uVignette");
     backdrop_.aspect = at(backdrop_.id, "uAspect");
+    backdrop_.shapes = at(backdrop_.id, "uShapes");
     mesh_.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
     mesh_.viewProjection = at(mesh_.id, "uViewProjection");
     mesh_.color = at(mesh_.id, "uColor");

@@ -81,7 +81,7 @@ private:
     };
     struct BackdropProgram {
         unsigned id = 0;
-        int top = -1, bottom = -1, vignette = -1, aspect = -1;
+        int top = -1, bottom = -1, vignette = -1, aspect = -1, shapes = -1;
     };
 
     // A renderer drawn this frame: its placement and the mesh drawn for it.

@@ -19,9 +19,23 @@ uniform vec4 uTop;
 uniform vec4 uBottom;
 uniform float uVignette;
 uniform float uAspect; // width / height
+uniform vec4 uShapes;  // colour of the soft round lights; alpha their strength
 out vec4 fragColor;
+// Soft round lights: centre x as a share of the half width, centre y from the middle (screen
+// heights), radius (screen heights). Most sit high up, where the sky shows above the room.
+const vec3 kLights[7] = vec3[7](vec3(-0.8, 0.42, 0.1), vec3(-0.35, 0.47, 0.06), vec3(0.1, 0.4, 0.08),
+                                vec3(0.55, 0.46, 0.11), vec3(0.9, 0.36, 0.07), vec3(-0.95, -0.1, 0.09),
+                                vec3(0.95, 0.05, 0.08));
 void main() {
     vec3 color = mix(uBottom.rgb, uTop.rgb, smoothstep(0.0, 1.0, vUv.y));
+    vec2 q = (vUv - 0.5) * vec2(uAspect, 1.0);
+    float glow = 0.0;
+    for (int i = 0; i < 7; ++i) {
+        vec2 centre = vec2(kLights[i].x * 0.5 * uAspect, kLights[i].y);
+        float r = kLights[i].z;
+        glow += 1.0 - smoothstep(0.5 * r, r, length(q - centre));
+    }
+    color = mix(color, uShapes.rgb, clamp(glow, 0.0, 1.0) * uShapes.a);
     // Distance from the centre with the screen's shape, so the darkening is round on any window.
     vec2 p = (vUv - 0.5) * vec2(uAspect, 1.0) / max(uAspect, 1.0) * 2.0;
     float edge = smoothstep(0.35, 1.45, length(p));
