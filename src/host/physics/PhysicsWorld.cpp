@@ -98,11 +98,19 @@ void PhysicsWorld::Step(float seconds) {
     Impl& m = *impl_;
     for (Collider* c : m.statics)
         m.SyncStatic(*c);
-    for (Rigidbody* rb : m.bodies)
-        m.PreStep(*rb);
+    // Most bodies have nothing to push (not moved by a script, no move or force asked for) and,
+    // asleep, nothing to write back: they are passed over here.
+    for (Rigidbody* rb : m.bodies) {
+        const BodyInternals& bi = *rb->internals_;
+        if (bi.version != rb->transform().version() || bi.foreignColliders || bi.movePosition ||
+            bi.moveRotation || bi.hasForce)
+            m.PreStep(*rb);
+    }
     m.world.stepSimulation(seconds, 0, seconds);
-    for (Rigidbody* rb : m.bodies)
-        m.PostStep(*rb);
+    for (Rigidbody* rb : m.bodies) {
+        const BodyInternals& bi = *rb->internals_;
+        if (rb->kinematic_ ? bi.moved : bi.wasActive || bi.body->isActive()) m.PostStep(*rb);
+    }
     ++m.steps;
 }
 
