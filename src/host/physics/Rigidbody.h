@@ -10,6 +10,8 @@
 // keeps when it turns dynamic. A scripted transform move of a kinematic body is a teleport
 // (no velocity).
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 #include "host/physics/PhysicsWorld.h"
 #include "host/scene/Component.h"
@@ -79,7 +81,13 @@ public:
     // of the body starts without one.
     void SetUser(Component* user) { user_ = Ref<Component>(user); }
     Component* user() const { return user_.get(); }
-    template <class T> T* user() const { return dynamic_cast<T*>(user_.get()); }
+    template <class T> T* user() const {
+        Component* u = user_.get();
+        if constexpr (std::is_final_v<T>) // an exact type is cheaper to recognise than to cast to
+            return u && typeid(*u) == typeid(T) ? static_cast<T*>(u) : nullptr;
+        else
+            return dynamic_cast<T*>(u);
+    }
 
     void OnEnable() override;
     void OnDisable() override;

@@ -139,13 +139,6 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return Vector3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1));
 }
 
-std::uint64_t Transform::version() const {
-    std::uint64_t v = 0;
-    for (const Transform* t = this; t; t = t->parent_)
-        v += t->version_;
-    return v;
-}
-
 void Transform::Touch() {
     ++version_;
 }

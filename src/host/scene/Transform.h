@@ -62,7 +62,12 @@ public:
 
     // Grows each time this transform or an ancestor is moved by anything but the physics write-back;
     // the physics host uses it to notice scripted moves of bodies.
-    std::uint64_t version() const;
+    std::uint64_t version() const {
+        std::uint64_t v = 0;
+        for (const Transform* t = this; t; t = t->parent_)
+            v += t->version_;
+        return v;
+    }
 
     // The physics write-back: moves without bumping the version.
     void SetWorldPoseFromPhysics(Vector3 position, Quaternion rotation);
