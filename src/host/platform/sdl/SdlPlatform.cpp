@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <cstdlib>
-#include <stdexcept>
 
 #include "host/platform/DataFolder.h"
 #include "host/platform/Log.h"
@@ -65,13 +64,9 @@ bool SdlPlatform::CreateContext(std::string& error) {
         return false;
     }
     vsync_ = wantVsync_ && SDL_GL_SetSwapInterval(1) == 0;
-    try {
-        renderer_ = std::make_unique<GlRenderer>();
-        renderer_->SetShadows(wantShadows_);
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
+    renderer_ = GlRenderer::Open(error);
+    if (!renderer_) return false;
+    renderer_->SetShadows(wantShadows_);
     return true;
 }
 

@@ -206,13 +206,8 @@ WebPlatform::~WebPlatform() {
 }
 
 bool WebPlatform::MakeRenderer(std::string& error) {
-    try {
-        renderer_ = std::make_unique<GlRenderer>();
-    } catch (const std::exception& e) {
-        error = e.what();
-        return false;
-    }
-    return true;
+    renderer_ = GlRenderer::Open(error);
+    return renderer_ != nullptr;
 }
 
 void WebPlatform::FitCanvas() {

@@ -33,6 +33,15 @@ namespace host {
 
 using namespace gl;
 
+std::unique_ptr<GlRenderer> GlRenderer::Open(std::string& error) {
+    try {
+        return std::make_unique<GlRenderer>();
+    } catch (const std::exception& e) {
+        error = e.what();
+        return nullptr;
+    }
+}
+
 GlRenderer::GlRenderer()
     : atlas_(TextAtlas::InterfaceFontPath()) {
     auto at = [](unsigned program, const char* name) { return glGetUniformLocation(program, name); };

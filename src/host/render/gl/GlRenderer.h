@@ -8,6 +8,7 @@
 // context.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +27,9 @@ class GlRenderer final : public Renderer {
 public:
     // Compiles the programs; throws std::runtime_error with the compiler's log when one fails.
     GlRenderer();
+    // A renderer for the current GL context; null, with the compiler's log in `error`, when a
+    // program does not compile.
+    static std::unique_ptr<GlRenderer> Open(std::string& error);
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
