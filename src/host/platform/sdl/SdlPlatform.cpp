@@ -79,6 +79,11 @@ HapticDevice* SdlPlatform::hapticDevice() {
 }
 
 std::string SdlPlatform::DataFolder() const {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // The desktop's XDG folder, as the headless build finds it: SDL takes an empty or relative
+    // XDG_DATA_HOME as it stands (an empty one gives "/breakbank/breakbank/").
+    return DesktopDataFolder();
+#else
     // SDL creates the folder; it needs no SDL_Init.
     if (char* pref = SDL_GetPrefPath("breakbank", "breakbank")) {
         std::string path = pref;
@@ -87,6 +92,7 @@ std::string SdlPlatform::DataFolder() const {
     }
     Log(std::string("Storage: SDL has no per-user data folder (") + SDL_GetError() + ")");
     return DesktopDataFolder();
+#endif
 }
 
 std::uint32_t SdlPlatform::windowId() const {

@@ -15,6 +15,7 @@
 #include "host/Runtime.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
+#include "host/platform/DataFolder.h"
 #include "host/platform/sdl/SdlPlatform.h"
 #include "host/render/Camera.h"
 #include "host/render/CameraShake.h"
@@ -85,6 +86,29 @@ Camera& AddCameraLookingAtTheOrigin(Scene& scene) {
     camera.fieldOfView = 50;
     cameraObject.transform().SetPosition({0, 0, -10});
     return camera;
+}
+
+// The window build keeps its files where the headless build does: an XDG_DATA_HOME that is empty
+// or not absolute does not count.
+TEST(WindowPlatform, TheDataFolderIsTheDesktopsForAnyXdgSetting) {
+    if (!DisplayAvailable()) REQUIRE_DISPLAY_OR_SKIP("DISPLAY is unset or the video driver is dummy");
+    std::string error;
+    auto opened = OpenTestWindow(error);
+    if (!opened) REQUIRE_DISPLAY_OR_SKIP(error);
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string saved = xdg ? xdg : "";
+    for (const char* setting : {"", "relative/data", "/absolute/data"}) {
+        ::setenv("XDG_DATA_HOME", setting, 1);
+        EXPECT_EQ(opened->DataFolder(), DesktopDataFolder()) << "XDG_DATA_HOME=" << setting;
+    }
+    ::setenv("XDG_DATA_HOME", "", 1);
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        EXPECT_EQ(opened->DataFolder(), std::string(home) + "/.local/share/breakbank/breakbank");
+    }
+    if (xdg)
+        ::setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
 }
 
 TEST(WindowPlatform, DrawsTheBoxWhereTheCameraProjectsItAndTheLabelInsideItsRect) {
