@@ -4,6 +4,7 @@
 #include <memory>
 #include <set>
 
+#include "content/GoalGhosts.h"
 #include "content/Interface.h"
 #include "content/MergeBurst.h"
 #include "content/Meshes.h"
@@ -315,15 +316,23 @@ void BuildMainScene(host::Scene& scene) {
     level.OnCoinStackedEvent.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::CoinStacked); });
     level.OnCoinPaidEvent.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::CoinPaid); });
     levelRoot.AddComponent<LostLevelJudge>();
-    // The stack's pad: its collider flush with the floor, so coins slide over it as over the floor;
-    // its picture a thin slab standing clear of the floor's top, so the two never fight for the
-    // same depth at any window size. Wide and deep enough for the largest coin.
+    // The stack's pad, the goal, along the back of the table: the stack at its right end, and a
+    // ghost of each value still needed in a row beside it. Its collider, under the stack only, is
+    // flush with the floor, so coins slide over it as over the floor; its picture a thin slab
+    // standing clear of the floor's top, so the two never fight for the same depth at any window
+    // size. Deep enough for the largest coin.
     host::GameObject& plate = StaticBox(scene, "Stack Plate", {3.4f - 0.5f, -0.02f, 5.0f},
                                         {2.7f, 0.04f, 1.9f}, Layers::FLOOR_INT, &environment.transform());
+    const float padLeft = -w + 0.15f, padRight = level.StackPos.x + 0.85f, padDepth = 1.9f;
+    const Vector3 padCenter((padLeft + padRight) / 2, 0, level.StackPos.z);
+    const float padWidth = padRight - padLeft;
     host::GameObject& plateTop = scene.CreateObject("Stack Plate Visual", &plate.transform());
-    plateTop.transform().SetPosition({3.4f - 0.5f, Layout::kStackPlateTop / 2, 5.0f});
-    plateTop.AddComponent<host::MeshRenderer>(MakeBoxMesh({2.7f, Layout::kStackPlateTop, 1.9f}),
+    plateTop.transform().SetPosition(padCenter + Vector3(0, Layout::kStackPlateTop / 2, 0));
+    plateTop.AddComponent<host::MeshRenderer>(MakeBoxMesh({padWidth, Layout::kStackPlateTop, padDepth}),
                                               MakeMaterial("StackPlate", host::Color(0.25f, 0.2f, 0.15f, 1)));
+    auto& ghosts = plate.AddComponent<GoalGhosts>();
+    ghosts.FirstGhost = Vector3(level.StackPos.x - 1.6f, Layout::kStackPlateTop, level.StackPos.z);
+    ghosts.GhostMaterial = MakeMaterial("Ghost", host::Color(1, 1, 1, 0.5f), 0.3f, 0.5f);
 
     // The tray, near the camera at the bottom of the screen.
     const Vector3 trayCenter(0, 0, -4.7f);

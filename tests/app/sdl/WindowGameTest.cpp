@@ -625,12 +625,17 @@ TEST_F(WindowGameScreens, TheStackPadIsDrawnCleanlyOverTheFloor) {
             eye.SetPosition(home + nudge);
             const host::PixelImage picture = Capture();
             ASSERT_EQ(picture.width, int(size.x));
-            // The pad's top, less a margin for its edges and the stacked coins' place.
+            // The pad's top, less a margin for its edges (more by the left wall), the stacked coins' place
+            // and the ghosts of the needed values that lie on it.
             const host::Bounds b = pad->worldBounds();
+            float right = b.max().x - 1.3f;
+            for (host::Transform* child : pad->transform().parent()->children())
+                if (auto* ghost = child->gameObject().GetComponent<host::MeshRenderer>();
+                    ghost && ghost != pad)
+                    right = std::min(right, ghost->worldBounds().min().x - 0.15f);
             const host::Vector3 a =
-                camera->WorldToScreenPoint({b.min().x + 0.15f, b.max().y, b.min().z + 0.15f});
-            const host::Vector3 c =
-                camera->WorldToScreenPoint({b.max().x - 1.3f, b.max().y, b.max().z - 0.15f});
+                camera->WorldToScreenPoint({b.min().x + 0.6f, b.max().y, b.min().z + 0.15f});
+            const host::Vector3 c = camera->WorldToScreenPoint({right, b.max().y, b.max().z - 0.15f});
             const host::ScreenRect inside{{std::min(a.x, c.x), std::min(a.y, c.y)},
                                           {std::abs(c.x - a.x), std::abs(c.y - a.y)}};
             ASSERT_GT(inside.size.x * inside.size.y, 100) << "a good patch of the pad to look at";
