@@ -282,6 +282,8 @@ void BuildMainScene(host::Scene& scene) {
     auto& floorRenderer =
         floorTop.AddComponent<host::MeshRenderer>(MakeBoxMesh({2 * w + 2, 0.5f, depth + 2}),
                                                   MakeMaterial("Floor", host::Color(0.35f, 0.55f, 0.45f, 1)));
+    // Everything stands on the table, so its shadow would fall on nothing: it only receives.
+    floorRenderer.castShadows = false;
     auto& enviro = managers.AddComponent<EnviroManager>();
     enviro.Floor = host::Ref<host::MeshRenderer>(floorRenderer);
     enviro.PigMaterial = PigMaterial();
