@@ -51,24 +51,31 @@ GlRenderer::GlRenderer()
     backdrop_.vignette = at(backdrop_.id, "uVignette");
     backdrop_.aspect = at(backdrop_.id, "uAspect");
     backdrop_.shapes = at(backdrop_.id, "uShapes");
-    mesh_.id = Link(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
-    mesh_.viewProjection = at(mesh_.id, "uViewProjection");
-    mesh_.color = at(mesh_.id, "uColor");
-    mesh_.metallic = at(mesh_.id, "uMetallic");
-    mesh_.smoothness = at(mesh_.id, "uSmoothness");
-    mesh_.toLight = at(mesh_.id, "uToLight");
-    mesh_.lightColor = at(mesh_.id, "uLightColor");
-    mesh_.ambient = at(mesh_.id, "uAmbient");
-    mesh_.cameraPosition = at(mesh_.id, "uCameraPosition");
-    mesh_.lightViewProjection = at(mesh_.id, "uLightViewProjection");
-    mesh_.shadowNormalOffset = at(mesh_.id, "uShadowNormalOffset");
-    mesh_.shadowMap = at(mesh_.id, "uShadowMap");
-    mesh_.shadowTexel = at(mesh_.id, "uShadowTexel");
-    mesh_.shadows = at(mesh_.id, "uShadows");
-    // The shadow map is always on texture unit 1.
-    glUseProgram(mesh_.id);
-    glUniform1i(mesh_.shadowMap, 1);
-    glUseProgram(0);
+    auto linkMesh = [&](MeshProgram& p, const char* source, bool shadowed, const char* name) {
+        std::string fragment = source;
+        if (shadowed) fragment.insert(fragment.find('\n') + 1, "#define SHADOWED\n");
+        p.id = Link(shaders::kMeshVertex, fragment.c_str(), name);
+        p.viewProjection = at(p.id, "uViewProjection");
+        p.color = at(p.id, "uColor");
+        p.metallic = at(p.id, "uMetallic");
+        p.smoothness = at(p.id, "uSmoothness");
+        p.toLight = at(p.id, "uToLight");
+        p.lightColor = at(p.id, "uLightColor");
+        p.ambient = at(p.id, "uAmbient");
+        p.cameraPosition = at(p.id, "uCameraPosition");
+        p.lightViewProjection = at(p.id, "uLightViewProjection");
+        p.shadowNormalOffset = at(p.id, "uShadowNormalOffset");
+        p.shadowMap = at(p.id, "uShadowMap");
+        p.shadowTexel = at(p.id, "uShadowTexel");
+        // The shadow map is always on texture unit 1.
+        glUseProgram(p.id);
+        glUniform1i(p.shadowMap, 1);
+        glUseProgram(0);
+    };
+    linkMesh(mesh_, shaders::kMeshFragment, false, "mesh");
+    linkMesh(metal_, shaders::kMetalFragment, false, "metal");
+    linkMesh(shadowedMesh_, shaders::kMeshFragment, true, "shadowed mesh");
+    linkMesh(shadowedMetal_, shaders::kMetalFragment, true, "shadowed metal");
     shadow_.id = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
     shadow_.lightViewProjection = at(shadow_.id, "uLightViewProjection");
     shape_.id = Link(shaders::kShapeVertex, shaders::kShapeFragment, "shape");
@@ -117,7 +124,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &textVbo_);
     glDeleteVertexArrays(1, &textVao_);
     glDeleteVertexArrays(1, &emptyVao_);
-    for (unsigned program : {backdrop_.id, mesh_.id, shadow_.id, shape_.id, text_.id, particle_.id})
+    for (unsigned program : {backdrop_.id, mesh_.id, metal_.id, shadowedMesh_.id, shadowedMetal_.id,
+                             shadow_.id, shape_.id, text_.id, particle_.id})
         glDeleteProgram(program);
 }
 

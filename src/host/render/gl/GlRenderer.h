@@ -41,7 +41,7 @@ public:
     bool shadows() const override { return shadows_; }
 
     // Texels along each side of the square shadow map.
-    static constexpr int kShadowMapSize = 1024;
+    static constexpr int kShadowMapSize = 512;
 
     // Background behind everything when the scene has no camera.
     Color clearColor{0.16f, 0.18f, 0.24f, 1};
@@ -65,7 +65,7 @@ private:
         unsigned id = 0;
         int viewProjection = -1, color = -1, metallic = -1, smoothness = -1, toLight = -1, lightColor = -1,
             ambient = -1, cameraPosition = -1, lightViewProjection = -1, shadowNormalOffset = -1,
-            shadowMap = -1, shadowTexel = -1, shadows = -1;
+            shadowMap = -1, shadowTexel = -1;
     };
     struct ShadowProgram {
         unsigned id = 0;
@@ -143,7 +143,10 @@ private:
     void SyncAtlas();
 
     BackdropProgram backdrop_;
-    MeshProgram mesh_;
+    // Plain surfaces and metals, without and with the shadow map.
+    MeshProgram mesh_, metal_, shadowedMesh_, shadowedMetal_;
+    // This frame's mesh draws read the shadow map.
+    bool shadowedFrame_ = false;
     ShadowProgram shadow_;
     ShapeProgram shape_;
     TextProgram text_;

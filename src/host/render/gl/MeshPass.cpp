@@ -107,23 +107,25 @@ void GlRenderer::DrawScene(Runtime& runtime) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    glUseProgram(mesh_.id);
-    SetMatrix(mesh_.viewProjection, viewProjection);
-    glUniform3fv(mesh_.toLight, 1, glm::value_ptr(toLight));
-    glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(mesh_.ambient, 1, glm::value_ptr(ambient));
-    glUniform3fv(mesh_.cameraPosition, 1, glm::value_ptr(cameraPosition));
-    glUniform1i(mesh_.shadows, shadowed ? 1 : 0);
+    shadowedFrame_ = shadowed;
+    for (const MeshProgram* p : {&mesh_, &metal_, &shadowedMesh_, &shadowedMetal_}) {
+        glUseProgram(p->id);
+        SetMatrix(p->viewProjection, viewProjection);
+        glUniform3fv(p->toLight, 1, glm::value_ptr(toLight));
+        glUniform3fv(p->lightColor, 1, glm::value_ptr(lightColor));
+        glUniform3fv(p->ambient, 1, glm::value_ptr(ambient));
+        glUniform3fv(p->cameraPosition, 1, glm::value_ptr(cameraPosition));
+        if (shadowed) {
+            SetMatrix(p->lightViewProjection, lightViewProjection_);
+            glUniform1f(p->shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
+            glUniform1f(p->shadowNormalOffset, 1.5f * shadowTexelWorld_);
+        }
+    }
     // The sampler reads unit 1 whether or not the map is used this frame, so a depth texture with
     // comparison is always bound there.
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
-    if (shadowed) {
-        SetMatrix(mesh_.lightViewProjection, lightViewProjection_);
-        glUniform1f(mesh_.shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
-        glUniform1f(mesh_.shadowNormalOffset, 1.5f * shadowTexelWorld_);
-    }
     DrawBatches(opaqueBatches);
 
     // See-through meshes blend over what is drawn, and hide nothing behind them.
@@ -195,12 +197,19 @@ GlRenderer::GpuMesh& GlRenderer::BindBatch(const Batch& batch) {
 }
 
 void GlRenderer::DrawBatches(const std::vector<Batch>& batches) {
+    const MeshProgram* program = nullptr;
     for (const Batch& batch : batches) {
         const GpuMesh& gpu = BindBatch(batch);
         const Material& m = *batch.material;
-        glUniform4fv(mesh_.color, 1, glm::value_ptr(m.color));
-        glUniform1f(mesh_.metallic, m.metallic);
-        glUniform1f(mesh_.smoothness, m.smoothness);
+        const MeshProgram& p = m.metallic > 0 ? (shadowedFrame_ ? shadowedMetal_ : metal_)
+                                              : (shadowedFrame_ ? shadowedMesh_ : mesh_);
+        if (&p != program) {
+            glUseProgram(p.id);
+            program = &p;
+        }
+        glUniform4fv(p.color, 1, glm::value_ptr(m.color));
+        glUniform1f(p.metallic, m.metallic);
+        glUniform1f(p.smoothness, m.smoothness);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
         CountDraw(batch.count, gpu.indexCount / 3);
         ++stats_.meshBatches;

@@ -1,5 +1,7 @@
 #include "host/render/gl/Shaders.h"
 
+#include <string>
+
 namespace host::shaders {
 
 // One triangle that covers the screen, from gl_VertexID; vUv runs 0..1 across the screen.
@@ -73,7 +75,12 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(#version 330 core
+// The lit mesh programs share their inputs, the shadow lookup and the colour conversions; metals
+// (a program of their own, so that the far larger plain surfaces do not pay for them) add the
+// mirrored room.
+namespace {
+
+const std::string kMeshFragmentCommon = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -88,7 +95,6 @@ uniform float uMetallic;
 uniform float uSmoothness;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel; // one texel of the shadow map, in its 0..1 coordinates
-uniform int uShadows;       // 0: no shadow map this frame
 out vec4 fragColor;
 
 // Colours are authored as they look on screen; light adds up in linear light.
@@ -96,9 +102,10 @@ vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 ToScreen(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 
 // The share of the light that reaches this point: four bilinear comparisons around it, so the
-// edge of a shadow is a soft ramp of a few texels.
+// edge of a shadow is a soft ramp of a few texels. Built with SHADOWED defined for frames with a
+// shadow map (a software renderer pays for the lookups even where a branch would skip them).
 float Lit() {
-    if (uShadows == 0) return 1.0;
+#ifdef SHADOWED
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float d = 1.2 * uShadowTexel;
@@ -107,6 +114,9 @@ float Lit() {
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.4 * d, -d), p.z));
     lit += texture(uShadowMap, vec3(p.xy + vec2(-0.4 * d, d), p.z));
     return lit * 0.25;
+#else
+    return 1.0;
+#endif
 }
 
 // What a polished surface mirrors in direction r: a room lit from above, a darker band of walls
@@ -125,43 +135,70 @@ vec3 Surroundings(vec3 r) {
     return vec3(room + light * 2.5 * window);
 }
 
-void main() {
+)";
+
+const std::string kMeshFragmentText = kMeshFragmentCommon + R"(void main() {
     vec3 albedo = ToLinear(vColor.rgb * uColor.rgb);
     float alpha = vColor.a * uColor.a;
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPosition - vWorld);
     if (dot(n, v) < 0.0) n = -n;
-    // Struck metal is never quite flat: its surface bows a little around the object's middle, so a
-    // coin's face catches a gradient of its surroundings rather than one flat colour.
-    vec3 across = vWorld - vOrigin;
-    across -= n * dot(across, n);
-    float bow = 0.45 * uMetallic;
-    vec3 tilt = across * bow;
-    float tiltLength = length(tilt);
-    if (tiltLength > 0.4) tilt *= 0.4 / tiltLength;
-    vec3 bowed = normalize(n + tilt);
     float nDotL = max(dot(n, uToLight), 0.0);
     float lit = nDotL > 0.0 ? Lit() : 0.0;
-    float nDotV = max(dot(n, v), 0.0);
     vec3 h = normalize(uToLight + v);
     float shininess = exp2(10.0 * uSmoothness + 1.0);
     // Blinn-Phong, normalised so a sharper highlight is a brighter one.
-    float lobe = (shininess + 8.0) / 25.0 * pow(max(dot(mix(n, bowed, uMetallic), h), 0.0), shininess) * nDotL * lit;
+    float strength = (shininess + 8.0) / 25.0 * nDotL * lit;
 
     // Plastic and paint: diffuse light in the surface's colour, a faint white highlight.
-    vec3 plain = albedo * (uAmbient + uLightColor * nDotL * lit) + uLightColor * (0.04 * uSmoothness * lobe);
+    float lobe = uSmoothness > 0.0 ? strength * pow(max(dot(n, h), 0.0), shininess) : 0.0;
+    vec3 color = albedo * (uAmbient + uLightColor * nDotL * lit) + uLightColor * (0.04 * uSmoothness * lobe);
 
-    // Metal: no diffuse colour of its own; it mirrors its surroundings and the light, tinted by its
-    // colour, more and whiter at grazing angles (Schlick's Fresnel).
-    float grazing = pow(1.0 - nDotV, 5.0);
-    vec3 tint = albedo + (vec3(1.0) - albedo) * grazing;
-    vec3 mirrored = Surroundings(reflect(-v, bowed)) * mix(0.55, 1.0, lit);
-    vec3 metal = tint * (mirrored * (0.45 + 0.55 * uSmoothness) + uLightColor * lobe);
-
-    vec3 color = mix(plain, metal, uMetallic);
     fragColor = vec4(ToScreen(color), alpha);
 }
 )";
+
+const std::string kMetalFragmentText = kMeshFragmentCommon + R"(void main() {
+    vec3 albedo = ToLinear(vColor.rgb * uColor.rgb);
+    float alpha = vColor.a * uColor.a;
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uCameraPosition - vWorld);
+    if (dot(n, v) < 0.0) n = -n;
+    float nDotL = max(dot(n, uToLight), 0.0);
+    float lit = nDotL > 0.0 ? Lit() : 0.0;
+    vec3 h = normalize(uToLight + v);
+    float shininess = exp2(10.0 * uSmoothness + 1.0);
+    // Blinn-Phong, normalised so a sharper highlight is a brighter one.
+    float strength = (shininess + 8.0) / 25.0 * nDotL * lit;
+
+    // Plastic and paint: diffuse light in the surface's colour, a faint white highlight.
+    float lobe = uSmoothness > 0.0 ? strength * pow(max(dot(n, h), 0.0), shininess) : 0.0;
+    vec3 color = albedo * (uAmbient + uLightColor * nDotL * lit) + uLightColor * (0.04 * uSmoothness * lobe);
+
+    // Metal: no diffuse colour of its own; it mirrors its surroundings and the light, tinted by
+    // its colour, more and whiter at grazing angles (Schlick's Fresnel).
+    // Struck metal is never quite flat: its surface bows a little around the object's middle,
+    // so a coin's face catches a gradient of its surroundings rather than one flat colour.
+    vec3 across = vWorld - vOrigin;
+    across -= n * dot(across, n);
+    vec3 tilt = across * (0.45 * uMetallic);
+    float tiltLength = length(tilt);
+    if (tiltLength > 0.4) tilt *= 0.4 / tiltLength;
+    vec3 bowed = normalize(n + tilt);
+    float grazing = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    vec3 tint = albedo + (vec3(1.0) - albedo) * grazing;
+    vec3 mirrored = Surroundings(reflect(-v, bowed)) * mix(0.55, 1.0, lit);
+    float metalLobe = strength * pow(max(dot(bowed, h), 0.0), shininess);
+    vec3 metal = tint * (mirrored * (0.45 + 0.55 * uSmoothness) + uLightColor * metalLobe);
+    color = mix(color, metal, uMetallic);
+    fragColor = vec4(ToScreen(color), alpha);
+}
+)";
+
+} // namespace
+
+const char* const kMeshFragment = kMeshFragmentText.c_str();
+const char* const kMetalFragment = kMetalFragmentText.c_str();
 
 const char* const kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;

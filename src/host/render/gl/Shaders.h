@@ -12,6 +12,8 @@ extern const char* const kBackdropFragment;
 // the metal; lit in linear light, turned back into screen colours at the end.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
+// The same for metals (a material with `metallic` above 0).
+extern const char* const kMetalFragment;
 // The depth of instanced meshes as the light sees them, for the shadow map.
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
