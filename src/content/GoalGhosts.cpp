@@ -109,6 +109,29 @@ void GoalGhosts::Vanish(Ghost& ghost) {
         });
 }
 
+void GoalGhosts::Flash() {
+    if (!GhostMaterial) return;
+    if (!_restTaken) {
+        _restColor = GhostMaterial->color;
+        _restTaken = true;
+    }
+    host::Tweens().KillTweensOf(gameObject());
+    GhostMaterial->color = FlashColor;
+    // 1 → 0: from the flash colour back to the ghosts' own.
+    host::Tweens().Float(
+        gameObject(), [] { return 1.0f; },
+        [this](float flash) {
+            if (GhostMaterial) GhostMaterial->color = glm::mix(_restColor, FlashColor, flash);
+        },
+        0.0f, FlashSeconds);
+    for (Ghost& g : _ghosts) {
+        if (!g.object) continue;
+        host::Transform& t = g.object->transform();
+        host::Tweens().KillTweensOf(t.gameObject(), true);
+        host::Tweens().PunchScale(t, host::Vector3(0.25f * GhostScale), 0.4f, 4, 0.5f);
+    }
+}
+
 void GoalGhosts::Clear() {
     for (Ghost& g : _ghosts)
         if (g.object) host::Destroy(*g.object);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Palette.h"
 #include "host/render/Material.h"
 #include "host/render/MeshRenderer.h"
 #include "host/scene/Component.h"
@@ -31,6 +32,11 @@ public:
     float InkAlpha = 0.8f;
     // How long a ghost takes to shrink away once its value is on the stack.
     float VanishSeconds = 0.25f;
+    // A refused sum flashes the goal: the ghosts take FlashColor and a punch, fading back to their
+    // material's own colour over FlashSeconds.
+    host::Color FlashColor = palette::RefusalFlash;
+    float FlashSeconds = 0.6f;
+    void Flash();
 
     // The values the ghosts on the pad stand for now, ascending (vanishing ones left out).
     std::vector<int32_t> Values() const;
@@ -56,6 +62,8 @@ private:
     std::vector<int32_t> _needed;
     const LevelSO* _level = nullptr;
     std::vector<int32_t> _scratch;
+    host::Color _restColor{0};
+    bool _restTaken = false;
 };
 
 } // namespace content

@@ -38,6 +38,7 @@
 #include "host/render/CameraShake.h"
 #include "host/render/Light.h"
 #include "host/render/MeshRenderer.h"
+#include "interface/GUIGameplayPanel.h"
 #include "interface/TutorialManager.h"
 
 using host::Vector3;
@@ -357,6 +358,8 @@ void BuildMainScene(host::Scene& scene) {
     merger.MagnetismTrigger = host::Ref<host::BoxCollider>(magnet);
 
     BuildInterface(scene, merger, trayObject.transform());
+    // A refused sum flashes the goal on the pad with the objective.
+    GUIGameplayPanel::instance().OnGoalHighlighted.Add(ghosts, &GoalGhosts::Flash);
 
     // The first level teaches itself: a hand shows the tap and the drag into the tray.
     auto& tutorial = managers.AddComponent<TutorialManager>();

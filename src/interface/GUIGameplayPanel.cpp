@@ -135,6 +135,7 @@ void GUIGameplayPanel::HighlightGoal() {
     if (!_goalHighlightTimer.Check() || !ObjectiveText) return;
     host::Tweens().PunchScale(ObjectiveText->transform(), host::Vector3(0.1f), 0.7f, 10, 1);
     FlashGoal();
+    OnGoalHighlighted.Invoke();
 }
 
 void GUIGameplayPanel::FlashGoal() {

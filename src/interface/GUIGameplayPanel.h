@@ -8,6 +8,7 @@
 #include "core/OnceInSeconds.h"
 #include "core/Palette.h"
 #include "core/SingletonBehaviour.h"
+#include "host/ui/ActionList.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Graphic.h"
 
@@ -43,8 +44,10 @@ public:
     void ShowObjectiveDone();
     std::string ObjectiveDoneText = "Complete!";
     // A punch of the objective and a flash of its pill, at most once a second of game time however
-    // often it is called.
+    // often it is called; each pulse also runs OnGoalHighlighted (authored: the goal on the pad
+    // flashes with it).
     void HighlightGoal();
+    host::ActionList OnGoalHighlighted;
     // Authored: how far in front of the main camera paid coins end their flight. Nearer than the far
     // wall, so a coin is seen all the way up to the icon and is never hidden behind the room.
     float CoinIconDepth = 16;
@@ -73,6 +76,7 @@ public:
         map(ObjectiveText);
         map(CoinIcon);
         map(ObjectiveBack);
+        OnGoalHighlighted.Remap(map);
     }
 
 private:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "content/GoalGhosts.h"
 #include "core/Palette.h"
 #include "host/render/ParticleSystem.h"
 #include "interface/GUIGameplayPanel.h"
@@ -122,6 +123,10 @@ TEST_F(InterfaceJuiceTest, ATooHighSumShakesTheTrayLabelOnceAndLeavesItOnTheTray
     Until([&] { return TrayLabel().text == "X"; }, 3, "the tray refuses the sum");
     EXPECT_EQ(GUIGameplayPanel::instance().ObjectiveBack->color, palette::RefusalFlash)
         << "the goal flashes as the X appears";
+    // And so do the ghosts of the needed values on the pad.
+    auto& ghosts = *runtime->scene().FindObjectOfType<content::GoalGhosts>();
+    ASSERT_EQ(ghosts.Values(), (std::vector<int32_t>{5, 10}));
+    EXPECT_EQ(ghosts.GhostMaterial->color, ghosts.FlashColor) << "the ghosts flash with it";
     float left = 0, right = 0;
     for (int f = 0; f < 40; ++f) {
         const float dx = DrawnCentre(TrayLabel()).x - rest.x;
@@ -134,6 +139,8 @@ TEST_F(InterfaceJuiceTest, ATooHighSumShakesTheTrayLabelOnceAndLeavesItOnTheTray
     // The goal flashes with it: the objective's pill lights up and fades back to its own colour.
     host::Image& pill = *GUIGameplayPanel::instance().ObjectiveBack;
     EXPECT_EQ(pill.color, palette::Paper) << "back to its colour within the shake";
+    EXPECT_NE(ghosts.GhostMaterial->color, ghosts.FlashColor);
+    EXPECT_LT(ghosts.GhostMaterial->color.w, 0.6f) << "see-through again";
     // Still refused, the label stays at rest: one shake per refusal, not one per frame.
     ASSERT_EQ(TrayLabel().text, "X");
     for (int f = 0; f < 30; ++f) {
