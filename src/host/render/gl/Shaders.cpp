@@ -135,45 +135,50 @@ vec3 Surroundings(vec3 r) {
     return vec3(room + light * 2.5 * window);
 }
 
+// What both mesh programs see of a fragment, lit as plastic and paint.
+struct Surface {
+    vec3 albedo;
+    float alpha;
+    vec3 n;
+    vec3 v;
+    vec3 h;
+    float lit;
+    float shininess;
+    float strength;
+    vec3 color;
+};
+
+Surface LightSurface() {
+    Surface s;
+    s.albedo = ToLinear(vColor.rgb * uColor.rgb);
+    s.alpha = vColor.a * uColor.a;
+    s.n = normalize(vNormal);
+    s.v = normalize(uCameraPosition - vWorld);
+    if (dot(s.n, s.v) < 0.0) s.n = -s.n;
+    float nDotL = max(dot(s.n, uToLight), 0.0);
+    s.lit = nDotL > 0.0 ? Lit() : 0.0;
+    s.h = normalize(uToLight + s.v);
+    s.shininess = exp2(10.0 * uSmoothness + 1.0);
+    // Blinn-Phong, normalised so a sharper highlight is a brighter one.
+    s.strength = (s.shininess + 8.0) / 25.0 * nDotL * s.lit;
+
+    // Plastic and paint: diffuse light in the surface's colour, a faint white highlight.
+    float lobe = uSmoothness > 0.0 ? s.strength * pow(max(dot(s.n, s.h), 0.0), s.shininess) : 0.0;
+    s.color = s.albedo * (uAmbient + uLightColor * nDotL * s.lit) + uLightColor * (0.04 * uSmoothness * lobe);
+    return s;
+}
+
 )";
 
 const std::string kMeshFragmentText = kMeshFragmentCommon + R"(void main() {
-    vec3 albedo = ToLinear(vColor.rgb * uColor.rgb);
-    float alpha = vColor.a * uColor.a;
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCameraPosition - vWorld);
-    if (dot(n, v) < 0.0) n = -n;
-    float nDotL = max(dot(n, uToLight), 0.0);
-    float lit = nDotL > 0.0 ? Lit() : 0.0;
-    vec3 h = normalize(uToLight + v);
-    float shininess = exp2(10.0 * uSmoothness + 1.0);
-    // Blinn-Phong, normalised so a sharper highlight is a brighter one.
-    float strength = (shininess + 8.0) / 25.0 * nDotL * lit;
-
-    // Plastic and paint: diffuse light in the surface's colour, a faint white highlight.
-    float lobe = uSmoothness > 0.0 ? strength * pow(max(dot(n, h), 0.0), shininess) : 0.0;
-    vec3 color = albedo * (uAmbient + uLightColor * nDotL * lit) + uLightColor * (0.04 * uSmoothness * lobe);
-
-    fragColor = vec4(ToScreen(color), alpha);
+    Surface s = LightSurface();
+    fragColor = vec4(ToScreen(s.color), s.alpha);
 }
 )";
 
 const std::string kMetalFragmentText = kMeshFragmentCommon + R"(void main() {
-    vec3 albedo = ToLinear(vColor.rgb * uColor.rgb);
-    float alpha = vColor.a * uColor.a;
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uCameraPosition - vWorld);
-    if (dot(n, v) < 0.0) n = -n;
-    float nDotL = max(dot(n, uToLight), 0.0);
-    float lit = nDotL > 0.0 ? Lit() : 0.0;
-    vec3 h = normalize(uToLight + v);
-    float shininess = exp2(10.0 * uSmoothness + 1.0);
-    // Blinn-Phong, normalised so a sharper highlight is a brighter one.
-    float strength = (shininess + 8.0) / 25.0 * nDotL * lit;
-
-    // Plastic and paint: diffuse light in the surface's colour, a faint white highlight.
-    float lobe = uSmoothness > 0.0 ? strength * pow(max(dot(n, h), 0.0), shininess) : 0.0;
-    vec3 color = albedo * (uAmbient + uLightColor * nDotL * lit) + uLightColor * (0.04 * uSmoothness * lobe);
+    Surface s = LightSurface();
+    vec3 n = s.n, v = s.v, albedo = s.albedo;
 
     // Metal: no diffuse colour of its own; it mirrors its surroundings and the light, tinted by
     // its colour, more and whiter at grazing angles (Schlick's Fresnel).
@@ -187,11 +192,10 @@ const std::string kMetalFragmentText = kMeshFragmentCommon + R"(void main() {
     vec3 bowed = normalize(n + tilt);
     float grazing = pow(1.0 - max(dot(n, v), 0.0), 5.0);
     vec3 tint = albedo + (vec3(1.0) - albedo) * grazing;
-    vec3 mirrored = Surroundings(reflect(-v, bowed)) * mix(0.55, 1.0, lit);
-    float metalLobe = strength * pow(max(dot(bowed, h), 0.0), shininess);
+    vec3 mirrored = Surroundings(reflect(-v, bowed)) * mix(0.55, 1.0, s.lit);
+    float metalLobe = s.strength * pow(max(dot(bowed, s.h), 0.0), s.shininess);
     vec3 metal = tint * (mirrored * (0.45 + 0.55 * uSmoothness) + uLightColor * metalLobe);
-    color = mix(color, metal, uMetallic);
-    fragColor = vec4(ToScreen(color), alpha);
+    fragColor = vec4(ToScreen(mix(s.color, metal, uMetallic)), s.alpha);
 }
 )";
 
