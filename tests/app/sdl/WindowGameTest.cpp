@@ -66,6 +66,19 @@ protected:
         content::BuildMainScene(runtime->scene());
     }
     void NoWindow(const std::string& why) { REQUIRE_DISPLAY_OR_SKIP(why); }
+    // Level 3 in play in the window, past the tutorial: a save that points at it, then the menu's
+    // first level.
+    void StartPlayAtLevelThree() {
+        PlayerProgress start;
+        start.Level = 2;
+        start.tutorialDone = true;
+        PlayerProgressHelper::SavePlayerProgress(start);
+        StartWindowGame();
+        if (!window) return;
+        Until([&] { return Shown(PanelNameID::Menu); }, 5, "the menu shows");
+        GameManager::instance().StartFirstLevel();
+        Until([&] { return Shown(PanelNameID::Gameplay); }, 5, "play shows");
+    }
 
     void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
     void PushWindowEvent(Uint8 event, Uint32 windowId = 0) {
@@ -524,15 +537,8 @@ double Luminance(Rgb c) {
 // dark ink that stands out against the metal around it, and a coin lying face down shows its value
 // too. Each coin lies still where nothing else is drawn, one face up and one face down.
 TEST_F(WindowGameScreens, ACoinsValueIsLegibleOnEitherFace) {
-    PlayerProgress start;
-    start.Level = 2;
-    start.tutorialDone = true;
-    PlayerProgressHelper::SavePlayerProgress(start);
-    StartWindowGame();
-    if (!window) return;
-    Until([&] { return Shown(PanelNameID::Menu); }, 5, "the menu shows");
-    GameManager::instance().StartFirstLevel();
-    Until([&] { return Shown(PanelNameID::Gameplay); }, 5, "play shows");
+    StartPlayAtLevelThree();
+    if (!window || HasFatalFailure()) return;
     host::Camera* camera = host::Camera::main();
     ASSERT_NE(camera, nullptr);
 
@@ -753,15 +759,8 @@ TEST_F(WindowGameScreens, EachThemesSetDiffersInTheBackdropAsWellAsTheFloor) {
 // as with them off (no speckled self-shadowing); with shadows switched off the shadow's place is lit
 // like open floor.
 TEST_F(WindowGameScreens, ACoinCastsItsShadowAwayFromTheLightAndTheSwitchTurnsItOff) {
-    PlayerProgress start;
-    start.Level = 2;
-    start.tutorialDone = true;
-    PlayerProgressHelper::SavePlayerProgress(start);
-    StartWindowGame();
-    if (!window) return;
-    Until([&] { return Shown(PanelNameID::Menu); }, 5, "the menu shows");
-    GameManager::instance().StartFirstLevel();
-    Until([&] { return Shown(PanelNameID::Gameplay); }, 5, "play shows");
+    StartPlayAtLevelThree();
+    if (!window || HasFatalFailure()) return;
     auto* renderer = dynamic_cast<host::GlRenderer*>(window->renderer());
     ASSERT_NE(renderer, nullptr);
     ASSERT_TRUE(renderer->shadows()) << "on unless switched off";

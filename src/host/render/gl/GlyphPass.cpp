@@ -32,6 +32,20 @@ namespace host {
 
 using namespace gl;
 
+namespace {
+
+// The two triangles of a glyph's quad, corner by corner: its position, then its place in the atlas.
+template <typename Corner> void EachCorner(const TextAtlas::Quad& q, Corner&& corner) {
+    corner(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
+    corner(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y);
+    corner(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
+    corner(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
+    corner(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
+    corner(q.min.x, q.max.y, q.uvMin.x, q.uvMax.y);
+}
+
+} // namespace
+
 void GlRenderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, Vector3 cameraPosition,
                                Vector3 cameraRight, Vector3 cameraUp, Vector3 cameraForward) {
     if (!atlas_.ok()) return;
@@ -60,12 +74,7 @@ void GlRenderer::DrawCoinFaces(Runtime& runtime, const Matrix4& viewProjection, 
                 const glm::vec4 w = toWorld * glm::vec4(x, y, 0, 1);
                 faceVertices_.insert(faceVertices_.end(), {w.x, w.y, w.z, u, v, c.x, c.y, c.z, c.w});
             };
-            vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
-            vertex(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y);
-            vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
-            vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
-            vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
-            vertex(q.min.x, q.max.y, q.uvMin.x, q.uvMax.y);
+            EachCorner(q, vertex);
         }
     };
     // The print is written in the label's own (dark) ink, with a faint light edge below and to the
@@ -121,12 +130,7 @@ void GlRenderer::DrawText(const TextAtlas::Layout& layout, const Matrix4& transf
         auto vertex = [&](float x, float y, float u, float v) {
             textVertices_.insert(textVertices_.end(), {x, y, u, v, c.x, c.y, c.z, c.w});
         };
-        vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
-        vertex(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y);
-        vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
-        vertex(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
-        vertex(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
-        vertex(q.min.x, q.max.y, q.uvMin.x, q.uvMax.y);
+        EachCorner(q, vertex);
     }
     DrawGlyphTriangles(transform, textVao_, textVbo_, textVertices_, kTextFloats);
 }
