@@ -59,6 +59,17 @@ host::Image& Picture(host::Scene& scene, std::string name, host::Transform& pare
     return image;
 }
 
+// Stretches an element across its parent's top, this far in from the left and the right edges, its
+// centre this far below the top.
+void SpanTopRow(host::Graphic& element, float fromLeft, float fromRight, float y, float height) {
+    host::RectTransform& rect = *element.rectTransform();
+    rect.anchorMin = Vector2(0, 1);
+    rect.anchorMax = Vector2(1, 1);
+    rect.pivot = Vector2(0.5f);
+    rect.sizeDelta = Vector2(-(fromLeft + fromRight), height);
+    rect.anchoredPosition = Vector2((fromLeft - fromRight) * 0.5f, y);
+}
+
 // A rounded button with a caption; the caption takes no hits, so a press anywhere on the button is
 // the button's.
 host::Button& MakeButton(host::Scene& scene, std::string name, host::Transform& parent, Vector2 anchor,
@@ -168,10 +179,16 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     gameplay.CoinsCountText =
         host::Ref<host::TextLabel>(Label(scene, "CoinsCount", hud.view, kTopLeft, {265, -90}, {280, 90}, 64,
                                          GUIGameplayPanel::WalletText(0), kInk));
-    Picture(scene, "LevelBack", hud.view, kTopLeft, {602, -90}, {330, 110}, kPaper);
+    // The level's pill fills the gap between the wallet and the restart button, so on a tall narrow
+    // phone it narrows (its text shrinks) instead of running under the button.
+    const float levelFromLeft = 425, levelFromRight = 300;
+    SpanTopRow(Picture(scene, "LevelBack", hud.view, kTopLeft, {0, 0}, {0, 0}, kPaper), levelFromLeft,
+               levelFromRight, -90, 110);
     auto& levelNumber = hud.root.AddComponent<LevelNumberLabel>();
-    levelNumber.Label = host::Ref<host::TextLabel>(
-        Label(scene, "LevelNumber", hud.view, kTopLeft, {602, -90}, {300, 90}, 60, {}, kInk));
+    host::TextLabel& levelText =
+        Label(scene, "LevelNumber", hud.view, kTopLeft, {0, 0}, {0, 0}, 56, {}, kInk);
+    SpanTopRow(levelText, levelFromLeft + 8, levelFromRight + 8, -90, 90);
+    levelNumber.Label = host::Ref<host::TextLabel>(levelText);
     hud.panel.PreShowEvent.Add(levelNumber, &LevelNumberLabel::Refresh);
     gameplay.ObjectiveBack = host::Ref<host::Image>(
         Picture(scene, "ObjectiveBack", hud.view, kTop, {0, -250}, {700, 140}, kPaper));

@@ -17,6 +17,9 @@
 
 namespace {
 
+// Screens players have: the window's sizes, a tablet, and tall phones (19.5:9, 20:9).
+const host::Vector2 kScreens[] = {{540, 960}, {768, 1024}, {1080, 1920}, {390, 844}, {360, 800}};
+
 // Below this share of its authored size a label's text has been squeezed past easy reading.
 constexpr float kLegibleShare = 0.6f;
 
@@ -27,6 +30,11 @@ protected:
     void StartOn(host::Vector2 screen) {
         StartGame(screen);
         Seconds(0.5f);
+    }
+    const host::RectTransform& ElementNamed(const std::string& name) {
+        for (host::RectTransform* rect : runtime->scene().FindObjectsOfType<host::RectTransform>(true))
+            if (rect->gameObject().name == name) return *rect;
+        throw std::runtime_error("no element " + name);
     }
     host::TextLabel& LabelNamed(const std::string& name) {
         for (host::TextLabel* label : runtime->scene().FindObjectsOfType<host::TextLabel>(true))
@@ -59,8 +67,7 @@ protected:
 
 TEST_F(ShippedTextsFitTest, EveryLevelsNumberAndObjectiveFitTheMenuAndTheHudAtEachScreenSize) {
     ASSERT_TRUE(atlas.ok()) << atlas.error();
-    for (host::Vector2 screen :
-         {host::Vector2(540, 960), host::Vector2(768, 1024), host::Vector2(1080, 1920)}) {
+    for (host::Vector2 screen : kScreens) {
         SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
         StartOn(screen);
         GameManager& game = GameManager::instance();
@@ -87,6 +94,33 @@ TEST_F(ShippedTextsFitTest, EveryLevelsNumberAndObjectiveFitTheMenuAndTheHudAtEa
             ExpectFits("LevelNumber", number);
             ExpectFits("Objective");
         }
+        runtime->Quit();
+        runtime.reset();
+    }
+}
+
+// The HUD's pills and buttons lie side by side, none over another, and all on the screen.
+TEST_F(ShippedTextsFitTest, TheHudsPillsAndButtonsNeverOverlapAtEachScreenSize) {
+    const char* const elements[] = {"WalletBack", "LevelBack", "RestartButton", "PauseButton",
+                                    "ObjectiveBack"};
+    for (host::Vector2 screen : kScreens) {
+        SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
+        StartOn(screen);
+        GameManager::instance().StartFirstLevel();
+        Frames(3);
+        ASSERT_EQ(GameManager::instance().GameState(), GameState::Gameplay);
+        for (std::size_t a = 0; a < std::size(elements); ++a) {
+            const host::ScreenRect ra = ElementNamed(elements[a]).GetScreenRect();
+            EXPECT_GE(ra.min.x, 0) << elements[a];
+            EXPECT_LE(ra.max().x, screen.x) << elements[a];
+            for (std::size_t b = a + 1; b < std::size(elements); ++b) {
+                const host::ScreenRect rb = ElementNamed(elements[b]).GetScreenRect();
+                const bool apart = ra.max().x <= rb.min.x || rb.max().x <= ra.min.x ||
+                                   ra.max().y <= rb.min.y || rb.max().y <= ra.min.y;
+                EXPECT_TRUE(apart) << elements[a] << " overlaps " << elements[b];
+            }
+        }
+        ExpectFits("LevelNumber");
         runtime->Quit();
         runtime.reset();
     }
