@@ -118,6 +118,13 @@ void TutorialHandDirector::OnDisable() {
 }
 
 void TutorialHandDirector::OnUpdate() {
+    const bool levelOver = LevelManager::instance()._levelEnded;
+    if (levelOver != _levelOver) {
+        _levelOver = levelOver;
+        if (levelOver && Controller) Controller->StopAnimation();
+        _startPending = !levelOver;
+    }
+    if (levelOver) return;
     UpdatePath();
     if (_startPending && Controller) {
         _startPending = false;

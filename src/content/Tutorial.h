@@ -58,6 +58,9 @@ private:
     // Switched on and not yet started: the hand starts in the first frame, when everything under
     // the object is enabled.
     bool _startPending = false;
+    // The level's goal is met and its payout runs: nothing is left to show until the level starts
+    // again.
+    bool _levelOver = false;
 };
 
 // Builds the tutorial object (inactive; the tutorial manager switches it) with the hand, its

@@ -1,6 +1,6 @@
 // The first level's hand, in the authored scene: it taps the bank while the bank is whole, then
 // shows the drag of a loose coin into the tray, never hiding what it points at, starts from the tap
-// again after a restart, and goes away with the win.
+// again after a restart, and goes away once the goal is made, before the win screen.
 #include <gtest/gtest.h>
 
 #include "content/Tutorial.h"
@@ -81,6 +81,24 @@ TEST_F(TutorialHandTest, TheHandTapsTheWholeBankThenDragsALooseCoinToTheTray) {
     Frames(1);
     EXPECT_FALSE(Hand().activeInHierarchy());
     EXPECT_FALSE(ShowsWithin(3)) << "the won level's hand is gone for good";
+}
+
+TEST_F(TutorialHandTest, TheHandLeavesOnceTheGoalIsMadeAndPointsAtNothingDuringThePayout) {
+    Play(LevelType::GetCoins, {5, 5}, {10});
+    BreakBank();
+    ASSERT_TRUE(ShowsWithin(3)) << "dragging a coin";
+    for (Coin* coin : CoinsInPlay())
+        if (!LevelManager::instance()._levelEnded) DragIntoTray(*coin);
+    int payoutFrames = 0;
+    for (int f = 0; f < 600 && GameManager::instance().GameState() == GameState::Gameplay; ++f) {
+        if (LevelManager::instance()._levelEnded) {
+            ++payoutFrames;
+            EXPECT_FALSE(Hand().activeInHierarchy()) << "payout frame " << payoutFrames;
+        }
+        Frames(1);
+    }
+    EXPECT_GT(payoutFrames, 10) << "the payout was watched";
+    EXPECT_EQ(GameManager::instance().GameState(), GameState::GameOverWin);
 }
 
 TEST_F(TutorialHandTest, ARestartOfTheLevelStartsTheHandFromTheTapAgain) {
