@@ -10,6 +10,17 @@ struct PhysicsSettings {
     Vector3 gravity{0, -9.81f, 0};
     // Sequential-impulse iterations per step: piles of coins and shards need 20-30 to come to rest.
     int solverIterations = 25;
+    // The solver stops iterating once a pass changes the impulses by less than this (the sum of
+    // their squares); 0 runs every iteration.
+    float solverResidualThreshold = 0;
+    // Keep each contact's friction directions from the step before instead of working them out anew.
+    bool frictionDirectionCaching = false;
+    // Fraction of the last step's impulses a contact starts from.
+    float warmstartingFactor = 0.85f;
+    // Contacts deeper than this (a negative distance) are pushed apart by a separate position pass
+    // that adds no velocity; shallower ones by the velocity solver.
+    bool splitImpulse = true;
+    float splitImpulsePenetrationThreshold = -0.04f;
     // Contact material of every collider. Bullet multiplies the two sides' values, so 0.7 on both
     // sides gives a friction of about 0.5 between two objects.
     float friction = 0.7f;
