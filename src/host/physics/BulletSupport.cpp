@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/physics/CoinContacts.h"
+
 namespace host::bullet {
 
 void ApplyWorldSettings(btDiscreteDynamicsWorld& world, const PhysicsSettings& settings) {
@@ -23,6 +25,9 @@ void ApplyWorldSettings(btDiscreteDynamicsWorld& world, const PhysicsSettings& s
     // Sleeping bodies and static colliders keep their broadphase bounds; whoever moves one of them
     // refreshes its bounds (updateSingleAabb).
     world.setForceUpdateAllAabbs(false);
+    // Coin pairs get the coin contact test instead of Bullet's general convex one.
+    if (auto* dispatcher = dynamic_cast<btCollisionDispatcher*>(world.getDispatcher()))
+        RegisterCoinContacts(*dispatcher);
 }
 
 void ApplyMaterial(btCollisionObject& object, const PhysicsSettings& settings) {

@@ -26,8 +26,8 @@ inline Quaternion FromBt(const btQuaternion& q) {
     return Quaternion(q.w(), q.x(), q.y(), q.z());
 }
 
-// Gravity and solver of a world, and the broadphase policy (only moving objects get their bounds
-// refreshed each step).
+// Gravity and solver of a world, the broadphase policy (only moving objects get their bounds
+// refreshed each step) and the contact test of coin pairs.
 void ApplyWorldSettings(btDiscreteDynamicsWorld& world, const PhysicsSettings& settings);
 // Contact material of any collision object.
 void ApplyMaterial(btCollisionObject& object, const PhysicsSettings& settings);
