@@ -5,11 +5,13 @@
 //
 //   Spill:   the coins dropped onto the table, the first 3 s (everything moves).
 //   Resting: the pile once every coin sleeps, nothing touched (most frames of a level).
+//   BankBreak: a shipped level's bank tapped through the pointer, from the tap until its pieces
+//              are gone (their colliders' cost: pieces against pieces, the table and the coins).
 //
 // Counters: frame = time per frame; asleep_s = game seconds until the pile slept (resting only);
 // frames = frames measured in all (for instruction counts: scripts/bench-instructions.sh divides by
-// it). Run with the default random interleaving of the cases (see main) so that other work on the
-// machine falls on every case alike.
+// it); fastest_piece = the highest speed of a piece of the bank after the tap (units/s). Run with the default
+// random interleaving of the cases (see main) so that other work on the machine falls on every case alike.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -20,9 +22,14 @@
 #include "GameField.h"
 #include "app/AutoplayBot.h"
 #include "content/MainScene.h"
+#include "flow/LevelsConfiguration.h"
 #include "gameplay/CoinMerger.h"
+#include "gameplay/DestroyableObstacle.h"
+#include "host/physics/Rigidbody.h"
 #include "host/platform/Random.h"
 #include "host/platform/Storage.h"
+#include "host/platform/headless/HeadlessPlatform.h"
+#include "host/render/Camera.h"
 
 namespace {
 
@@ -32,6 +39,7 @@ constexpr std::uint32_t kSeed = 7;
 constexpr int kSpillFrames = 180;      // 3 s: the spill and the settling of a pile
 constexpr int kMaxSettleFrames = 3600; // a minute of game time at most
 constexpr int kRestingFrames = 300;    // one iteration at rest
+constexpr int kBreakFrames = 100;      // the pieces fly, fall and are gone 1.6 s after the tap
 
 void PrepareGameData() {
     bench::PrepareGameData(std::filesystem::temp_directory_path() / "breakbank-bench");
@@ -148,6 +156,50 @@ void BM_Resting_Bare(benchmark::State& state) {
     state.counters["awake"] = world.awakeCount();
 }
 
+// The shipped level of index range(0) in Gameplay, its bank tapped in the middle through the
+// pointer path, run until the pieces are gone.
+void BM_BankBreak(benchmark::State& state) {
+    const auto levelIndex = static_cast<std::size_t>(state.range(0));
+    long frames = 0;
+    float fastest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        host::Random::Seed(kSeed);
+        auto runtime = std::make_unique<host::Runtime>();
+        PrepareGameData();
+        std::filesystem::remove(host::Storage::DataDir() + "/zqpp");
+        content::BuildMainScene(runtime->scene());
+        for (int i = 0; i < 20; ++i)
+            runtime->RunFrame();
+        GameManager::instance().DestroyCurrentLevel();
+        runtime->RunFrame();
+        LevelManager::instance().PrepareLevel(LevelsConfiguration::instance()->AllLevels.at(levelIndex));
+        GameManager::instance().StartFirstLevel();
+        runtime->RunFrame();
+        runtime->RunFrame();
+        auto& platform = dynamic_cast<host::HeadlessPlatform&>(runtime->platform());
+        const host::Vector3 tap = host::Camera::main()->WorldToScreenPoint(host::Vector3(0, 1.2f, 0));
+        platform.Feed({host::PointerEvent::Kind::Down, {tap.x, tap.y}});
+        const auto pieces = runtime->scene().FindObjectOfType<DestroyableObstacle>()->Rigidbodies;
+        state.ResumeTiming();
+        for (int f = 0; f < kBreakFrames; ++f) {
+            MeasuredGameFrames(*runtime, 1);
+            state.PauseTiming();
+            if (f == 0) platform.Feed({host::PointerEvent::Kind::Up, {tap.x, tap.y}});
+            for (const auto& piece : pieces)
+                if (piece) fastest = std::max(fastest, glm::length(piece->velocity()));
+            state.ResumeTiming();
+        }
+        frames += kBreakFrames;
+        state.PauseTiming();
+        if (!LevelManager::instance().IsPiggyBankDestroyed) state.SkipWithError("the tap missed the bank");
+        runtime.reset();
+        state.ResumeTiming();
+    }
+    Report(state, frames);
+    state.counters["fastest_piece"] = fastest;
+}
+
 // The bot plays the first 30 shipped levels with seed 4: frames per second of an average frame of
 // play, menus and win screens included.
 void BM_Autoplay(benchmark::State& state) {
@@ -184,6 +236,8 @@ BENCHMARK(BM_Spill_Game) COIN_COUNTS->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Spill_Bare) COIN_COUNTS->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resting_Game) COIN_COUNTS->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Resting_Bare) COIN_COUNTS->Unit(benchmark::kMillisecond);
+// The first level (two coins) and a timed one with 30.
+BENCHMARK(BM_BankBreak)->Arg(0)->Arg(33)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Autoplay)->Arg(30)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Cases run in a random order, three times each, unless the command line says otherwise.

@@ -111,7 +111,7 @@ Coin& BuildCoinTemplate(host::Scene& scene, const CoinDescription& d, const std:
 }
 
 // The piggy bank: the intact mesh, a trigger on the layer "Pig" for the tap, and the shards, each a
-// kinematic body with its hull collider switched off until the break.
+// kinematic body with its collider (a few corners of its hull) switched off until the break.
 host::GameObject& BuildPiggyBankTemplate(host::Scene& scene) {
     PiggyBankModel model = MakePiggyBank();
     host::GameObject& root = scene.CreateTemplate("PiggyBank");
@@ -135,15 +135,11 @@ host::GameObject& BuildPiggyBankTemplate(host::Scene& scene) {
     for (const auto& shard : model.shards) {
         host::GameObject& piece = scene.CreateObject("Piece " + std::to_string(i++), &pieces.transform());
         piece.transform().SetLocalPosition(shard.centroid);
-        std::vector<Vector3> points;
-        points.reserve(shard.hullPoints.size());
-        for (Vector3 p : shard.hullPoints)
-            points.push_back(p - shard.centroid);
         // Heavy enough that the blast sends the nearest piece off at about 12 units/s.
         auto& body = piece.AddComponent<host::Rigidbody>(0.8f);
         body.SetKinematic(true);
         body.SetContinuousCollision(0.05f, 0.05f);
-        auto& hull = piece.AddComponent<host::ConvexHullCollider>(std::move(points));
+        auto& hull = piece.AddComponent<host::ConvexHullCollider>(shard.LocalColliderPoints());
         hull.SetEnabled(false);
         auto& r = piece.AddComponent<host::MeshRenderer>();
         r.mesh = shard.mesh; // built around the centroid, so a shrinking piece shrinks in place

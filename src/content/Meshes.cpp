@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
-#include <set>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -327,6 +328,7 @@ PiggyBankShard MakeShard(Mesh mesh) {
     PiggyBankShard shard;
     mesh.RecalculateBounds();
     shard.hullPoints = ComputeConvexHull(mesh.positions).points;
+    shard.colliderPoints = HullCornersWithin(shard.hullPoints, kShardColliderTolerance);
     std::tie(shard.volume, shard.centroid) = VolumeAndCentroid(mesh);
     mesh.Translate(-shard.centroid);
     mesh.RecalculateBounds();
@@ -466,37 +468,165 @@ std::shared_ptr<Mesh> MakeTrayMesh(Vector3 outerSize, float wallThickness, float
 
 // ---- Convex hull -----------------------------------------------------------------------------
 
-ConvexHull ComputeConvexHull(const std::vector<Vector3>& input) {
-    ConvexHull hull;
-    if (input.empty()) return hull;
+namespace {
+
+// The point of triangle a-b-c closest to p, by the region of the triangle p projects into.
+glm::dvec3 ClosestOnTriangle(glm::dvec3 p, glm::dvec3 a, glm::dvec3 b, glm::dvec3 c) {
+    const glm::dvec3 ab = b - a, ac = c - a, ap = p - a;
+    const double d1 = glm::dot(ab, ap), d2 = glm::dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const glm::dvec3 bp = p - b;
+    const double d3 = glm::dot(ab, bp), d4 = glm::dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + ab * (d1 / (d1 - d3));
+    const glm::dvec3 cp = p - c;
+    const double d5 = glm::dot(ab, cp), d6 = glm::dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + ac * (d2 / (d2 - d6));
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + (c - b) * ((d4 - d3) / ((d4 - d3) + (d5 - d6)));
+    const double denominator = 1 / (va + vb + vc);
+    return a + ab * (vb * denominator) + ac * (vc * denominator);
+}
+
+// The faces of a solid closed by outward triangles, each with its unit normal and offset.
+struct FacePlane {
+    glm::dvec3 a, b, c, n;
+    double d;
+};
+template <class Point, class Triangles>
+std::vector<FacePlane> FacePlanes(const std::vector<Point>& points, const Triangles& triangles) {
+    std::vector<FacePlane> planes;
+    for (const auto& t : triangles) {
+        const glm::dvec3 a(points[t[0]]), b(points[t[1]]), c(points[t[2]]);
+        const glm::dvec3 n = glm::cross(b - a, c - a);
+        const double area = glm::length(n);
+        if (area > 0) planes.push_back({a, b, c, n / area, glm::dot(n / area, a)});
+    }
+    return planes;
+}
+
+// How far p lies outside the solid of these faces, 0 on or inside it. Outside, the nearest point of
+// the solid lies on a face that p sees (in front of its plane): only those are measured. Behind
+// every face, or in its plane to a millionth of a unit, p is inside (a corner lies in the planes of
+// the faces around it and of coplanar neighbours).
+double DistanceOutsideFaces(const std::vector<FacePlane>& planes, glm::dvec3 p) {
+    double nearest = std::numeric_limits<double>::max();
+    for (const FacePlane& f : planes)
+        if (glm::dot(f.n, p) - f.d > 1e-6)
+            nearest = std::min(nearest, glm::length(p - ClosestOnTriangle(p, f.a, f.b, f.c)));
+    return nearest == std::numeric_limits<double>::max() ? 0 : nearest;
+}
+
+// A convex hull grown one point at a time: a point in front of some faces replaces them by a fan
+// of faces from their horizon to it.
+class GrowingHull {
+public:
+    // Starts with the tetrahedron of the four points of `pts` (not in one plane) at `first`.
+    GrowingHull(const std::vector<glm::dvec3>& pts, const std::array<std::size_t, 4>& first, double eps)
+        : pts_(pts)
+        , eps_(eps)
+        , interior_((pts[first[0]] + pts[first[1]] + pts[first[2]] + pts[first[3]]) / 4.0) {
+        AddFace(first[0], first[1], first[2]);
+        AddFace(first[0], first[1], first[3]);
+        AddFace(first[0], first[2], first[3]);
+        AddFace(first[1], first[2], first[3]);
+    }
+
+    void Add(std::size_t p) {
+        // The edges of the faces p sees, each as it runs around its face.
+        edges_.clear();
+        for (Face& f : faces_) {
+            if (!f.alive || glm::dot(f.n, pts_[p]) - f.d <= eps_) continue;
+            f.alive = false;
+            for (int k = 0; k < 3; ++k)
+                edges_.push_back({f.v[k], f.v[(k + 1) % 3]});
+        }
+        // The horizon: edges of the visible region whose other side stays.
+        for (const auto& [a, b] : edges_)
+            if (std::find(edges_.begin(), edges_.end(), std::pair{b, a}) == edges_.end()) AddFace(a, b, p);
+        std::erase_if(faces_, [](const Face& f) { return !f.alive; });
+    }
+
+    // The faces as they stand, for DistanceOutsideFaces.
+    std::vector<FacePlane> Planes() const {
+        std::vector<FacePlane> planes;
+        for (const Face& f : faces_)
+            if (f.alive) planes.push_back({pts_[f.v[0]], pts_[f.v[1]], pts_[f.v[2]], f.n, f.d});
+        return planes;
+    }
+
+    ConvexHull Result() const {
+        ConvexHull hull;
+        std::vector<int> remap(pts_.size(), -1);
+        for (const Face& f : faces_) {
+            if (!f.alive) continue;
+            std::array<uint32_t, 3> t{};
+            for (int k = 0; k < 3; ++k) {
+                if (remap[f.v[k]] < 0) {
+                    remap[f.v[k]] = static_cast<int>(hull.points.size());
+                    hull.points.push_back(Vector3(pts_[f.v[k]]));
+                }
+                t[k] = static_cast<uint32_t>(remap[f.v[k]]);
+            }
+            hull.triangles.push_back(t);
+        }
+        return hull;
+    }
+
+private:
+    struct Face {
+        std::size_t v[3];
+        glm::dvec3 n;
+        double d;
+        bool alive;
+    };
+    // The interior point stays inside as the hull grows, so it tells every face which way is out.
+    void AddFace(std::size_t a, std::size_t b, std::size_t c) {
+        glm::dvec3 n = glm::cross(pts_[b] - pts_[a], pts_[c] - pts_[a]);
+        const double length = glm::length(n);
+        if (length <= 0) return;
+        n /= length;
+        if (glm::dot(n, interior_ - pts_[a]) > 0) {
+            std::swap(b, c);
+            n = -n;
+        }
+        faces_.push_back({{a, b, c}, n, glm::dot(n, pts_[a]), true});
+    }
+
+    const std::vector<glm::dvec3>& pts_;
+    double eps_;
+    glm::dvec3 interior_;
+    std::vector<Face> faces_;
+    std::vector<std::pair<std::size_t, std::size_t>> edges_;
+};
+
+// Points closer together than a millionth of the set's size count as one; the same millionth is
+// how far a point must stand off a plane to count as off it.
+std::pair<std::vector<glm::dvec3>, double> WeldedPoints(const std::vector<Vector3>& input) {
     glm::dvec3 lo = input[0], hi = input[0];
     for (const Vector3& p : input) {
         lo = glm::min(lo, glm::dvec3(p));
         hi = glm::max(hi, glm::dvec3(p));
     }
-    const double size = std::max(glm::length(hi - lo), 1e-12);
-    const double weld = size * 1e-6;
-    const double eps = size * 1e-6;
-
+    const double weld = std::max(glm::length(hi - lo), 1e-12) * 1e-6;
     std::vector<glm::dvec3> pts;
     for (const Vector3& p : input) {
         const glm::dvec3 q(p);
-        bool seen = false;
-        for (const auto& r : pts)
-            if (glm::length(q - r) <= weld) {
-                seen = true;
-                break;
-            }
-        if (!seen) pts.push_back(q);
+        if (std::none_of(pts.begin(), pts.end(),
+                         [&](const glm::dvec3& r) { return glm::length(q - r) <= weld; }))
+            pts.push_back(q);
     }
-    auto flat = [&] {
-        for (const auto& p : pts)
-            hull.points.push_back(Vector3(p));
-        return hull;
-    };
-    if (pts.size() < 4) return flat();
+    return {std::move(pts), weld};
+}
 
-    // A first tetrahedron from points far apart.
+// A first tetrahedron of points far apart: the lowest along x, the point farthest from it, the one
+// farthest from their line and the one farthest from their plane. None when the points lie on one
+// plane (to eps).
+std::optional<std::array<std::size_t, 4>> FirstTetrahedron(const std::vector<glm::dvec3>& pts, double eps) {
+    if (pts.size() < 4) return std::nullopt;
     std::size_t i0 = 0;
     for (std::size_t i = 1; i < pts.size(); ++i)
         if (pts[i].x < pts[i0].x) i0 = i;
@@ -513,75 +643,88 @@ ConvexHull ComputeConvexHull(const std::vector<Vector3>& input) {
         return std::pair{best, bestDistance};
     };
     const auto [i1, d1] = farthest([&](const glm::dvec3& p) { return glm::length(p - pts[i0]); });
-    if (d1 < eps) return flat();
+    if (d1 < eps) return std::nullopt;
     const glm::dvec3 lineDir = glm::normalize(pts[i1] - pts[i0]);
     const auto [i2, d2] = farthest([&](const glm::dvec3& p) {
         const glm::dvec3 d = p - pts[i0];
         return glm::length(d - lineDir * glm::dot(d, lineDir));
     });
-    if (d2 < eps) return flat();
+    if (d2 < eps) return std::nullopt;
     const glm::dvec3 planeNormal = glm::normalize(glm::cross(pts[i1] - pts[i0], pts[i2] - pts[i0]));
     const auto [i3, d3] =
         farthest([&](const glm::dvec3& p) { return std::abs(glm::dot(p - pts[i0], planeNormal)); });
-    if (d3 < eps) return flat();
+    if (d3 < eps) return std::nullopt;
+    return std::array<std::size_t, 4>{i0, i1, i2, i3};
+}
 
-    // The interior point stays inside as the hull grows, so it tells every face which way is out.
-    const glm::dvec3 interior = (pts[i0] + pts[i1] + pts[i2] + pts[i3]) / 4.0;
-    struct Face {
-        std::size_t v[3];
-        glm::dvec3 n;
-        double d;
-        bool alive;
-    };
-    std::vector<Face> faces;
-    auto addFace = [&](std::size_t a, std::size_t b, std::size_t c) {
-        glm::dvec3 n = glm::cross(pts[b] - pts[a], pts[c] - pts[a]);
-        const double length = glm::length(n);
-        if (length <= 0) return;
-        n /= length;
-        if (glm::dot(n, interior - pts[a]) > 0) {
-            std::swap(b, c);
-            n = -n;
-        }
-        faces.push_back({{a, b, c}, n, glm::dot(n, pts[a]), true});
-    };
-    addFace(i0, i1, i2);
-    addFace(i0, i1, i3);
-    addFace(i0, i2, i3);
-    addFace(i1, i2, i3);
+} // namespace
 
-    for (std::size_t p = 0; p < pts.size(); ++p) {
-        if (p == i0 || p == i1 || p == i2 || p == i3) continue;
-        std::set<std::pair<std::size_t, std::size_t>> visibleEdges;
-        std::vector<std::size_t> visible;
-        for (std::size_t f = 0; f < faces.size(); ++f) {
-            if (!faces[f].alive || glm::dot(faces[f].n, pts[p]) - faces[f].d <= eps) continue;
-            visible.push_back(f);
-            for (int k = 0; k < 3; ++k)
-                visibleEdges.insert({faces[f].v[k], faces[f].v[(k + 1) % 3]});
-        }
-        if (visible.empty()) continue;
-        for (std::size_t f : visible)
-            faces[f].alive = false;
-        // The horizon: edges of the visible region whose other side stays.
-        for (const auto& [a, b] : visibleEdges)
-            if (!visibleEdges.count({b, a})) addFace(a, b, p);
+ConvexHull ComputeConvexHull(const std::vector<Vector3>& input) {
+    ConvexHull hull;
+    if (input.empty()) return hull;
+    const auto [pts, eps] = WeldedPoints(input);
+    const auto first = FirstTetrahedron(pts, eps);
+    if (!first) {
+        for (const auto& p : pts)
+            hull.points.push_back(Vector3(p));
+        return hull;
     }
+    GrowingHull growing(pts, *first, eps);
+    for (std::size_t p = 0; p < pts.size(); ++p)
+        if (std::find(first->begin(), first->end(), p) == first->end()) growing.Add(p);
+    return growing.Result();
+}
 
-    std::vector<int> remap(pts.size(), -1);
-    for (const Face& f : faces) {
-        if (!f.alive) continue;
-        std::array<uint32_t, 3> t{};
-        for (int k = 0; k < 3; ++k) {
-            if (remap[f.v[k]] < 0) {
-                remap[f.v[k]] = static_cast<int>(hull.points.size());
-                hull.points.push_back(Vector3(pts[f.v[k]]));
-            }
-            t[k] = static_cast<uint32_t>(remap[f.v[k]]);
-        }
-        hull.triangles.push_back(t);
+float DistanceOutsideHull(const ConvexHull& hull, Vector3 point) {
+    const glm::dvec3 p(point);
+    if (!hull.triangles.empty())
+        return static_cast<float>(DistanceOutsideFaces(FacePlanes(hull.points, hull.triangles), p));
+    if (hull.points.empty()) return 0;
+    double nearest = std::numeric_limits<double>::max();
+    for (const Vector3& q : hull.points)
+        nearest = std::min(nearest, glm::length(p - glm::dvec3(q)));
+    return static_cast<float>(nearest);
+}
+
+std::vector<Vector3> HullCornersWithin(const std::vector<Vector3>& points, float tolerance) {
+    const std::vector<Vector3> corners = ComputeConvexHull(points).points;
+    if (corners.empty()) return corners;
+    const auto [pts, eps] = WeldedPoints(corners);
+    const auto first = FirstTetrahedron(pts, eps);
+    if (!first) return corners;
+    // Grown by the corner farthest outside until none is farther than the tolerance.
+    GrowingHull growing(pts, *first, eps);
+    std::vector<std::size_t> chosen(first->begin(), first->end());
+    for (;;) {
+        const std::vector<FacePlane> planes = growing.Planes();
+        std::pair<std::size_t, double> farthest{0, -1};
+        for (std::size_t i = 0; i < pts.size(); ++i)
+            if (const double d = DistanceOutsideFaces(planes, pts[i]); d > farthest.second) farthest = {i, d};
+        if (farthest.second <= tolerance) break;
+        growing.Add(farthest.first);
+        chosen.push_back(farthest.first);
     }
-    return hull;
+    std::vector<Vector3> result;
+    for (std::size_t i : chosen)
+        result.push_back(Vector3(pts[i]));
+
+    // A corner taken early may have become one that the later ones make up for.
+    auto within = [&](const std::vector<Vector3>& candidate) {
+        const ConvexHull hull = ComputeConvexHull(candidate);
+        const std::vector<FacePlane> planes = FacePlanes(hull.points, hull.triangles);
+        return !planes.empty() && std::all_of(pts.begin(), pts.end(), [&](const glm::dvec3& p) {
+            return DistanceOutsideFaces(planes, p) <= tolerance;
+        });
+    };
+    for (std::size_t i = 0; i < result.size() && result.size() > 4;) {
+        std::vector<Vector3> without = result;
+        without.erase(without.begin() + static_cast<std::ptrdiff_t>(i));
+        if (within(without))
+            result = std::move(without);
+        else
+            ++i;
+    }
+    return result;
 }
 
 // ---- The piggy bank --------------------------------------------------------------------------
@@ -594,8 +737,8 @@ float PiggyBankShape::InnerLevel(Vector3 p) const {
     return Level(Surface(*this, true), p);
 }
 
-std::vector<Vector3> PiggyBankShard::LocalHullPoints() const {
-    std::vector<Vector3> points = hullPoints;
+std::vector<Vector3> PiggyBankShard::LocalColliderPoints() const {
+    std::vector<Vector3> points = colliderPoints;
     for (Vector3& p : points)
         p -= centroid;
     return points;

@@ -49,6 +49,16 @@ struct ConvexHull {
 // points, or points all in one plane, give those points and no triangles.
 ConvexHull ComputeConvexHull(const std::vector<host::Vector3>& points);
 
+// How far p lies outside the solid that a hull's triangles close: 0 on or inside it. A hull
+// without triangles (flat or tiny) counts as its points only.
+float DistanceOutsideHull(const ConvexHull& hull, host::Vector3 p);
+
+// A few corners of the points' hull whose own hull comes within `tolerance` of every point: a
+// physics collider that costs little and stays close to the solid. Grown from a tetrahedron of far
+// apart corners by the corner farthest outside, then thinned of corners the bound does not need.
+// The hull's corners as they are when the points are flat or fewer than four.
+std::vector<host::Vector3> HullCornersWithin(const std::vector<host::Vector3>& points, float tolerance);
+
 // The piggy bank's measures, in the bank's local space: it stands on y = 0, its snout points
 // along +z. The body is a closed shell whose outer surface is
 //   (x / halfWidth)² + (z / halfLength)² + g(y - center.y) = 1,
@@ -73,20 +83,27 @@ struct PiggyBankShape {
 };
 inline constexpr PiggyBankShape kPiggyBankShape{};
 
+// How far inside a piece's drawn surface its collider's surface may lie (world units; a coin is
+// 0.08 thick): a piece on the table or a coin on a piece sinks in by no more than this.
+inline constexpr float kShardColliderTolerance = 0.045f;
+
 // One piece of the broken bank. The piece's object goes at `centroid` in the bank's space; its
 // mesh is built around that point, so shrinking the piece shrinks it in place.
 struct PiggyBankShard {
     // Positions relative to centroid.
     std::shared_ptr<host::Mesh> mesh;
-    // The corners of the convex hull of the mesh's vertices, in the bank's space: the piece's
-    // collider (take away centroid for a collider on the piece's object).
+    // The corners of the convex hull of the mesh's vertices, in the bank's space.
     std::vector<host::Vector3> hullPoints;
+    // A few of those corners, in the bank's space, whose hull stays within
+    // kShardColliderTolerance of the mesh: the piece's collider (take away centroid for a
+    // collider on the piece's object).
+    std::vector<host::Vector3> colliderPoints;
     // Centre of mass of the piece's solid, in the bank's space.
     host::Vector3 centroid{0};
     float volume = 0;
 
-    // hullPoints around centroid: the points of a collider on the piece's object.
-    std::vector<host::Vector3> LocalHullPoints() const;
+    // colliderPoints around centroid: the points of a collider on the piece's object.
+    std::vector<host::Vector3> LocalColliderPoints() const;
 };
 
 struct PiggyBankModel {

@@ -217,4 +217,62 @@ TEST(ConvexHull, FlatOrTinySetsComeBackWithoutTriangles) {
     EXPECT_TRUE(ComputeConvexHull({}).points.empty());
 }
 
+TEST(ConvexHull, DistanceOutsideIsZeroWithinAndToTheNearestFaceEdgeOrCornerBeyond) {
+    std::vector<Vector3> cube;
+    for (int i = 0; i < 8; ++i)
+        cube.emplace_back(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+    const ConvexHull hull = ComputeConvexHull(cube);
+    const struct {
+        Vector3 p;
+        float distance;
+    } cases[] = {
+        {{0, 0, 0}, 0},                        // inside
+        {{1, 0.5f, -0.2f}, 0},                 // on a face
+        {{1.5f, 0.2f, 0.3f}, 0.5f},            // beyond a face
+        {{0.3f, -3, 0}, 2},                    // beyond the opposite face
+        {{2, 2, 0}, std::sqrt(2.0f)},          // beyond an edge
+        {{2, -2, 3}, std::sqrt(1 + 1 + 4.0f)}, // beyond a corner
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(DistanceOutsideHull(hull, c.p), c.distance, 1e-5f)
+            << c.p.x << " " << c.p.y << " " << c.p.z;
+}
+
+TEST(ConvexHull, FewerCornersKeepEveryPointWithinTheToleranceAndFewerTheLooserItIs) {
+    // A sphere of radius 1 sampled at every 30 degrees.
+    std::vector<Vector3> sphere;
+    for (int i = 0; i <= 6; ++i)
+        for (int j = 0; j < 12; ++j) {
+            const float theta = 3.14159265f * static_cast<float>(i) / 6,
+                        phi = 6.2831853f * static_cast<float>(j) / 12;
+            sphere.emplace_back(std::sin(theta) * std::cos(phi), std::cos(theta),
+                                std::sin(theta) * std::sin(phi));
+        }
+    const std::size_t all = ComputeConvexHull(sphere).points.size();
+    std::size_t previous = all + 1;
+    for (float tolerance : {0.001f, 0.05f, 0.15f, 0.4f}) {
+        SCOPED_TRACE(tolerance);
+        const std::vector<Vector3> corners = HullCornersWithin(sphere, tolerance);
+        const ConvexHull reduced = ComputeConvexHull(corners);
+        ASSERT_GE(corners.size(), 4u);
+        EXPECT_EQ(reduced.points.size(), corners.size()) << "each one a corner of its own hull";
+        float farthest = 0;
+        for (const Vector3& p : sphere)
+            farthest = std::max(farthest, DistanceOutsideHull(reduced, p));
+        EXPECT_LE(farthest, tolerance);
+        EXPECT_LE(corners.size(), previous);
+        previous = corners.size();
+    }
+    EXPECT_EQ(HullCornersWithin(sphere, 0.001f).size(), all);
+    EXPECT_LT(HullCornersWithin(sphere, 0.15f).size(), all / 2);
+    // A box keeps its eight corners whatever the tolerance below its size, and flat sets stay whole.
+    std::vector<Vector3> box;
+    for (int i = 0; i < 8; ++i)
+        box.emplace_back(i & 1 ? 2 : -2, i & 2 ? 1 : -1, i & 4 ? 0.5f : -0.5f);
+    box.emplace_back(0, 1, 0);
+    EXPECT_EQ(HullCornersWithin(box, 0.1f).size(), 8u);
+    const std::vector<Vector3> square = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+    EXPECT_EQ(HullCornersWithin(square, 0.1f).size(), 4u);
+}
+
 } // namespace

@@ -107,10 +107,11 @@ TEST(PiggyBankMesh, PiecesAreClosedConvexHullsWithTheirCentreOfMass) {
             });
             EXPECT_TRUE(isVertex);
         }
-        // The collider's points on the piece's object are the same hull, moved with the mesh.
-        const auto local = shard.LocalHullPoints();
-        ASSERT_EQ(local.size(), shard.hullPoints.size());
-        EXPECT_LT(glm::length(local[0] + shard.centroid - shard.hullPoints[0]), 1e-5f);
+        // The collider's points on the piece's object are its points, moved with the mesh.
+        const auto local = shard.LocalColliderPoints();
+        ASSERT_EQ(local.size(), shard.colliderPoints.size());
+        ASSERT_GE(local.size(), 4u);
+        EXPECT_LT(glm::length(local[0] + shard.centroid - shard.colliderPoints[0]), 1e-5f);
         for (const Vector3& d : directions) {
             float hullReach = -1e9f, meshReach = -1e9f;
             for (const Vector3& h : shard.hullPoints)
@@ -120,6 +121,45 @@ TEST(PiggyBankMesh, PiecesAreClosedConvexHullsWithTheirCentreOfMass) {
             EXPECT_NEAR(hullReach, meshReach, 1e-4);
             EXPECT_LT(glm::dot(d, shard.centroid), hullReach);
         }
+    }
+}
+
+// How far the drawn surface of a piece reaches outside a collider hull: the most that a piece on the
+// table or a coin on the piece sinks in. The mesh's faces are flat between its vertices and the
+// hull is convex, so the farthest vertex is the farthest point.
+float DrawnBeyondCollider(const PiggyBankShard& shard, const std::vector<Vector3>& colliderPoints) {
+    const ConvexHull collider = ComputeConvexHull(colliderPoints);
+    float farthest = 0;
+    for (const Vector3& p : shard.mesh->positions)
+        farthest = std::max(farthest, DistanceOutsideHull(collider, p + shard.centroid));
+    return farthest;
+}
+
+TEST(PiggyBankMesh, PieceCollidersAreFewCornersOfTheHullWithinAFewHundredthsOfTheDrawnPiece) {
+    // A coin (0.08 thick) sinking 0.035 into a piece, or a piece that far into the table, does not
+    // show at phone size: about 2 pixels at 540 x 960, where the table is 9 units across. (The
+    // physics margin, up to 0.01, lays the collider's surface that much further out.)
+    const float bound = 0.045f;
+    for (std::size_t s = 0; s < Bank().shards.size(); ++s) {
+        SCOPED_TRACE("shard " + std::to_string(s));
+        const PiggyBankShard& shard = Bank().shards[s];
+        // Corners of the piece's hull: the collider never reaches beyond the drawn solid.
+        for (const Vector3& c : shard.colliderPoints)
+            EXPECT_TRUE(std::any_of(shard.hullPoints.begin(), shard.hullPoints.end(),
+                                    [&](Vector3 h) { return glm::length(h - c) < 1e-6f; }));
+        EXPECT_LE(DrawnBeyondCollider(shard, shard.colliderPoints), bound);
+
+        // The measure sees a coarse collider: the corners of the piece's hull farthest along the
+        // eight diagonals leave its curved faces far outside.
+        if (s >= Bank().shellShardCount) continue;
+        std::vector<Vector3> coarse;
+        for (int k = 0; k < 8; ++k) {
+            const Vector3 d(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+            coarse.push_back(
+                *std::max_element(shard.hullPoints.begin(), shard.hullPoints.end(),
+                                  [&](Vector3 a, Vector3 b) { return glm::dot(a, d) < glm::dot(b, d); }));
+        }
+        EXPECT_GT(DrawnBeyondCollider(shard, coarse), 2 * bound);
     }
 }
 
