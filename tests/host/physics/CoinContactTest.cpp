@@ -82,7 +82,7 @@ btTransform Pose(btVector3 position, btVector3 axis = {1, 0, 0}, float degrees =
 constexpr float kDistanceTolerance = 2e-3f;
 constexpr float kNormalTolerance = 0.02f;
 constexpr float kPointTolerance = 0.01f;
-constexpr float kPointAlongPatchTolerance = 0.03f;
+constexpr float kPointAlongTolerance = 0.03f;
 
 // Where a shape reaches furthest along a world direction, margin included.
 btScalar Reach(const btCollisionShape& shape, const btTransform& pose, const btVector3& direction) {
@@ -117,7 +117,7 @@ void ExpectSameContact(const std::optional<Contact>& ours, const std::optional<C
     btVector3 across = bullets->normalOnB * bullets->normalOnB.dot(apart);
     EXPECT_LT(across.length(), kPointTolerance);
     if (!patch) {
-        EXPECT_LT((apart - across).length(), kPointAlongPatchTolerance);
+        EXPECT_LT((apart - across).length(), kPointAlongTolerance);
     }
 }
 
@@ -133,6 +133,9 @@ protected:
     Narrowphase ours{true};
     Narrowphase bullets{false};
     int closedForms = 0; // comparisons the closed form answered
+
+    // Were the closed form to refuse every pose, the comparisons would only compare Bullet with itself.
+    void TearDown() override { EXPECT_GT(closedForms, 0) << "no pose reached the closed form"; }
 
     void Compare(const btCollisionShape& a, const btCollisionShape& b, const PoseCase& c) {
         // The dispatcher meets a pair in either order.
@@ -251,9 +254,8 @@ TEST_F(CoinContactTest, RandomPosesTouchAsBulletsOwnTestSays) {
     }
 }
 
-// The closed form answers the poses it is made for: a coin over a face. (Were it to refuse them all,
-// the comparisons above would only compare Bullet with itself.)
-TEST_F(CoinContactTest, ACoinOverAFaceIsAnsweredInClosedForm) {
+// The closed form answers the poses it is made for, a coin over a face, and refuses the others.
+TEST(CoinFaceContact, ACoinOverAFaceIsAnsweredInClosedForm) {
     auto coin = Coin();
     auto table = Box({6, 1, 6});
     ConvexContact contact;
