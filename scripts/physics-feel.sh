@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures one candidate set of solver and sleeping settings in the real game, with
 # build/bench/physics_feel: instructions a frame (callgrind, so load on the machine does not move
-# them) while 25-400 coins spill (0-3 s) and while they settle (3-15 s), piles over three seeds (seconds until asleep,
-# creep), coins flung at the walls, and the bot over every shipped level with seeds 1, 4 and 7.
+# them) while 25-400 coins spill (0-3 s) and while they settle (3-15 s), means over three seeds;
+# piles over five seeds (seconds until asleep, creep), coins flung at the walls, and the bot over
+# every shipped level with seeds 1, 4 and 7.
 #
 #   scripts/physics-feel.sh [-b build/bench/physics_feel] [SETTINGS...]
 #   e.g. scripts/physics-feel.sh --iterations 15 --residual 1e-5
@@ -54,12 +55,16 @@ runframes() { # NAME ARGS...
     jobs+=("$name")
 }
 
+# A pile settles differently under each setting (it is chaotic): the frames are counted over three
+# seeds and the piles' sleep over five.
 for n in 400 200 100 25; do
-    runframes "spill-$n" --count "$n" --seed 7 --spill
-    runframes "settle-$n" --count "$n" --seed 7 --settle
+    for seed in 7 8 9; do
+        runframes "settle-$n-$seed" --count "$n" --seed "$seed" --settle
+        runframes "spill-$n-$seed" --count "$n" --seed "$seed" --spill
+    done
 done
 for n in 400 200 100 25; do
-    run "piles-$n" "$feel" "${settings[@]}" piles --counts "$n" --seeds 7,8,9
+    run "piles-$n" "$feel" "${settings[@]}" piles --counts "$n" --seeds 7,8,9,10,11
 done
 run walls "$feel" "${settings[@]}" walls
 for s in 1 4 7; do
@@ -75,18 +80,19 @@ for name in "${jobs[@]}"; do
 done
 grep -h '^settings ' "$work"/*.result | head -1
 cat "$work"/*.result | awk -v failed="$failed" '
-    /^instructions/ { split($2, c, "="); split($3, v, "="); ins[c[2]] = v[2] }
+    /^instructions/ { split($2, c, "="); split($3, v, "="); split(c[2], k, "-"); ins[k[1] "-" k[2]] += v[2] / 3 }
     /^pile/ { split($2, c, "="); split($4, a, "="); split($5, d, "=");
-              n = c[2]; if (a[2] == "never") never[n]++; else if (a[2] > slow[n]) slow[n] = a[2];
+              n = c[2]; if (a[2] == "never") never[n]++; else { if (a[2] > slow[n]) slow[n] = a[2]; sum[n] += a[2]; num[n]++ }
               if (d[2] > drift) drift = d[2] }
     /^walls/ { split($3, o, "="); out = o[2]; split($4, w, "="); deep = w[2] }
     /^bot/ { split($4, w, "="); split($3, l, "="); split($7, f, "="); won += w[2]; levels += l[2]; frames += f[2] }
     END {
-        printf "summary spill_25=%s spill_100=%s spill_200=%s spill_400=%s settle_25=%s settle_100=%s settle_200=%s settle_400=%s", \
+        printf "summary spill_25=%.0f spill_100=%.0f spill_200=%.0f spill_400=%.0f settle_25=%.0f settle_100=%.0f settle_200=%.0f settle_400=%.0f", \
             ins["spill-25"], ins["spill-100"], ins["spill-200"], ins["spill-400"], \
             ins["settle-25"], ins["settle-100"], ins["settle-200"], ins["settle-400"]
-        printf " asleep_max_s 25=%s 100=%s 200=%s 400=%s never=%d", slow[25], slow[100], slow[200], slow[400], \
-            never[25] + never[100] + never[200] + never[400]
+        printf " asleep_mean/max_s 25=%.1f/%.1f 100=%.1f/%.1f 200=%.1f/%.1f 400=%.1f/%.1f never=%d", \
+            sum[25] / num[25], slow[25], sum[100] / num[100], slow[100], sum[200] / num[200], slow[200], \
+            sum[400] / num[400], slow[400], never[25] + never[100] + never[200] + never[400]
         printf " drift_max_mm=%s walls_out=%s deepest_mm=%s bot_won=%d/%d bot_frames=%d kept=%s\n", \
             drift + 0, out, deep, won, levels, frames, failed ? "no" : "yes"
     }'
