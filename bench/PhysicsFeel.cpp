@@ -244,6 +244,9 @@ bool Bot(const Options& o) {
             runtime->RunFrame();
             ++frames;
         }
+        for (const std::string& line : host::LogHistory())
+            if (line.rfind("autoplay:", 0) == 0 && line.find("GameOverWin") == std::string::npos)
+                std::printf("bot seed=%d %s\n", seed, line.c_str());
         const bool won = bot.levelsFinished() == levels && bot.levelsLost() == 0 && !bot.gaveUp();
         kept = kept && won;
         std::printf("bot seed=%d levels=%d won=%d lost=%d gave_up=%d frames=%ld\n", seed, levels,

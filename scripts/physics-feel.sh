@@ -70,12 +70,13 @@ run walls "$feel" "${settings[@]}" walls
 for s in 1 4 7; do
     run "bot-$s" "$feel" "${settings[@]}" bot --seeds "$s"
 done
+while (($(jobs -rp | wc -l) > 0)); do wait -n || true; done
 wait
 
 failed=0
 for name in "${jobs[@]}"; do
     grep -v '^settings ' "$work/$name.result" || true
-    [[ "$(cat "$work/$name.rc")" == 0 ]] || failed=1
+    [[ "$(cat "$work/$name.rc" 2>/dev/null)" == 0 ]] || { failed=1; echo "$name: did not keep the feel"; }
     [[ -s "$work/$name.err" ]] && sed "s/^/$name: /" "$work/$name.err" >&2
 done
 grep -h '^settings ' "$work"/*.result | head -1
