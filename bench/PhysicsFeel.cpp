@@ -8,7 +8,7 @@
 //   physics_feel [SETTINGS] bot    [--seeds 1,4,7]
 //   physics_feel [SETTINGS] frames --count N --seed S (--spill | --settle)
 //
-// SETTINGS (the game's own when left out): --iterations N --residual X --friction-cache 0|1
+// SETTINGS (the game's own when left out): --iterations N --residual X
 // --warmstart X --split-impulse 0|1 --split-threshold X --sleep-linear X --sleep-angular X
 //
 // One line per measurement, words and key=value pairs. Exit status 0 when everything measured
@@ -74,8 +74,6 @@ bool Parse(int argc, char** argv, Options& o) {
             s.solverIterations = static_cast<int>(number());
         else if (arg == "--residual")
             s.solverResidualThreshold = number();
-        else if (arg == "--friction-cache")
-            s.frictionDirectionCaching = number() != 0;
         else if (arg == "--warmstart")
             s.warmstartingFactor = number();
         else if (arg == "--split-impulse")
@@ -293,11 +291,11 @@ int main(int argc, char** argv) {
         return kUsage;
     }
     const host::PhysicsSettings& s = o.settings;
-    std::printf("settings iterations=%d residual=%g friction_cache=%d warmstart=%g split_impulse=%d "
+    std::printf("settings iterations=%d residual=%g warmstart=%g split_impulse=%d "
                 "split_threshold=%g sleep_linear=%g sleep_angular=%g\n",
                 s.solverIterations, static_cast<double>(s.solverResidualThreshold),
-                s.frictionDirectionCaching ? 1 : 0, static_cast<double>(s.warmstartingFactor),
-                s.splitImpulse ? 1 : 0, static_cast<double>(s.splitImpulsePenetrationThreshold),
+                static_cast<double>(s.warmstartingFactor), s.splitImpulse ? 1 : 0,
+                static_cast<double>(s.splitImpulsePenetrationThreshold),
                 static_cast<double>(s.sleepLinearSpeed), static_cast<double>(s.sleepAngularSpeed));
     bool kept = false;
     if (o.command == "piles")

@@ -14,10 +14,6 @@ void ApplyWorldSettings(btDiscreteDynamicsWorld& world, const PhysicsSettings& s
     // Two friction directions per contact: without the second, coins lying on coins creep sideways
     // and a pile never comes to rest.
     solver.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS;
-    if (settings.frictionDirectionCaching)
-        solver.m_solverMode |= SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
-    else
-        solver.m_solverMode &= ~SOLVER_ENABLE_FRICTION_DIRECTION_CACHING;
     solver.m_leastSquaresResidualThreshold = std::max(0.0f, settings.solverResidualThreshold);
     solver.m_warmstartingFactor = settings.warmstartingFactor;
     solver.m_splitImpulse = settings.splitImpulse ? 1 : 0;

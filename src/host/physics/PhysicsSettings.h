@@ -8,13 +8,14 @@ namespace host {
 
 struct PhysicsSettings {
     Vector3 gravity{0, -9.81f, 0};
-    // Sequential-impulse iterations per step: piles of coins and shards need 20-30 to come to rest.
+    // Sequential-impulse iterations per step. Measured over piles of 25-400 coins (bench/PhysicsFeel):
+    // fewer make a spill cheaper (20: 13 % less) but let big piles jitter; at 20 a pile of 400 with
+    // drag may stay awake, at 15 or fewer one creeps and sleeps late or never.
     int solverIterations = 25;
     // The solver stops iterating once a pass changes the impulses by less than this (the sum of
-    // their squares); 0 runs every iteration.
+    // their squares); 0 runs every iteration. A spill never gets that low (1e-4 saved under 1 %)
+    // while a pile of 400 slept later.
     float solverResidualThreshold = 0;
-    // Keep each contact's friction directions from the step before instead of working them out anew.
-    bool frictionDirectionCaching = false;
     // Fraction of the last step's impulses a contact starts from.
     float warmstartingFactor = 0.85f;
     // Contacts deeper than this (a negative distance) are pushed apart by a separate position pass
@@ -31,10 +32,11 @@ struct PhysicsSettings {
     float restitution = 0.0f;
     // A body falls asleep after moving below both speeds (units/s, radians/s) for Bullet's
     // deactivation time (2 s); its island sleeps when all its bodies want to. A pile of coins is one
-    // island: at 0.2 and 0.5 some coin of a 400-coin pile was always briefly faster, and the pile
-    // never slept.
-    float sleepLinearSpeed = 0.3f;
-    float sleepAngularSpeed = 0.7f;
+    // island: the slower some coin of it jitters, the longer it stays awake (at 0.2 and 0.5 a pile
+    // of 400 never slept). A coin sliding on the table loses 5 units/s each second, so none is
+    // stopped mid-slide by these speeds.
+    float sleepLinearSpeed = 0.4f;
+    float sleepAngularSpeed = 0.9f;
     // Colliders are built at their transform's world scale; each axis is clamped to at least this, so
     // an object shrunk to nothing keeps a valid (tiny) shape.
     float minScale = 0.01f;
