@@ -689,7 +689,11 @@ float DistanceOutsideHull(const ConvexHull& hull, Vector3 point) {
 std::vector<Vector3> HullCornersWithin(const std::vector<Vector3>& points, float tolerance) {
     const std::vector<Vector3> corners = ComputeConvexHull(points).points;
     if (corners.empty()) return corners;
-    const auto [pts, eps] = WeldedPoints(corners);
+    // Plain names, not a structured binding: the web toolchain's compiler cannot capture those in
+    // the lambda below.
+    const std::pair<std::vector<glm::dvec3>, double> welded = WeldedPoints(corners);
+    const std::vector<glm::dvec3>& pts = welded.first;
+    const double eps = welded.second;
     const auto first = FirstTetrahedron(pts, eps);
     if (!first) return corners;
     // Grown by the corner farthest outside until none is farther than the tolerance.
