@@ -20,14 +20,6 @@ using host::Vector3;
 
 class InterfaceJuiceTest : public ScreenFixture {
 protected:
-    void DropIntoTray(std::vector<int32_t> values) {
-        const Vector3 c = TrayCenter();
-        float x = c.x - 0.6f * static_cast<float>(values.size() - 1) / 2;
-        for (int32_t v : values) {
-            Spawn(v, Vector3(x, 0.3f, c.z));
-            x += 0.6f;
-        }
-    }
     host::TextLabel& TrayLabel() { return *CoinMerger::instance().TrayText; }
     Vector2 DrawnCentre(host::Component& c) {
         return c.gameObject().GetComponent<host::RectTransform>()->GetDrawnRect().center();

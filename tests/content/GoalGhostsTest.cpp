@@ -24,14 +24,6 @@ protected:
             if (child->gameObject().name.rfind("Ghost ", 0) == 0) out.push_back(&child->gameObject());
         return out;
     }
-    void DropIntoTray(std::vector<int32_t> values) {
-        const Vector3 c = TrayCenter();
-        float x = c.x - 0.6f * static_cast<float>(values.size() - 1) / 2;
-        for (int32_t v : values) {
-            Spawn(v, Vector3(x, 0.3f, c.z));
-            x += 0.6f;
-        }
-    }
     // Frames until the stack holds `count` coins (at most three seconds).
     void UntilStacked(std::size_t count) {
         for (int i = 0; i < 180 && LevelManager::instance()._coinsStack.size() < count; ++i)

@@ -14,17 +14,6 @@ using host::Vector3;
 
 class MergeTrayTest : public LevelFixture {
 protected:
-    // Drops coins into the tray side by side.
-    std::vector<Coin*> DropIntoTray(std::vector<int32_t> values) {
-        std::vector<Coin*> coins;
-        Vector3 c = TrayCenter();
-        float x = c.x - 0.6f * static_cast<float>(values.size() - 1) / 2;
-        for (int32_t v : values) {
-            coins.push_back(&Spawn(v, Vector3(x, 0.3f, c.z)));
-            x += 0.6f;
-        }
-        return coins;
-    }
     std::string TrayText() { return CoinMerger::instance().TrayText->text; }
     host::Color TrayColor() { return CoinMerger::instance().TrayText->color; }
 };

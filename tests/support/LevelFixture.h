@@ -67,6 +67,17 @@ protected:
         EXPECT_NE(tpl, nullptr);
         return runtime->scene().Instantiate(*tpl, at, host::IdentityRotation(), &level.transform());
     }
+    // Free coins of these values dropped into the tray side by side.
+    std::vector<Coin*> DropIntoTray(const std::vector<int32_t>& values) {
+        std::vector<Coin*> coins;
+        const host::Vector3 c = TrayCenter();
+        float x = c.x - 0.6f * static_cast<float>(values.size() - 1) / 2;
+        for (int32_t v : values) {
+            coins.push_back(&Spawn(v, host::Vector3(x, 0.3f, c.z)));
+            x += 0.6f;
+        }
+        return coins;
+    }
     std::vector<Coin*> CoinsInPlay() { return runtime->scene().FindObjectsOfType<Coin>(); }
     host::Vector3 TrayCenter() { return CoinMerger::instance().TrayTrigger->bounds().center; }
 
