@@ -16,13 +16,14 @@ class CoinPhysicsTest : public LevelFixture {};
 
 TEST_F(CoinPhysicsTest, AReleaseAtFourUnitsPerSecondTowardTheTrayIsSteeredInAndOneAtThreePointNineIsNot) {
     Play(LevelType::GetCoins, {}, {500});
-    BreakBank(0.1f);
+    BreakBankAndWaitForThePieces();
     for (float speed : {4.0f, 3.9f}) {
-        Coin& coin = Spawn(5, Vector3(0, 0.1f, 0));
+        // Level with the tray's middle and released straight at it, so the speed is exactly the
+        // one named (a slanted direction scaled to 4 may come out a rounding under it).
+        Coin& coin = Spawn(5, Vector3(TrayCenter().x, 0.1f, 0));
         Frames(30);
-        Vector3 toTray = TrayCenter() - coin.transform().position();
-        toTray.y = 0;
-        coin.Rigidbody->SetVelocity(glm::normalize(toTray) * speed);
+        const float toTray = TrayCenter().z - coin.transform().position().z;
+        coin.Rigidbody->SetVelocity(Vector3(0, 0, std::copysign(speed, toTray)));
         coin.CheckSwiped();
         EXPECT_EQ(coin._isSwiped, speed >= 4.0f) << speed;
         Seconds(1.5f);

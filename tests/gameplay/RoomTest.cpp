@@ -64,9 +64,16 @@ class RoomWalls : public RoomTest, public ::testing::WithParamInterface<WallCase
 TEST_P(RoomWalls, ACoinDraggedAtTheWallStaysInsideAndTheLevelIsThenWon) {
     const WallCase& c = GetParam();
     Play(LevelType::GetCoins, {5, 5}, {10});
-    BreakBank();
+    BreakBankAndWaitForThePieces();
+    // Both coins start from the same places in every case, wherever the blast threw them: the
+    // coin's path to the wall is then the case's own, and the other coin lies off every path.
+    std::vector<Coin*> coins = CoinsInPlay();
+    ASSERT_EQ(coins.size(), 2u);
+    coins[0]->Rigidbody->SetPosition({0, 0.1f, 1});
+    coins[1]->Rigidbody->SetPosition({2.5f, 0.1f, 3.5f});
+    Step(60);
     Watch(10);
-    Coin& coin = *CoinsInPlay().front();
+    Coin& coin = *coins[0];
     host::Ref<Coin> ref(coin);
     PressAndMove(coin, c.finger);
     if (!c.flick) Step(90); // long enough for the coin to reach full speed and the wall

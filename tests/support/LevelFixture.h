@@ -1,5 +1,6 @@
 #pragma once
 // A level made in the test, played with the real physics and the real pointer path.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "flow/LevelSO.h"
 #include "gameplay/Coin.h"
 #include "gameplay/CoinMerger.h"
+#include "gameplay/DestroyableObstacle.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/LostLevelJudge.h"
 #include "host/platform/headless/HeadlessPlatform.h"
@@ -59,6 +61,20 @@ protected:
         Pointer(host::PointerEvent::Kind::Up, p);
         Frames(1);
         Seconds(settle);
+    }
+    // Taps the bank and waits until its pieces have shrunk away, so that what the test does next
+    // meets the coins and the room only, wherever the blast threw the pieces.
+    void BreakBankAndWaitForThePieces() {
+        DestroyableObstacle* bank = runtime->scene().FindObjectOfType<DestroyableObstacle>();
+        ASSERT_NE(bank, nullptr);
+        BreakBank(0);
+        auto piecesLeft = [&] {
+            return std::any_of(bank->Rigidbodies.begin(), bank->Rigidbodies.end(),
+                               [](const host::Ref<host::Rigidbody>& piece) { return bool(piece); });
+        };
+        for (int frame = 0; frame < 600 && piecesLeft(); ++frame)
+            Frames(1);
+        ASSERT_FALSE(piecesLeft()) << "the bank's pieces are still there 10 s after the tap";
     }
     // A free coin of the template of `value` placed at `at` (a child of the level root).
     Coin& Spawn(int32_t value, host::Vector3 at) {
