@@ -170,7 +170,7 @@ public:
     BareCoinWorld(const BareCoinWorld&) = delete;
     BareCoinWorld& operator=(const BareCoinWorld&) = delete;
 
-    void Step(float seconds) { world_.stepSimulation(seconds, 0, seconds); }
+    void Step(float seconds) { host::bullet::StepWorld(world_, settings_, seconds); }
     btDiscreteDynamicsWorld& world() { return world_; }
     btRigidBody& body(int i) { return *bodies_[static_cast<std::size_t>(i)]; }
     int bodyCount() const { return static_cast<int>(bodies_.size()); }

@@ -10,6 +10,7 @@
 //
 // SETTINGS (the game's own when left out): --iterations N --residual X
 // --warmstart X --split-impulse 0|1 --split-threshold X --sleep-linear X --sleep-angular X
+// --moving-iterations N --moving-speed X
 //
 // One line per measurement, words and key=value pairs. Exit status 0 when everything measured
 // kept the feel (every pile asleep, no coin out of the room, every level won), 1 otherwise, 64 for
@@ -84,6 +85,10 @@ bool Parse(int argc, char** argv, Options& o) {
             s.sleepLinearSpeed = number();
         else if (arg == "--sleep-angular")
             s.sleepAngularSpeed = number();
+        else if (arg == "--moving-iterations")
+            s.movingSolverIterations = static_cast<int>(number());
+        else if (arg == "--moving-speed")
+            s.movingSpeed = number();
         else if (arg == "--counts")
             o.counts = ParseList(value());
         else if (arg == "--seeds")
@@ -292,11 +297,13 @@ int main(int argc, char** argv) {
     }
     const host::PhysicsSettings& s = o.settings;
     std::printf("settings iterations=%d residual=%g warmstart=%g split_impulse=%d "
-                "split_threshold=%g sleep_linear=%g sleep_angular=%g\n",
+                "split_threshold=%g sleep_linear=%g sleep_angular=%g moving_iterations=%d "
+                "moving_speed=%g\n",
                 s.solverIterations, static_cast<double>(s.solverResidualThreshold),
                 static_cast<double>(s.warmstartingFactor), s.splitImpulse ? 1 : 0,
                 static_cast<double>(s.splitImpulsePenetrationThreshold),
-                static_cast<double>(s.sleepLinearSpeed), static_cast<double>(s.sleepAngularSpeed));
+                static_cast<double>(s.sleepLinearSpeed), static_cast<double>(s.sleepAngularSpeed),
+                s.movingSolverIterations, static_cast<double>(s.movingSpeed));
     bool kept = false;
     if (o.command == "piles")
         kept = Piles(o);

@@ -26,6 +26,29 @@ void ApplyWorldSettings(btDiscreteDynamicsWorld& world, const PhysicsSettings& s
         RegisterCoinContacts(*dispatcher);
 }
 
+namespace {
+
+// An awake dynamic body of the world moves faster than `speed` (units/s).
+bool SomeBodyMovesFasterThan(const btDiscreteDynamicsWorld& world, float speed) {
+    const float fast = speed * speed;
+    const btAlignedObjectArray<btRigidBody*>& bodies = world.getNonStaticRigidBodies();
+    for (int i = 0; i < bodies.size(); ++i) {
+        const btRigidBody& body = *bodies[i];
+        if (body.isActive() && !body.isStaticOrKinematicObject() && body.getLinearVelocity().length2() > fast)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void StepWorld(btDiscreteDynamicsWorld& world, const PhysicsSettings& settings, float seconds) {
+    const bool moving = SomeBodyMovesFasterThan(world, settings.movingSpeed);
+    world.getSolverInfo().m_numIterations =
+        std::max(1, moving ? settings.movingSolverIterations : settings.solverIterations);
+    world.stepSimulation(seconds, 0, seconds);
+}
+
 void ApplyMaterial(btCollisionObject& object, const PhysicsSettings& settings) {
     object.setFriction(settings.friction);
     object.setRollingFriction(settings.rollingFriction);

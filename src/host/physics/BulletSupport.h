@@ -29,6 +29,9 @@ inline Quaternion FromBt(const btQuaternion& q) {
 // Gravity and solver of a world, the broadphase policy (only moving objects get their bounds
 // refreshed each step) and the contact test of coin pairs.
 void ApplyWorldSettings(btDiscreteDynamicsWorld& world, const PhysicsSettings& settings);
+// One step of the world: the solver's iterations chosen for what moves (PhysicsSettings), then
+// Bullet's step of `seconds`.
+void StepWorld(btDiscreteDynamicsWorld& world, const PhysicsSettings& settings, float seconds);
 // Contact material of any collision object.
 void ApplyMaterial(btCollisionObject& object, const PhysicsSettings& settings);
 // Material and sleeping thresholds of a body.

@@ -12,6 +12,13 @@ struct PhysicsSettings {
     // fewer make a spill cheaper (20: 13 % less) but let big piles jitter; at 20 a pile of 400 with
     // drag may stay awake, at 15 or fewer one creeps and sleeps late or never.
     int solverIterations = 25;
+    // While some awake body moves faster than movingSpeed (units/s: a spill, the bank's blast, a
+    // flick) a step runs movingSolverIterations instead: what falls or flies needs none of the
+    // precision that brings a pile to rest, and the pile gets the full count once everything on it
+    // has slowed down (bench/PhysicsFeel: a 200-coin spill costs a quarter less and piles sleep
+    // as soon; fewer moving bodies as the trigger, up to 8, kept more steps at the full count).
+    int movingSolverIterations = 10;
+    float movingSpeed = 2.0f;
     // The solver stops iterating once a pass changes the impulses by less than this (the sum of
     // their squares); 0 runs every iteration. A spill never gets that low (1e-4 saved under 1 %)
     // while a pile of 400 slept later.

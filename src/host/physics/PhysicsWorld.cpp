@@ -106,7 +106,7 @@ void PhysicsWorld::Step(float seconds) {
             bi.moveRotation || bi.hasForce)
             m.PreStep(*rb);
     }
-    m.world.stepSimulation(seconds, 0, seconds);
+    bullet::StepWorld(m.world, m.settings, seconds);
     for (Rigidbody* rb : m.bodies) {
         const BodyInternals& bi = *rb->internals_;
         if (rb->kinematic_ ? bi.moved : bi.wasActive || bi.body->isActive()) m.PostStep(*rb);
