@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionShapes/btConvexHullShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
@@ -149,6 +150,51 @@ bool ApartAlongSomeAxis(const Core& a, const Core& b, btScalar keep) {
     return false;
 }
 
+// A shape of a pair as the early-outs see it: a box or an upright cylinder through its Core, any
+// other convex shape (the bank's pieces are hulls) through its support function.
+struct Posed {
+    const btConvexShape& shape;
+    const btTransform& pose;
+    Core core;
+    bool hasCore;
+    Posed(const btConvexShape& s, const btTransform& p)
+        : shape(s)
+        , pose(p)
+        , hasCore(CoreOf(s, p, core)) {}
+};
+
+// The span of a shape's core along a unit world direction.
+struct Interval {
+    btScalar lo, hi;
+};
+
+Interval IntervalAlong(const Posed& s, const btVector3& u) {
+    btScalar middle = u.dot(s.pose.getOrigin());
+    if (s.hasCore) {
+        btScalar half = HalfWidth(s.core, u);
+        return {middle - half, middle + half};
+    }
+    btVector3 local = u * s.pose.getBasis();
+    btScalar hi = local.dot(s.shape.localGetSupportingVertexWithoutMargin(local));
+    btScalar lo = local.dot(s.shape.localGetSupportingVertexWithoutMargin(-local));
+    return {middle + lo, middle + hi};
+}
+
+// The radius of the sphere about a shape's origin that holds the whole shape, margin included.
+btScalar RadiusAboutOrigin(const btConvexShape& shape) {
+    if (shape.getShapeType() == CONVEX_HULL_SHAPE_PROXYTYPE) {
+        const auto& hull = static_cast<const btConvexHullShape&>(shape);
+        btScalar radius2 = 0;
+        for (int i = 0; i < hull.getNumPoints(); ++i)
+            radius2 = std::max(radius2, hull.getScaledPoint(i).length2());
+        return std::sqrt(radius2) + hull.getMargin();
+    }
+    btVector3 center;
+    btScalar radius;
+    shape.getBoundingSphere(center, radius);
+    return center.length() + radius;
+}
+
 class CoinContactAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
     CoinContactAlgorithm(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,
@@ -191,8 +237,10 @@ private:
                  const btTransform& poseB, const btDispatcherInfo& dispatchInfo, btManifoldResult& result) {
         // Farther apart than this, a contact is not kept (the manifold drops it).
         btScalar keep = manifold_->getContactBreakingThreshold() + result.m_closestPointDistanceThreshold;
-        Core coreA, coreB;
-        if (CoreOf(a, poseA, coreA) && CoreOf(b, poseB, coreB)) {
+        Posed posedA(a, poseA), posedB(b, poseB);
+        if (posedA.hasCore && posedB.hasCore) {
+            const Core& coreA = posedA.core;
+            const Core& coreB = posedB.core;
             btScalar gap =
                 (coreA.center - coreB.center).length() - BoundingRadius(coreA) - BoundingRadius(coreB);
             if (gap > keep) return;
@@ -203,6 +251,8 @@ private:
                     result.addContactPoint(contact.normalOnB, contact.pointOnB, contact.distance);
                 return;
             }
+        } else if (HullApart(posedA, posedB, keep)) {
+            return;
         }
         btVoronoiSimplexSolver simplex;
         btGjkPairDetector gjk(&a, &b, &simplex, penetration_);
@@ -212,6 +262,29 @@ private:
         input.m_transformA = poseA;
         input.m_transformB = poseB;
         gjk.getClosestPoints(input, result, dispatchInfo.m_debugDraw);
+        lastAxis_ = gjk.getCachedSeparatingAxis();
+    }
+
+    // Whether a pair with a hull in it is farther apart than `keep`: by the spheres about the
+    // origins, then by the cores' spans along the line between the origins and along the axis the
+    // pair's last GJK test ended on (the contact normal, or the axis that showed them apart). Beside
+    // each other, two thin pieces of shell (or a piece on the table) overlap in their spans along
+    // the line between the origins, while the last axis still shows them apart as they drift away.
+    // Each is a lower bound of the distance, so a pair ruled out here has no contact.
+    bool HullApart(const Posed& a, const Posed& b, btScalar keep) {
+        btVector3 between = a.pose.getOrigin() - b.pose.getOrigin();
+        btScalar radiusA = a.hasCore ? BoundingRadius(a.core) : radiusA_.Of(a.shape);
+        btScalar radiusB = b.hasCore ? BoundingRadius(b.core) : radiusB_.Of(b.shape);
+        if (between.length() - radiusA - radiusB > keep) return true;
+        btScalar limit = keep + a.shape.getMargin() + b.shape.getMargin();
+        auto apartAlong = [&](btVector3 u) {
+            btScalar length2 = u.length2();
+            if (length2 < btScalar(1e-12)) return false;
+            u /= std::sqrt(length2);
+            Interval spanA = IntervalAlong(a, u), spanB = IntervalAlong(b, u);
+            return std::max(spanA.lo - spanB.hi, spanB.lo - spanA.hi) > limit;
+        };
+        return apartAlong(between) || apartAlong(lastAxis_);
     }
 
 public:
@@ -222,9 +295,25 @@ public:
     }
 
 private:
+    // A hull's bounding radius, a loop over its points, found once for the pair. A body changes
+    // shape only out of the world, which drops its pairs; the shape is checked anyway.
+    struct RadiusOfShape {
+        const btConvexShape* shape = nullptr;
+        btScalar radius = 0;
+        btScalar Of(const btConvexShape& s) {
+            if (shape != &s) {
+                shape = &s;
+                radius = RadiusAboutOrigin(s);
+            }
+            return radius;
+        }
+    };
+
     btPersistentManifold* manifold_;
     bool ownManifold_ = false;
     btConvexPenetrationDepthSolver* penetration_;
+    btVector3 lastAxis_{0, 0, 0}; // world space; zero until the pair's first GJK test
+    RadiusOfShape radiusA_, radiusB_;
 };
 
 struct CoinContactCreate final : btCollisionAlgorithmCreateFunc {
@@ -252,6 +341,10 @@ void RegisterCoinContacts(btCollisionDispatcher& dispatcher) {
     dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE, &create);
     dispatcher.registerCollisionCreateFunc(CYLINDER_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &create);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE, &create);
+    for (int other : {CONVEX_HULL_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, CYLINDER_SHAPE_PROXYTYPE}) {
+        dispatcher.registerCollisionCreateFunc(CONVEX_HULL_SHAPE_PROXYTYPE, other, &create);
+        dispatcher.registerCollisionCreateFunc(other, CONVEX_HULL_SHAPE_PROXYTYPE, &create);
+    }
 }
 
 } // namespace host::bullet

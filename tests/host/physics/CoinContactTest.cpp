@@ -1,10 +1,12 @@
 // The coin contact test against Bullet's own convex test: over a table of poses and random ones,
-// the two give the same contact (distance, normal, point) or both none.
+// the two give the same contact (distance, normal, point) or both none; for the bank's pieces
+// (hulls), the very same contacts, step after step.
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include <btBulletCollisionCommon.h>
 
@@ -21,6 +23,55 @@ struct Contact {
     btScalar distance;
 };
 
+// One pair of bodies as a world meets it step after step: the same algorithm and manifold throughout.
+class PairRun {
+public:
+    PairRun(btCollisionDispatcher& dispatcher, const btCollisionShape& shapeA, const btCollisionShape& shapeB)
+        : dispatcher_(dispatcher) {
+        a_.setCollisionShape(const_cast<btCollisionShape*>(&shapeA));
+        b_.setCollisionShape(const_cast<btCollisionShape*>(&shapeB));
+        btCollisionObjectWrapper wrapA(nullptr, &shapeA, &a_, a_.getWorldTransform(), -1, -1);
+        btCollisionObjectWrapper wrapB(nullptr, &shapeB, &b_, b_.getWorldTransform(), -1, -1);
+        algorithm_ = dispatcher.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    }
+    ~PairRun() {
+        algorithm_->~btCollisionAlgorithm();
+        dispatcher_.freeCollisionAlgorithm(algorithm_);
+    }
+    PairRun(const PairRun&) = delete;
+    PairRun& operator=(const PairRun&) = delete;
+
+    // Every contact the pair's manifold holds after one step at these poses, seen from a to b.
+    std::vector<Contact> Step(const btTransform& poseA, const btTransform& poseB) {
+        a_.setWorldTransform(poseA);
+        b_.setWorldTransform(poseB);
+        btCollisionObjectWrapper wrapA(nullptr, a_.getCollisionShape(), &a_, poseA, -1, -1);
+        btCollisionObjectWrapper wrapB(nullptr, b_.getCollisionShape(), &b_, poseB, -1, -1);
+        btManifoldResult result(&wrapA, &wrapB);
+        btDispatcherInfo info;
+        algorithm_->processCollision(&wrapA, &wrapB, info, &result);
+        btManifoldArray manifolds;
+        algorithm_->getAllContactManifolds(manifolds);
+        std::vector<Contact> contacts;
+        for (int m = 0; m < manifolds.size(); ++m) {
+            const btPersistentManifold& manifold = *manifolds[m];
+            bool swapped = manifold.getBody0() != &a_;
+            for (int i = 0; i < manifold.getNumContacts(); ++i) {
+                const btManifoldPoint& p = manifold.getContactPoint(i);
+                Contact c{p.m_normalWorldOnB, p.getPositionWorldOnB(), p.getDistance()};
+                if (swapped) c = {-c.normalOnB, p.getPositionWorldOnA(), c.distance};
+                contacts.push_back(c);
+            }
+        }
+        return contacts;
+    }
+
+private:
+    btCollisionDispatcher& dispatcher_;
+    btCollisionObject a_, b_;
+    btCollisionAlgorithm* algorithm_ = nullptr;
+};
+
 // A dispatcher with Bullet's default algorithms, or with the coin contact test registered.
 struct Narrowphase {
     explicit Narrowphase(bool coinContacts) {
@@ -32,33 +83,9 @@ struct Narrowphase {
     // The deepest contact one step of the pair's algorithm keeps, if any.
     std::optional<Contact> Run(const btCollisionShape& shapeA, const btTransform& poseA,
                                const btCollisionShape& shapeB, const btTransform& poseB) {
-        btCollisionObject a, b;
-        a.setCollisionShape(const_cast<btCollisionShape*>(&shapeA));
-        b.setCollisionShape(const_cast<btCollisionShape*>(&shapeB));
-        a.setWorldTransform(poseA);
-        b.setWorldTransform(poseB);
-        btCollisionObjectWrapper wrapA(nullptr, &shapeA, &a, poseA, -1, -1);
-        btCollisionObjectWrapper wrapB(nullptr, &shapeB, &b, poseB, -1, -1);
-        btCollisionAlgorithm* algorithm =
-            dispatcher.findAlgorithm(&wrapA, &wrapB, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-        btManifoldResult result(&wrapA, &wrapB);
-        btDispatcherInfo info;
-        algorithm->processCollision(&wrapA, &wrapB, info, &result);
-        btManifoldArray manifolds;
-        algorithm->getAllContactManifolds(manifolds);
         std::optional<Contact> found;
-        for (int m = 0; m < manifolds.size(); ++m) {
-            const btPersistentManifold& manifold = *manifolds[m];
-            bool swapped = manifold.getBody0() != &a;
-            for (int i = 0; i < manifold.getNumContacts(); ++i) {
-                const btManifoldPoint& p = manifold.getContactPoint(i);
-                Contact c{p.m_normalWorldOnB, p.getPositionWorldOnB(), p.getDistance()};
-                if (swapped) c = {-c.normalOnB, p.getPositionWorldOnA(), c.distance};
-                if (!found || c.distance < found->distance) found = c;
-            }
-        }
-        algorithm->~btCollisionAlgorithm();
-        dispatcher.freeCollisionAlgorithm(algorithm);
+        for (const Contact& c : PairRun(dispatcher, shapeA, shapeB).Step(poseA, poseB))
+            if (!found || c.distance < found->distance) found = c;
         return found;
     }
 };
@@ -271,6 +298,156 @@ TEST(CoinFaceContact, ACoinOverAFaceIsAnsweredInClosedForm) {
     // Rim against rim has no face to settle it.
     EXPECT_FALSE(host::bullet::FaceContact(*coinShape, Pose({0.6f, 0.6f, 0}, {1, 0, 0}, 90), *coinShape,
                                            Pose({0, 0, 0}, {0, 0, 1}, 90), contact));
+}
+
+// The bank's pieces are hulls of a few corners: a thin plate of shell, its origin at one corner of
+// its underside, and a chunk whose origin lies off its middle.
+std::unique_ptr<btCollisionShape> Plate() {
+    const host::Vector3 corners[] = {{0, 0, 0},
+                                     {0.8f, 0, 0},
+                                     {0, 0, 0.6f},
+                                     {0.8f, 0, 0.6f},
+                                     {0.05f, 0.08f, 0.05f},
+                                     {0.75f, 0.08f, 0.05f},
+                                     {0.05f, 0.08f, 0.55f},
+                                     {0.75f, 0.08f, 0.55f},
+                                     {0.4f, 0.12f, 0.3f}};
+    return host::bullet::MakeConvexHullShape(corners, 9, host::Vector3(1));
+}
+std::unique_ptr<btCollisionShape> Chunk() {
+    const host::Vector3 corners[] = {
+        {-0.1f, 0, 0}, {0.4f, 0, 0.1f}, {0, 0.4f, 0}, {0.1f, 0.1f, 0.45f}, {0.3f, 0.3f, 0.3f}};
+    return host::bullet::MakeConvexHullShape(corners, 5, host::Vector3(1));
+}
+// A hull stretched by Bullet's local scaling rather than in its points.
+std::unique_ptr<btCollisionShape> StretchedChunk() {
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (btVector3 p : {btVector3(-0.1f, 0, 0), btVector3(0.4f, 0, 0.1f), btVector3(0, 0.4f, 0),
+                        btVector3(0.1f, 0.1f, 0.45f)})
+        hull->addPoint(p, false);
+    hull->setLocalScaling(btVector3(3, 1, 1)); // recomputes its bounds
+    hull->setMargin(0.01f);
+    return hull;
+}
+
+// What Bullet's own test finds for a pose: each table row says, so that the rows cover what they
+// are named for.
+enum class Found { None, Apart, Overlap };
+
+void ExpectFound(const std::vector<Contact>& bullets, Found found) {
+    if (found == Found::None) {
+        EXPECT_TRUE(bullets.empty());
+        return;
+    }
+    ASSERT_FALSE(bullets.empty());
+    EXPECT_EQ(bullets.front().distance > 0, found == Found::Apart) << bullets.front().distance;
+}
+
+// A pair with a hull in it runs Bullet's own GJK unless it is ruled out, so the contacts are the
+// very same numbers, not merely close ones.
+void ExpectSameContacts(const std::vector<Contact>& ours, const std::vector<Contact>& bullets) {
+    ASSERT_EQ(ours.size(), bullets.size());
+    for (std::size_t i = 0; i < ours.size(); ++i) {
+        EXPECT_EQ(ours[i].distance, bullets[i].distance);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(ours[i].normalOnB[k], bullets[i].normalOnB[k]);
+            EXPECT_EQ(ours[i].pointOnB[k], bullets[i].pointOnB[k]);
+        }
+    }
+}
+
+TEST(HullContact, APieceTouchesAsBulletsOwnTestSays) {
+    auto plate = Plate();
+    auto chunk = Chunk();
+    auto stretched = StretchedChunk();
+    auto table = Box({6, 1, 6}); // top face at y = 0.5
+    auto coin = Coin();
+    struct Case {
+        const char* name;
+        const btCollisionShape& a;
+        btTransform poseA;
+        const btCollisionShape& b;
+        btTransform poseB;
+        Found found;
+    };
+    const Case cases[] = {
+        {"plate over the table, apart", *plate, Pose({0, 0.6f, 0}), *table, Pose({0, 0, 0}), Found::None},
+        {"plate over the table, just in reach", *plate, Pose({0, 0.512f, 0}), *table, Pose({0, 0, 0}),
+         Found::Apart},
+        {"plate on the table", *plate, Pose({0, 0.5f, 0}), *table, Pose({0, 0, 0}), Found::Overlap},
+        {"plate sunk into the table, tilted", *plate, Pose({0, 0.45f, 0}, {1, 0, 1}, 20), *table,
+         Pose({0, 0, 0}), Found::Overlap},
+        {"plate standing on its edge, apart", *plate, Pose({2, 0.53f, 1}, {0, 0, 1}, 90), *table,
+         Pose({0, 0, 0}, {0, 1, 0}, 30), Found::None},
+        {"plate on its edge, just in reach", *plate, Pose({0, 1.312f, 0}, {0, 0, 1}, -90), *table,
+         Pose({0, 0, 0}), Found::Apart},
+        {"chunk beside the table", *chunk, Pose({3.2f, 0.2f, 0}), *table, Pose({0, 0, 0}), Found::None},
+        {"plates stacked, apart", *plate, Pose({0.3f, 0.2f, 0.1f}), *plate, Pose({0, 0, 0}), Found::None},
+        {"plates stacked, just in reach", *plate, Pose({0.3f, 0.135f, 0.1f}), *plate, Pose({0, 0, 0}),
+         Found::Apart},
+        {"plates stacked, touching", *plate, Pose({0.3f, 0.12f, 0.1f}), *plate, Pose({0, 0, 0}),
+         Found::Overlap},
+        {"plates crossed through each other", *plate, Pose({0.2f, -0.1f, 0.2f}, {1, 0, 0}, -70), *plate,
+         Pose({0, 0, 0}), Found::Overlap},
+        {"plates side by side, edge to edge", *plate, Pose({0.86f, 0, 0}), *plate, Pose({0, 0, 0}),
+         Found::None},
+        {"plates side by side, in reach", *plate, Pose({0.815f, 0, 0}), *plate, Pose({0, 0, 0}),
+         Found::Apart},
+        {"chunk against a turned plate", *chunk, Pose({0.3f, 0.14f, 0.2f}, {0, 1, 0}, 45), *plate,
+         Pose({0, 0, 0}, {1, 0, 0}, -10), Found::Overlap},
+        {"chunk far from a plate", *chunk, Pose({1.5f, 0.3f, 0}), *plate, Pose({0, 0, 0}), Found::None},
+        {"chunks corner to corner, turned", *chunk, Pose({0.3f, 0.28f, 0.22f}, {1, 1, 0}, 140), *chunk,
+         Pose({0, 0, 0}), Found::Overlap},
+        {"stretched chunk reaching past its points", *stretched, Pose({-1.25f, 0, 0}), *chunk,
+         Pose({0, 0, 0}), Found::Overlap},
+        {"coin on a plate", *coin, Pose({0.4f, 0.165f, 0.3f}), *plate, Pose({0, 0, 0}), Found::Overlap},
+        {"coin above a plate", *coin, Pose({0.4f, 0.3f, 0.3f}), *plate, Pose({0, 0, 0}), Found::None},
+        {"coin on its rim against a plate's side", *coin, Pose({1.25f, 0.1f, 0.3f}, {1, 0, 0}, 90), *plate,
+         Pose({0, 0, 0}), Found::Apart},
+        {"plate leaning on a coin", *plate, Pose({-0.5f, 0.1f, -0.3f}, {0, 0, 1}, -15), *coin,
+         Pose({0, 0, 0}), Found::Overlap},
+    };
+    Narrowphase ours{true}, bullets{false};
+    for (const Case& c : cases) {
+        for (bool swap : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (swap ? " (b, a)" : " (a, b)"));
+            const btCollisionShape& first = swap ? c.b : c.a;
+            const btCollisionShape& second = swap ? c.a : c.b;
+            const btTransform& firstPose = swap ? c.poseB : c.poseA;
+            const btTransform& secondPose = swap ? c.poseA : c.poseB;
+            std::vector<Contact> expected =
+                PairRun(bullets.dispatcher, first, second).Step(firstPose, secondPose);
+            ExpectFound(expected, c.found);
+            ExpectSameContacts(PairRun(ours.dispatcher, first, second).Step(firstPose, secondPose), expected);
+        }
+    }
+}
+
+// A pair remembers the axis its last GJK test ended on. One plate rests on the edge of another, side
+// by side and overlapping lengthwise, then lifts off: the spheres and the line between the origins
+// do not show them apart, the remembered contact normal does, and the stale contact must still drop
+// as Bullet drops it. Back down and turned, the pair must find its new contact.
+TEST(HullContact, APairRuledOutByItsLastAxisKeepsBulletsContacts) {
+    auto plate = Plate();
+    struct Step {
+        btTransform pose;
+        std::size_t contacts; // as Bullet's own test keeps them
+    };
+    const Step steps[] = {
+        {Pose({0.7f, 0.095f, 0}), 1},                 // resting on the other's edge
+        {Pose({0.7f, 0.2f, 0}), 0},                   // lifted off: only the remembered normal shows it
+        {Pose({0.7f, 0.5f, 0}), 0},                   // higher: the line between the origins shows it
+        {Pose({0.7f, 0.1f, 0}, {0, 1, 0}, 8), 1},     // back down, turned
+        {Pose({0.7f, 0.3f, 0.05f}, {0, 1, 0}, 8), 0}, // lifted off again
+    };
+    Narrowphase ours{true}, bullets{false};
+    PairRun mine(ours.dispatcher, *plate, *plate), theirs(bullets.dispatcher, *plate, *plate);
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i));
+        std::vector<Contact> expected = theirs.Step(steps[i].pose, Pose({0, 0, 0}));
+        EXPECT_EQ(expected.size(), steps[i].contacts);
+        ExpectSameContacts(mine.Step(steps[i].pose, Pose({0, 0, 0})), expected);
+    }
 }
 
 } // namespace
