@@ -49,6 +49,71 @@ void StepWorld(btDiscreteDynamicsWorld& world, const PhysicsSettings& settings, 
     world.stepSimulation(seconds, 0, seconds);
 }
 
+void ManifoldRollingFrictionSolver::convertContacts(btPersistentManifold** manifolds, int count,
+                                                    const btContactSolverInfo& info) {
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold& manifold = *manifolds[i];
+        const int points = manifold.getNumContacts();
+        // Bullet gives a point its rolling rows while its rolling friction is above zero: only the
+        // first point of the manifold keeps it for the conversion.
+        btScalar rolling[MANIFOLD_CACHE_SIZE];
+        bool carried = false;
+        for (int j = 0; j < points; ++j) {
+            btManifoldPoint& point = manifold.getContactPoint(j);
+            rolling[j] = point.m_combinedRollingFriction;
+            if (point.getDistance() > manifold.getContactProcessingThreshold()) continue;
+            if (carried) point.m_combinedRollingFriction = 0;
+            carried = true;
+        }
+        const int firstContact = m_tmpSolverContactConstraintPool.size();
+        const int firstRow = m_tmpSolverContactRollingFrictionConstraintPool.size();
+        convertContact(&manifold, info);
+        const int endContact = m_tmpSolverContactConstraintPool.size();
+        for (int r = firstRow; r < m_tmpSolverContactRollingFrictionConstraintPool.size(); ++r)
+            rollingRows_.push_back(
+                {m_tmpSolverContactRollingFrictionConstraintPool[r], firstContact, endContact});
+        for (int j = 0; j < points; ++j)
+            manifold.getContactPoint(j).m_combinedRollingFriction = rolling[j];
+    }
+    // Solved here (solveSingleIteration), not by Bullet's loop over its own rows.
+    m_tmpSolverContactRollingFrictionConstraintPool.resizeNoInitialize(0);
+}
+
+btScalar ManifoldRollingFrictionSolver::solveSingleIteration(
+    int iteration, btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+    int numManifolds, btTypedConstraint** constraints, int numConstraints, const btContactSolverInfo& info,
+    btIDebugDraw* debugDrawer) {
+    btScalar residual = btSequentialImpulseConstraintSolver::solveSingleIteration(
+        iteration, bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info,
+        debugDrawer);
+    // As Bullet solves a point's rows, after the contacts and their sliding friction, with the limit
+    // of all the manifold's points together: the friction times their pushes (each point's capped at
+    // the friction itself).
+    if (iteration >= info.m_numIterations) return residual;
+    for (RollingRow& rolling : rollingRows_) {
+        btScalar pushed = 0;
+        for (int c = rolling.firstContact; c < rolling.endContact; ++c)
+            pushed += m_tmpSolverContactConstraintPool[c].m_appliedImpulse;
+        if (!(pushed > 0)) continue;
+        btSolverConstraint& row = rolling.row;
+        const btScalar limit =
+            std::min(row.m_friction * pushed, row.m_friction * (rolling.endContact - rolling.firstContact));
+        row.m_lowerLimit = -limit;
+        row.m_upperLimit = limit;
+        const btScalar change = resolveSingleConstraintRowGeneric(
+            m_tmpSolverBodyPool[row.m_solverBodyIdA], m_tmpSolverBodyPool[row.m_solverBodyIdB], row);
+        residual = std::max(residual, change * change);
+    }
+    return residual;
+}
+
+btScalar ManifoldRollingFrictionSolver::solveGroupCacheFriendlyFinish(btCollisionObject** bodies,
+                                                                      int numBodies,
+                                                                      const btContactSolverInfo& info) {
+    rollingRows_.clear();
+    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlyFinish(bodies, numBodies, info);
+}
+
 void ApplyMaterial(btCollisionObject& object, const PhysicsSettings& settings) {
     object.setFriction(settings.friction);
     object.setRollingFriction(settings.rollingFriction);

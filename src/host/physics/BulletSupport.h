@@ -3,6 +3,7 @@
 // Bullet world next to it: conversions, the settings of worlds and bodies, and the shapes of the
 // collider kinds. Game code never includes this header.
 #include <memory>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -25,6 +26,31 @@ inline Vector3 FromBt(const btVector3& v) {
 inline Quaternion FromBt(const btQuaternion& q) {
     return Quaternion(q.w(), q.x(), q.y(), q.z());
 }
+
+// Bullet's sequential-impulse solver, with one set of rolling and spinning friction rows per contact
+// manifold instead of one per contact point. Those rows act on rotation only, about axes that follow
+// the contact normal, so the rows of a manifold's points are one row repeated, each copy limited
+// by its own point's push: a single row limited by the pushes of all the points resists the same
+// torque, and a coin lying on four points costs three rows a point less to solve.
+class ManifoldRollingFrictionSolver : public btSequentialImpulseConstraintSolver {
+protected:
+    void convertContacts(btPersistentManifold** manifolds, int count,
+                         const btContactSolverInfo& info) override;
+    btScalar solveSingleIteration(int iteration, btCollisionObject** bodies, int numBodies,
+                                  btPersistentManifold** manifolds, int numManifolds,
+                                  btTypedConstraint** constraints, int numConstraints,
+                                  const btContactSolverInfo& info, btIDebugDraw* debugDrawer) override;
+    btScalar solveGroupCacheFriendlyFinish(btCollisionObject** bodies, int numBodies,
+                                           const btContactSolverInfo& info) override;
+
+private:
+    // A manifold's rolling or spinning row and the contact rows of its points, [firstContact, endContact).
+    struct RollingRow {
+        btSolverConstraint row;
+        int firstContact, endContact;
+    };
+    std::vector<RollingRow> rollingRows_;
+};
 
 // Gravity and solver of a world, the broadphase policy (only moving objects get their bounds
 // refreshed each step) and the contact test of coin pairs.

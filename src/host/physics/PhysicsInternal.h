@@ -110,7 +110,7 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    bullet::ManifoldRollingFrictionSolver solver;
     CountingWorld world{&dispatcher, &broadphase, &solver, &configuration};
     // The shape of a body that has no solid collider (in no collision group, hit by nothing).
     btSphereShape placeholder{0.05f};

@@ -46,7 +46,7 @@ struct BareWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    host::bullet::ManifoldRollingFrictionSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     btSphereShape sphere{0.2f};
     std::vector<std::unique_ptr<btRigidBody>> bodies;
