@@ -71,11 +71,34 @@ inline btTransform ObjectPose(const Transform& t) {
 }
 
 // Bullet's world, counting every body and collision object that enters or leaves it: a cached query
-// answer is good only while that count stands.
+// answer is good only while that count stands. It also counts the calls and steps that may have moved
+// some object's bounds in the broadphase: while both counts stand, the broadphase holds what it held.
 class CountingWorld final : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    CountingWorld(btDispatcher* dispatcher, btDbvtBroadphase* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration)
+        , broadphase_(*broadphase) {}
     std::uint64_t layoutVersion() const { return layoutVersion_; }
+    std::uint64_t boundsVersion() const { return boundsVersion_ + layoutVersion_; }
+    // The broadphase keeps objects whose bounds stay put in a tree of their own; bounds that are set
+    // move or keep an object in the other tree, and one left alone for a while moves back. None
+    // waits there and the resting tree is done being rebalanced: a step leaves the broadphase's
+    // shape, and the order of a query's candidates, as they are.
+    bool BroadphaseSettled() const {
+        return broadphase_.m_sets[0].m_root == nullptr && broadphase_.m_fixedleft == 0;
+    }
+    // Hides Bullet's (not virtual): the host refreshes bounds only through this world.
+    void updateSingleAabb(btCollisionObject* object) {
+        ++boundsVersion_;
+        btDiscreteDynamicsWorld::updateSingleAabb(object);
+    }
+    // A step sets the bounds of the awake objects (setForceUpdateAllAabbs(false)), which puts them
+    // in the broadphase's tree of moving objects.
+    void updateAabbs() override {
+        btDiscreteDynamicsWorld::updateAabbs();
+        if (broadphase_.m_sets[0].m_root) ++boundsVersion_;
+    }
     void addCollisionObject(btCollisionObject* object, int group, int mask) override {
         ++layoutVersion_;
         btDiscreteDynamicsWorld::addCollisionObject(object, group, mask);
@@ -98,7 +121,9 @@ public:
     }
 
 private:
+    btDbvtBroadphase& broadphase_;
     std::uint64_t layoutVersion_ = 0;
+    std::uint64_t boundsVersion_ = 0;
 };
 
 struct PhysicsWorld::Impl {

@@ -233,6 +233,22 @@ int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask
     if (!buffer || capacity <= 0) return 0;
     Impl& m = *impl_;
     const Vector3 half = QueryHalfExtents(halfExtents);
+    const bool sameQuery = cache.valid_ && cache.center_ == center && cache.halfExtents_ == half &&
+                           cache.mask_ == mask.value() && cache.capacity_ == capacity;
+    // Nothing entered, left or moved in the whole world since the last answer, and the broadphase's
+    // tree kept its shape: the gather would list the same candidates in the same order, so the last
+    // answer is the answer, to the order.
+    const bool settled = m.world.BroadphaseSettled();
+    if (sameQuery && cache.settled_ && settled && cache.bounds_ == m.world.boundsVersion()) {
+        std::copy(cache.answer_.begin(), cache.answer_.end(), buffer);
+        return static_cast<int>(cache.answer_.size());
+    }
+    auto remember = [&](int count) {
+        cache.answer_.assign(buffer, buffer + count);
+        cache.bounds_ = m.world.boundsVersion();
+        cache.settled_ = settled;
+        return count;
+    };
     m.GatherOverlapCandidates(center, half, mask);
     const auto& candidates = m.candidates;
     using Candidate = OverlapCache::Candidate;
@@ -244,9 +260,8 @@ int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask
 
     // The same bodies, each asleep where it lay: each one's part of the answer is what it was. The
     // broadphase may list them in another order; the answer follows the order of this query.
-    if (cache.valid_ && cache.center_ == center && cache.halfExtents_ == half &&
-        cache.mask_ == mask.value() && cache.capacity_ == capacity &&
-        cache.layout_ == m.world.layoutVersion() && cache.candidates_.size() == candidates.size()) {
+    if (sameQuery && cache.layout_ == m.world.layoutVersion() &&
+        cache.candidates_.size() == candidates.size()) {
         int count = 0;
         bool unchanged = true;
         for (const btCollisionObject* candidate : candidates) {
@@ -265,7 +280,7 @@ int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask
             for (int k = 0; k < known->hits && count < capacity; ++k)
                 buffer[count++] = cache.found_[static_cast<std::size_t>(known->firstHit + k)];
         }
-        if (unchanged) return count;
+        if (unchanged) return remember(count);
     }
 
     std::vector<int>& ends = cache.ends_;
@@ -293,7 +308,7 @@ int PhysicsWorld::OverlapBox(Vector3 center, Vector3 halfExtents, LayerMask mask
     std::sort(cache.candidates_.begin(), cache.candidates_.end(),
               [](const Candidate& a, const Candidate& b) { return a.object < b.object; });
     cache.found_.assign(buffer, buffer + count);
-    return count;
+    return remember(count);
 }
 
 } // namespace host

@@ -44,6 +44,10 @@ private:
     std::uint32_t mask_ = 0;
     int capacity_ = 0;
     std::uint64_t layout_ = 0;
+    // The last answer, and whether the world stood still since: then it is the answer again.
+    std::vector<Collider*> answer_;
+    std::uint64_t bounds_ = 0;
+    bool settled_ = false;
     std::vector<Candidate> candidates_; // by object
     std::vector<Collider*> found_;
     std::vector<int> ends_;

@@ -127,6 +127,8 @@ TEST_F(PhysicsQueryTest, ACachedBoxOverlapAlwaysAnswersWhatTheFullTestAnswers) {
     }
     Rigidbody& outside = Coin({3, 0.1f, 0});
     outside.gameObject().SetLayer(kCoinLayer);
+    Rigidbody& slider = Coin({-4, 0.05f, 0});
+    slider.gameObject().SetLayer(kCoinLayer);
     // Flat on the floor over the box's corner: a disc whose square bounds reach further than it does.
     const Vector3 corner(boxHalf.x, 0.05f, boxHalf.z);
     Rigidbody& atCorner = Coin(corner + Vector3(0.2f, 0, 0.2f));
@@ -188,6 +190,10 @@ TEST_F(PhysicsQueryTest, ACachedBoxOverlapAlwaysAnswersWhatTheFullTestAnswers) {
         {"a coin from outside put into the box by script",
          [&] {
              outside.SetPosition({0.6f, 0.4f, 0.6f});
+         }},
+        {"a coin from outside sliding in while those in the box sleep",
+         [&] {
+             slider.SetVelocity({8, 0, 0});
          }},
         {"a sleeping coin made kinematic where it lies", [&] { coins[5]->SetKinematic(true); }, false},
         {"the kinematic coin let go again", [&] { coins[5]->SetKinematic(false); }},
