@@ -299,8 +299,14 @@ void LevelManager::MoveHeldCoin() {
 void LevelManager::BringBackStrayCoins() {
     // Every coin of a level is a child of the level root; merging and flying coins are kinematic
     // and go where their flight takes them. A sleeping coin has not moved since it was last looked
-    // at (anything that moves a body wakes it), so while every body sleeps there is nothing to see.
-    if (!PlayRoom || host::Runtime::Current().physics().AllDynamicBodiesAsleep()) return;
+    // at (anything that moves a body wakes it), so while every body sleeps there is nothing to see;
+    // nor while nothing in the world has moved since the last look.
+    if (!PlayRoom) return;
+    const host::PhysicsWorld& physics = host::Runtime::Current().physics();
+    const std::uint64_t motion = physics.motionVersion();
+    if (motion == _strayLookAt) return;
+    _strayLookAt = motion;
+    if (physics.AllDynamicBodiesAsleep()) return;
     for (host::Transform* child : transform().children()) {
         if (!child->gameObject().activeInHierarchy()) continue;
         Coin* coin = child->gameObject().GetComponent<Coin>();

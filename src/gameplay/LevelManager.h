@@ -101,6 +101,8 @@ private:
     void LetGoOfCoin();
     void MoveHeldCoin();
     void BringBackStrayCoins();
+    // The physics world's motion version at the last look for coins out of the room.
+    std::uint64_t _strayLookAt = 0;
     // The flicked coins' steering, in the order they were flicked (each steers only itself).
     void SteerFlickedCoins();
     std::vector<host::Ref<Coin>> _flickedCoins;

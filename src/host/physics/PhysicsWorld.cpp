@@ -86,6 +86,10 @@ bool PhysicsWorld::AllDynamicBodiesAsleep() const {
     return true;
 }
 
+std::uint64_t PhysicsWorld::motionVersion() const {
+    return impl_->world.boundsVersion();
+}
+
 int PhysicsWorld::staticColliderCount() const {
     return static_cast<int>(impl_->statics.size());
 }

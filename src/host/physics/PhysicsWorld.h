@@ -103,6 +103,10 @@ public:
     // No dynamic body in the world is awake (kinematic bodies aside): nothing can have moved since
     // the last step unless a script moves it.
     bool AllDynamicBodiesAsleep() const;
+    // Grows whenever a body or collider may have moved, entered or left the world (a step with anything
+    // awake or kinematic in it, a scripted move pushed to the physics, a collider added or removed):
+    // while it stands, everything in the world is where it was.
+    std::uint64_t motionVersion() const;
 
     // Bookkeeping, for tests and benchmarks.
     int bodyCount() const;
