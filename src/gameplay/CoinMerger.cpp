@@ -1,7 +1,6 @@
 #include "gameplay/CoinMerger.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "core/Layers.h"
 #include "core/Palette.h"
@@ -37,13 +36,9 @@ void CoinMerger::OnUpdate() {
         _valuesInTray.push_back(coin->Value);
     }
     LevelManager& level = LevelManager::instance();
-    // Fewer than two coins make no merge and are never too high: only their sum is shown, whatever
-    // the level's rule (a tray at rest usually holds none or one).
-    if (_valuesInTray.size() < 2) {
-        ShowValueInTray(std::accumulate(_valuesInTray.begin(), _valuesInTray.end(), int64_t{0}));
-        return;
-    }
-    level.FillTrayRule(_rule);
+    // The rule judges fewer than two coins by their sum alone, so it is filled only for more (a tray
+    // at rest usually holds none or one).
+    if (_valuesInTray.size() >= 2) level.FillTrayRule(_rule);
     const TrayAnswer answer = _rule.Judge(_valuesInTray);
     switch (answer.outcome) {
     case TrayOutcome::Nothing:

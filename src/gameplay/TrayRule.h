@@ -46,5 +46,6 @@ struct TrayRule {
     // Above every value still needed (every value, when nothing is needed any more). Never in a
     // timed level.
     bool IsHigherThanNeeded(int64_t value) const;
+    // Fewer than two coins are Nothing with their sum, without reading the rule.
     TrayAnswer Judge(std::span<const int32_t> trayValues) const;
 };
