@@ -264,7 +264,6 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
                   " without saving");
         return decoded ? disk.progress : PlayerProgress{};
     }
-    if (!why.empty()) host::Log("Storage: " + why);
 
     OnDisk disk = ReadSave(path);
     // Not the file's fault: it stays as it is for a later run that can read it.

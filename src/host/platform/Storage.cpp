@@ -98,7 +98,7 @@ FolderClaim DataFolderChoice::Lock(std::string* why) {
         ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd < 0) {
         lockTried_ = true;
-        SetError(why, "cannot open the lock file " + file + ": " + ErrnoText(errno));
+        Log("Storage: cannot open the lock file " + file + ": " + ErrnoText(errno));
         return FolderClaim::Owned;
     }
     int result;
@@ -116,7 +116,7 @@ FolderClaim DataFolderChoice::Lock(std::string* why) {
         return FolderClaim::OpenElsewhere;
     }
     lockTried_ = true;
-    SetError(why, "cannot lock " + file + ": " + ErrnoText(code));
+    Log("Storage: cannot lock " + file + ": " + ErrnoText(code));
     return FolderClaim::Owned;
 #endif
 }

@@ -33,7 +33,7 @@ public:
     // or the runtime ends: Owned once it is held, OpenElsewhere while another process holds it
     // (asked again on every call, so a copy takes over once the other has ended). Where the lock
     // cannot be taken at all (no such locks on that file system, a folder that cannot be
-    // written), Owned, with the reason in `why` once.
+    // written), Owned, and the reason is logged once. `why` tells who has the folder.
     FolderClaim Lock(std::string* why = nullptr);
 
     DataFolderChoice(const DataFolderChoice&) = delete;
