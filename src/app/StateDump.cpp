@@ -6,6 +6,7 @@
 #include "core/Layers.h"
 #include "flow/GameManager.h"
 #include "flow/LevelSO.h"
+#include "flow/PlayerProgressHelper.h"
 #include "gameplay/Coin.h"
 #include "gameplay/CoinMerger.h"
 #include "gameplay/LevelManager.h"
@@ -63,6 +64,8 @@ Json DumpState(host::Runtime& runtime) {
     dump["wallet"] = game ? game->Progress.coins : 0;
     dump["bankWhole"] = level ? !level->IsPiggyBankDestroyed : false;
     dump["trayLabel"] = tray && tray->TrayText ? tray->TrayText->text : "";
+    // What the menu says of the saves ("" while they are kept).
+    dump["saveWarning"] = game ? PlayerProgressHelper::SaveWarning() : "";
 
     // A panel is on screen while its view is up and not fully faded out.
     Json screens = Json::array(), popups = Json::array();

@@ -223,8 +223,9 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     host::Image& saveWarning =
         Picture(scene, "SaveWarning", menuScreen.view, kBottom, {0, 300}, {820, 100}, kShade);
     saveWarning.raycastTarget = false;
-    Label(scene, "SaveWarningText", saveWarning.transform(), kCenter, {0, 0}, {780, 80}, 52,
-          "Progress cannot be saved", host::Color(1, 0.6f, 0.55f, 1));
+    menu.SaveWarningText = host::Ref<host::TextLabel>(
+        Label(scene, "SaveWarningText", saveWarning.transform(), kCenter, {0, 0}, {780, 80}, 52,
+              "Progress cannot be saved", host::Color(1, 0.6f, 0.55f, 1)));
     saveWarning.gameObject().SetActive(false);
     menu.SaveWarning = host::Ref<host::GameObject>(saveWarning.gameObject());
     bind(MakeButton(scene, "SettingsButton", menuScreen.view, kTopRight, {-90, -90}, {120, 120}, kBlue,
