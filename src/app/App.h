@@ -14,6 +14,10 @@ enum ExitStatus : int {
     kExitUsage = 64,
 };
 
+// Makes SIGINT, SIGTERM and SIGHUP end the run through its quit (which saves) instead of killing
+// it. RunApp does this first; the program also does it before any library's start-up code runs.
+void CatchQuitSignals();
+
 // Parses the command line and runs the game (in a window that `openWindow` opens, or headless), the
 // bot or the level checker.
 int RunApp(int argc, char** argv, const host::WindowOpener& openWindow);
