@@ -21,12 +21,14 @@
 #include "flow/LevelsConfiguration.h"
 #include "flow/PlayerProgressHelper.h"
 #include "host/Runtime.h"
+#include "host/platform/FontFile.h"
 #include "host/platform/Log.h"
 #include "host/platform/Preferences.h"
 #include "host/platform/Random.h"
 #include "host/platform/RegularFile.h"
 #include "host/platform/Storage.h"
 #include "host/platform/headless/HeadlessPlatform.h"
+#include "host/render/TextAtlas.h"
 
 namespace breakbank {
 namespace {
@@ -52,8 +54,8 @@ int UsageError(const std::string& line) {
 constexpr const char* kExitStatusHelp =
     "Exit status: 0 success; 1 the run failed (the bot gave up on a level, the last save or the\n"
     "screenshot or the state dump could not be written, no window, --check-levels found a fault);\n"
-    "2 bad data (a data asset, the preferences, an input script: one line <file>: ... on standard\n"
-    "error); 64 a usage error (a bad command line, on standard error).";
+    "2 bad data (a data asset, an input script, the interface font: one line <file>: ... on\n"
+    "standard error); 64 a usage error (a bad command line, on standard error).";
 
 // A whole number from `least` up; "expected a whole number of <what>, <least> or more, not <value>".
 CLI::Validator AtLeast(long least, const std::string& what, const std::string& name) {
@@ -244,6 +246,10 @@ int RunGame(const Options& options, const host::WindowOpener& openWindow) {
         headless->Schedule(script);
         platform = std::move(headless);
     } else {
+        // The labels' font, checked before the rasteriser meets it: a broken one would crash it, a
+        // missing one leave every label blank.
+        if (std::string fault; !host::CheckFontFile(host::TextAtlas::InterfaceFontPath(), fault))
+            return DataError(fault);
         std::string error = "this build has no window back end";
         host::WindowSettings settings;
         const host::Vector2 size = ScreenSize(options, {settings.width, settings.height});
