@@ -207,6 +207,9 @@ const BadScriptLine kBadScriptLines[] = {
     {"InfiniteCoordinate", "30 down inf 2\n",
      "1: expected <frame or seconds>s <down|move|up> <x> <y>, or <frame or seconds>s back: \"30 down inf "
      "2\""},
+    // A refused line is shown with what a terminal would act on escaped, and cut.
+    {"TerminalEscapes", "30 down 1 2 \x1b[2J\x07\"\\\xff\n",
+     "1: unexpected text after the event: \"30 down 1 2 \\x1b[2J\\x07\\\"\\\\\\xff\""},
     {"CoordinateBeyondAFloat", "30 down 1 1e300\n",
      "1: expected <frame or seconds>s <down|move|up> <x> <y>, or <frame or seconds>s back: \"30 down 1 "
      "1e300\""},
@@ -225,6 +228,25 @@ TEST_P(BadScriptTest, IsRefusedWithItsLineAndStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadScriptTest, ::testing::ValuesIn(kBadScriptLines),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(BadDataTest, ARefusedLineOfAMegabyteIsShownCutAfter80Bytes) {
+    const fs::path script = dir / "script.txt";
+    WriteAll(script, "# fine\n30 down 1 2 " + std::string(1 << 20, 'x') + "\n");
+    auto run = RunProgram("--headless --frames 5 " + Options() + " --input " + script.string());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, script.string() + ":2: unexpected text after the event: \"30 down 1 2 " +
+                              std::string(80 - 12, 'x') + "...\"\n");
+}
+
+TEST_F(BadDataTest, AScriptSavedWithAByteOrderMarkIsPlayed) {
+    const fs::path script = dir / "script.txt";
+    WriteAll(script, "\xEF\xBB\xBF"
+                     "30 down 360 640\r\n0.6s up 360 640\r\n");
+    auto run = RunProgram("--headless --frames 60 " + Options() + " --input " + script.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("GameManager state change from Menu to PreGameplay"), std::string::npos)
+        << run.output;
+}
 
 TEST_F(BadDataTest, AScriptOfEqualAndMixedTimesIsPlayed) {
     // Equal times are in order; frames and seconds are only compared with their own kind.

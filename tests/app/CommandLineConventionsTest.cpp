@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ProgramRun.h"
@@ -85,6 +86,8 @@ TEST(CommandLineConventions, BadDataIsStatus2AndAFailedRunStatus1EachWithOneLine
     const fs::path dir = fs::temp_directory_path() / ("breakbank-conventions-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
+    fs::create_directories(dir / "fifo-save");
+    ::mkfifo((dir / "fifo-save" / "zqpp").c_str(), 0600);
     std::ofstream(dir / "bad.script") << "10 wiggle 1 2\n";
     std::ofstream(dir / "a-file") << "not a folder\n";
     const std::string data = " --data-dir " + (dir / "data").string();
@@ -97,6 +100,11 @@ TEST(CommandLineConventions, BadDataIsStatus2AndAFailedRunStatus1EachWithOneLine
          (dir / "bad.script").string() + ":1:"},
         {"--headless --frames 1 --data-dir " + (dir / "a-file" / "data").string(), 1,
          "Cannot use the data folder"},
+        // Once these said nothing on standard error.
+        {"--headless --frames 1 --dump-state " + (dir / "no-folder" / "state.json").string() + data, 1,
+         "Cannot write the state dump: "},
+        {"--headless --frames 1 --data-dir " + (dir / "fifo-save").string(), 1,
+         "The progress was not saved: "},
     };
     for (const Case& c : cases) {
         const auto run = RunProgramSplit(c.arguments);

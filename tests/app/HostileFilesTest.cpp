@@ -21,6 +21,7 @@
 
 #include "ChildRun.h"
 #include "ProgramRun.h"
+#include "app/App.h"
 #include "flow/Encryptor.h"
 
 namespace fs = std::filesystem;
@@ -185,6 +186,19 @@ TEST_F(HostileFilesTest, AQuitSignalAtTheFirstInstantOfAStartEndsInTheQuitSave) 
             Encryptor::DecryptBase64(ReadFileText(dir / "data" / "zqpp")), nullptr, false);
         ASSERT_TRUE(record.is_object()) << run.output;
         EXPECT_GT(record["appQuitTime"].get<double>(), 0) << "the quit hooks ran";
+    }
+}
+
+// A blocked call (an open, a read) must return when a quit signal comes, so the run gets to its
+// quit: the handlers are installed without SA_RESTART.
+TEST(QuitSignals, InterruptABlockedCallInsteadOfRestartingIt) {
+    breakbank::CatchQuitSignals();
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        ASSERT_EQ(::sigaction(signal, nullptr, &action), 0);
+        EXPECT_NE(action.sa_handler, SIG_DFL) << strsignal(signal);
+        EXPECT_EQ(action.sa_flags & SA_RESTART, 0) << strsignal(signal);
+        ::signal(signal, SIG_DFL);
     }
 }
 
