@@ -74,7 +74,8 @@ std::string FormatSeconds(double seconds) {
 std::vector<host::ScriptedPointerEvent> ParseInputScript(std::istream& in, const std::string& name) {
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseInputScript(std::string_view(text.view()), name);
+    const std::string whole = text.str();
+    return ParseInputScript(std::string_view(whole), name);
 }
 
 std::vector<host::ScriptedPointerEvent> ParseInputScript(std::string_view text, const std::string& name) {
