@@ -32,7 +32,10 @@ void LevelSO::Read(AssetReader& reader) {
     // Each kind needs only its own field; the other may be left out.
     if (_isGetCoins()) {
         reader.Required("CoinValuesToGet", CoinValuesToGet);
+        // Unused by a collect level (0 when left out), but never a value that would be wrong
+        // anywhere it were read.
         reader.Optional("TimeInSeconds", TimeInSeconds);
+        reader.CheckRange("TimeInSeconds", TimeInSeconds, 0.0f, kMaxLevelSeconds, "a number of seconds");
         reader.CheckCount("CoinValuesToGet", CoinValuesToGet.size(), 1, kMaxCoinsToGet,
                           "coin values to make");
     } else {

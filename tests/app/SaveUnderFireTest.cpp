@@ -39,8 +39,10 @@ namespace {
 // The program running headless in a child process, its standard output and error read line by line.
 class Child {
 public:
-    // `beforeExec` runs in the child between fork and exec (dropping privileges, limits).
-    explicit Child(const std::vector<std::string>& arguments, const std::function<void()>& beforeExec = {}) {
+    // `beforeExec` runs in the child between fork and exec (dropping privileges, limits);
+    // `program` is the game's program or a copy of it.
+    explicit Child(const std::vector<std::string>& arguments, const std::function<void()>& beforeExec = {},
+                   const std::string& program = BREAKBANK_BINARY) {
         int out[2];
         if (::pipe(out) != 0) return;
         pid_ = ::fork();
@@ -52,7 +54,7 @@ public:
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             if (beforeExec) beforeExec();
             std::vector<char*> argv;
-            std::string binary = BREAKBANK_BINARY;
+            std::string binary = program;
             argv.push_back(binary.data());
             std::vector<std::string> copies = arguments;
             for (auto& a : copies)
@@ -230,12 +232,63 @@ TEST_F(SaveUnderFireTest, KilledAtRandomMomentsTheSaveIsAlwaysReadableAndHoldsEv
               << leftoversSeen << " temporary files found after a kill\n";
 }
 
+// A copy of the program and its data assets in a new folder of /tmp that every user may enter
+// and read: the build tree may lie where another user cannot reach it (a clone in /root, mode
+// 700). Removed with everything in it at the end of its scope.
+class ProgramForAnyUser {
+public:
+    ProgramForAnyUser() {
+        char pattern[] = "/tmp/breakbank-program-XXXXXX";
+        if (!::mkdtemp(pattern)) return;
+        folder_ = pattern;
+        std::error_code ec;
+        fs::permissions(folder_,
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec,
+                        ec);
+        fs::copy_file(BREAKBANK_BINARY, folder_ / "breakbank", ec);
+        if (!ec)
+            fs::copy(BREAKBANK_RESOURCES_DIR "/_Configuration", folder_ / "_Configuration",
+                     fs::copy_options::recursive, ec);
+        ok_ = !ec;
+        // Copies are made with this process's umask: every user may read them and run the program.
+        for (const auto& entry : fs::recursive_directory_iterator(folder_, ec))
+            fs::permissions(entry.path(),
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read |
+                                (entry.is_directory() || entry.path() == folder_ / "breakbank"
+                                     ? fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec
+                                     : fs::perms::none),
+                            fs::perm_options::add, ec);
+    }
+    ~ProgramForAnyUser() {
+        std::error_code ec;
+        if (!folder_.empty()) fs::remove_all(folder_, ec);
+    }
+    ProgramForAnyUser(const ProgramForAnyUser&) = delete;
+    ProgramForAnyUser& operator=(const ProgramForAnyUser&) = delete;
+    bool ok() const { return ok_; }
+    std::string program() const { return (folder_ / "breakbank").string(); }
+    std::string assets() const { return (folder_ / "_Configuration").string(); }
+
+private:
+    fs::path folder_;
+    bool ok_ = false;
+};
+
 // The repro of a save that another user owns: a level-3 save that this user may not read.
 TEST_F(SaveUnderFireTest, ASaveThatCannotBeOpenedIsLeftAsItIsAndTheRunSaysItCouldNotSave) {
     WriteSave(3, 120);
     const std::string before = ReadFileText(dir / "zqpp");
     std::function<void()> asAnotherUser;
+    // Run as another user, the program runs from a copy that user can reach.
+    std::optional<ProgramForAnyUser> copy;
+    std::string program = BREAKBANK_BINARY;
+    std::vector<std::string> arguments = Headless({"--frames", "30"});
     if (::geteuid() == 0) {
+        copy.emplace();
+        ASSERT_TRUE(copy->ok()) << "cannot copy the program to /tmp";
+        program = copy->program();
+        arguments.insert(arguments.end(), {"--resources", copy->assets()});
         // Root reads any file: the game runs as "nobody" on a folder of its own.
         constexpr uid_t kNobody = 65534;
         ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
@@ -246,7 +299,7 @@ TEST_F(SaveUnderFireTest, ASaveThatCannotBeOpenedIsLeftAsItIsAndTheRunSaysItCoul
         };
     }
     fs::permissions(dir / "zqpp", fs::perms::none);
-    Child child(Headless({"--frames", "30"}), asAnotherUser);
+    Child child(arguments, asAnotherUser, program);
     const int status = child.Finish(60);
     if (status == 126) GTEST_SKIP() << "cannot run as another user here";
     EXPECT_EQ(status, 1) << "the run could not save\n" << child.output();
