@@ -130,6 +130,35 @@ TEST_F(TutorialHandTest, TheHandGoesTheMomentTheBankBreaksAndComesBackOnACoinOnc
     EXPECT_FALSE(InTray(pressed));
 }
 
+// The tutorial stays on behind the menu after the first level was left unwon; the tap on the bank
+// that plays it again must not find the hand drawn over the breaking bank when play begins.
+TEST_F(TutorialHandTest, TheTapOnTheMenuThatPlaysTheFirstLevelAgainFindsNoHandOnTheBreakingBank) {
+    Play(LevelType::GetCoins, {5, 5}, {10});
+    ASSERT_TRUE(ShowsWithin(1));
+    GameManager::instance().GoToMenu();
+    Seconds(1.5f);
+    ASSERT_EQ(GameManager::instance().GameState(), GameState::Menu);
+    ASSERT_TRUE(TutorialManager::instance().L0P0->activeSelf()) << "left on behind the menu";
+    const host::Vector2 bank = Screen(host::Vector3(0, 1.2f, 0));
+    Pointer(host::PointerEvent::Kind::Down, bank);
+    Frames(1);
+    Pointer(host::PointerEvent::Kind::Up, bank);
+    ASSERT_TRUE(LevelManager::instance().IsPiggyBankDestroyed);
+    int f = 0;
+    for (; f < 30 && GameManager::instance().GameState() != GameState::Gameplay; ++f) {
+        Frames(1);
+        EXPECT_EQ(SeenOpacity(), 0) << "frame " << f;
+    }
+    ASSERT_EQ(GameManager::instance().GameState(), GameState::Gameplay);
+    for (int g = 0; g < 30; ++g) {
+        Frames(1);
+        EXPECT_EQ(SeenOpacity(), 0) << "frame " << g << " of play: the coins are still landing";
+    }
+    host::Vector3 tip(0);
+    ASSERT_TRUE(ShowsWithin(2, &tip));
+    ASSERT_NE(CoinUnder(tip), nullptr) << "then it presses a coin";
+}
+
 TEST_F(TutorialHandTest, OnceACoinIsInTheTrayTheHandPressesTheOneStillOnTheTable) {
     Play(LevelType::GetCoins, {5, 5}, {10});
     BreakBank();
