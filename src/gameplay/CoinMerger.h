@@ -41,8 +41,8 @@ public:
     // The same, kept by the tray until its next count (no allocation once it has grown).
     const std::vector<Coin*>& CountCoinsInTray();
 
-    // Ends every merge and flight under way, for a level being torn down: the tray is free again
-    // and no merged coin is made.
+    // Ends every merge and flight under way, for a level being torn down: the tray is free again,
+    // no merged coin is made and the label is empty.
     void AbandonMerges();
 
     void OnCreate() override;
