@@ -73,6 +73,9 @@ void LevelManager::PrepareLevel(std::shared_ptr<const LevelSO> levelSO) {
     _coinsOnLevel.clear();
     IsPiggyBankDestroyed = false;
     _levelEnded = false;
+    _rewardPaid = false;
+    _winCounted = false;
+    _payoutReward.reset();
     CoinsAddedThisLevel = 0;
 
     host::Scene& scene = host::CurrentScene();
@@ -392,6 +395,9 @@ void LevelManager::PayOut(Coin& coin, Vector3 target) {
     coin.gameObject().SetLayer(Layers::DEFAULT_INT);
     if (coin.Collider) coin.Collider->gameObject().SetLayer(Layers::DEFAULT_INT);
     if (coin.Rigidbody) coin.Rigidbody->SetKinematic(true);
+    // A made coin still dropping back onto the field (a timed level's last merge) goes to the
+    // wallet instead: its drop back would make it dynamic in mid-flight.
+    if (CoinMerger* tray = host::CurrentScene().FindObjectOfType<CoinMerger>()) tray->HandOver(coin);
     host::Ref<host::GameObject> object(coin.gameObject());
     const int32_t value = coin.Value;
     host::Tweens().MovePosition(coin.transform(), target, 0.5f).OnComplete([this, object, value] {
@@ -410,12 +416,14 @@ void LevelManager::PayOut(Coin& coin, Vector3 target) {
 host::Sequence LevelManager::LevelEndSequence() {
     _levelEnded = true;
     // A merge that ends the level while the game is paused (merges go on under the pause popup)
-    // waits for the player to come back; leaving for the menu meanwhile tears the level down, and
-    // this sequence with it.
+    // waits for the player to come back; leaving for the menu meanwhile settles the win at once
+    // (SettleEndedLevel).
     while (GameManager::instance().GameState() == GameState::Pause)
         co_await host::WaitNextFrame();
     co_await host::WaitSeconds(0.3f);
     int32_t reward = 0;
+    // What goes into the wallet with the last arrival, should the level be settled before that.
+    _payoutReward = EndedLevelReward();
     _paidOnArrival = 0;
     _walletBeforePayout = GameManager::instance().Progress.coins;
     const Vector3 target = GUIGameplayPanel::instance().GetCoinPanelPos();
@@ -441,8 +449,41 @@ host::Sequence LevelManager::LevelEndSequence() {
     }
     CoinsAddedThisLevel = reward;
     GameManager::instance().Progress.AddToWallet(reward);
+    _rewardPaid = true;
     // With the last coin's arrival: the shown wallet rolls on to what was paid.
     GUIGameplayPanel::instance().RollCoinsTo(GameManager::instance().Progress.coins);
     co_await host::WaitSeconds(0.2f);
+    _winCounted = true;
     GameManager::instance().OnLevelWin();
+}
+
+int32_t LevelManager::EndedLevelReward() const {
+    int64_t reward = 0;
+    if (_currentLevel->Type == LevelType::GetCoins) {
+        for (const host::Ref<Coin>& coin : _coinsStack)
+            if (coin) reward += coin->Value;
+    } else {
+        const Coin* best = nullptr;
+        for (Coin* coin : host::CurrentScene().FindObjectsOfType<Coin>())
+            if (!best || coin->Value >= best->Value) best = coin;
+        if (best) reward = best->Value;
+    }
+    return static_cast<int32_t>(std::min<int64_t>(reward, std::numeric_limits<int32_t>::max()));
+}
+
+bool LevelManager::SettleEndedLevel() {
+    if (!_levelEnded || _winCounted || !_currentLevel) return false;
+    _winCounted = true;
+    // Its level end would pay again, or win whatever level comes next.
+    StopAllSequences();
+    if (!_rewardPaid) {
+        // The payout goes into the wallet all at once with the last arrival: nothing of it is there
+        // yet. Before the payout began, the stack's coins (or a timed level's best) are all there.
+        CoinsAddedThisLevel = _payoutReward ? *_payoutReward : EndedLevelReward();
+        GameManager::instance().Progress.AddToWallet(CoinsAddedThisLevel);
+        _rewardPaid = true;
+    }
+    GUIGameplayPanel::instance().OnCoinsUpdated();
+    GameManager::instance().CountWin();
+    return true;
 }

@@ -4,6 +4,7 @@
 // a level makes is a direct child of it, so tearing a level down destroys the root's children.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,10 @@ public:
     void AddCoinToStack(Coin& coin);
     void CheckLevelWin();
     host::Sequence LevelEndSequence();
+    // A level that has ended but is not yet won (its end held by the pause popup): its reward goes
+    // into the wallet at once and the game counts the win, so that leaving the level does not take
+    // the win away. False when there is no such level.
+    bool SettleEndedLevel();
 
     // The first template of the current theme with this value, or null.
     Coin* FindTemplate(int32_t value) const;
@@ -111,6 +116,12 @@ private:
     // The shown wallet during the payout: what it held before, and what has arrived since.
     int32_t _walletBeforePayout = 0;
     int32_t _paidOnArrival = 0;
+    // The level end's reward is in the wallet; the win is counted (by the level end or settled).
+    bool _rewardPaid = false;
+    bool _winCounted = false;
+    std::optional<int32_t> _payoutReward; // from the payout's start on
+    // What the level that has ended pays: the stack's values, or a timed level's best coin.
+    int32_t EndedLevelReward() const;
     void RunCountdown();
 
     host::InterfacePress _interfacePress;

@@ -1,6 +1,8 @@
 // The tray: sums, refused sums, merges and where merged coins go.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/Layers.h"
 #include "core/Palette.h"
 #include "gameplay/DestroyableObstacle.h"
@@ -201,8 +203,12 @@ TEST_F(MergeTrayTest, ALevelTornDownAtAnyMomentOfAMergeLeavesNothingOfItInTheNex
         const std::vector<Coin*> after = CoinsInPlay();
         EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](Coin* c) { return c->Value == 10; }))
             << "the tray merges again";
+        // That merge may have won the level, and the quit keeps a won level: each case starts
+        // from no save.
         runtime->Quit();
         runtime.reset();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
     }
 }
 
