@@ -183,7 +183,7 @@ void AutoplayBot::PickNextCoin() {
     const host::Vector3 tray = CoinMerger::instance().transform().position();
     Coin* best = nullptr;
     for (Coin* coin : FreeCoins()) {
-        if (coin->Value != value || InTray(*coin)) continue;
+        if (coin->Value != value || CountedByTray(*coin)) continue;
         if (std::find(skip_.begin(), skip_.end(), host::Ref<Coin>(coin)) != skip_.end()) continue;
         if (!best || glm::distance(coin->transform().position(), tray) <
                          glm::distance(best->transform().position(), tray))
@@ -364,7 +364,10 @@ void AutoplayBot::OnUpdate() {
             Enter(Phase::Plan);
             return;
         }
-        if (dragged_ && InTray(*dragged_)) {
+        // Arrived when the tray counts it, also at its edge: dropping another coin of the value
+        // for one that the tray already counts would put it there twice, and a sum the plan kept
+        // clear of every coin value (1 + 1) would merge into a coin that strands the level.
+        if (dragged_ && CountedByTray(*dragged_)) {
             failures_ = 0;
             skip_.clear();
             pendingOrder_.erase(pendingOrder_.begin());

@@ -174,7 +174,8 @@ host::Sequence CoinMerger::GoToTargetStackSequence(host::Ref<Coin> coin) {
         _isMerging = false;
         co_return;
     }
-    host::Tweens().MovePosition(coin->transform(), LevelManager::instance().GetNextStackPos(), 0.4f);
+    host::Tweens().MovePosition(coin->transform(), LevelManager::instance().GetNextStackPos(coin.get()),
+                                0.4f);
     co_await host::WaitSeconds(0.3f);
     if (!coin) {
         _isMerging = false;

@@ -21,6 +21,7 @@
 #include "gameplay/Motion.h"
 #include "gameplay/Room.h"
 #include "host/Runtime.h"
+#include "host/physics/Collider.h"
 #include "host/platform/Log.h"
 #include "host/platform/Random.h"
 #include "host/render/Camera.h"
@@ -360,12 +361,33 @@ bool LevelManager::IsHigherThanNeeded(int32_t value) const {
     return CurrentTrayRule().IsHigherThanNeeded(value);
 }
 
-Vector3 LevelManager::GetNextStackPos() const {
+namespace {
+// How thick a coin lies on the stack: its cylinder's height (at its own size, not the size of the
+// made coin's punch, which may still swing as it sets off); a coin of another shape (or none) takes
+// the stack's least step.
+float StackedThickness(const Coin* coin) {
+    constexpr float kLeastStep = 0.05f;
+    if (!coin || !coin->Collider) return kLeastStep;
+    if (const auto* cylinder = dynamic_cast<const host::CylinderCollider*>(coin->Collider.get()))
+        return cylinder->height();
+    return kLeastStep;
+}
+} // namespace
+
+Vector3 LevelManager::GetNextStackPos(const Coin* incoming) const {
     const int32_t k = static_cast<int32_t>(_coinsStack.size());
     const int32_t m = std::max(1, MaxCoinsInStack);
-    const int32_t column = k / m, row = k % m;
-    return {StackPos.x - static_cast<float>(column), StackPos.y + static_cast<float>(row) * 0.05f,
-            StackPos.z};
+    const int32_t column = k / m;
+    // Each coin lies on the one below it: their centres are half of each one's thickness apart. The
+    // first of a column lies at StackPos; a coin not named is taken as thick as the one below.
+    float y = StackPos.y;
+    for (int32_t i = column * m; i < k; ++i) {
+        const Coin* below = _coinsStack[static_cast<std::size_t>(i)].get();
+        const Coin* above = i + 1 < k ? _coinsStack[static_cast<std::size_t>(i) + 1].get() : incoming;
+        const float belowThickness = StackedThickness(below);
+        y += 0.5f * (belowThickness + (above || i + 1 < k ? StackedThickness(above) : belowThickness));
+    }
+    return {StackPos.x - static_cast<float>(column), y, StackPos.z};
 }
 
 void LevelManager::AddCoinToStack(Coin& coin) {

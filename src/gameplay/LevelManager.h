@@ -73,7 +73,9 @@ public:
     void FillTrayRule(TrayRule& rule) const;
     bool IsTargetCoin(const Coin& coin) const;
     bool IsHigherThanNeeded(int32_t value) const;
-    host::Vector3 GetNextStackPos() const;
+    // Where the next coin lands on the target stack: columns of MaxCoinsInStack, each coin lying
+    // on the one below (`incoming`: the coin about to fly there, for its thickness).
+    host::Vector3 GetNextStackPos(const Coin* incoming = nullptr) const;
     void AddCoinToStack(Coin& coin);
     void CheckLevelWin();
     host::Sequence LevelEndSequence();
