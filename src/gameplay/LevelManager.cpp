@@ -72,6 +72,7 @@ void LevelManager::PrepareLevel(std::shared_ptr<const LevelSO> levelSO) {
     _currentLevel = std::move(levelSO);
     _coinsStack.clear();
     _coinsOnLevel.clear();
+    HiddenCoinStarts.clear();
     IsPiggyBankDestroyed = false;
     _levelEnded = false;
     _rewardPaid = false;
@@ -97,8 +98,9 @@ void LevelManager::PrepareLevel(std::shared_ptr<const LevelSO> levelSO) {
         float y = MathHelper::Remap(static_cast<float>(i), 0, n, 0.5f, 2);
         float r = MathHelper::Remap(y, 0.5f, 2, 2, 0.5f);
         Vector3 p = host::Random::InsideUnitSphere();
-        Coin& coin =
-            scene.Instantiate(*tpl, Vector3(p.x * r, y, p.z * r), host::IdentityRotation(), &transform());
+        const Vector3 start(p.x * r, y, p.z * r);
+        HiddenCoinStarts.push_back({values[i], start});
+        Coin& coin = scene.Instantiate(*tpl, start, host::IdentityRotation(), &transform());
         coin.gameObject().SetActive(false);
         _coinsOnLevel.emplace_back(coin);
     }

@@ -32,6 +32,13 @@ public:
     int32_t MaxCoinsInStack = 10;
     std::shared_ptr<const LevelSO> _currentLevel;
     std::vector<host::Ref<Coin>> _coinsStack;
+    // Where the level's hidden coins were placed when it was prepared (the first random draws of a
+    // level), by value, in the order they were made: the same for a seed in every build.
+    struct HiddenCoinStart {
+        int32_t value = 0;
+        host::Vector3 position{0};
+    };
+    std::vector<HiddenCoinStart> HiddenCoinStarts;
     // Templates of the needed values still missing, ascending by value.
     std::vector<host::Ref<Coin>> _coinsNeeded;
     float _timeLeft = 0;
