@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::uint64_t kRunFingerprint = 0x6d377d647a5330d0;
+constexpr std::uint64_t kRunFingerprint = 0x436b80f9791ed6ff;
 
 // FNV-1a, 64 bits.
 std::uint64_t Fingerprint(const std::string& text) {
