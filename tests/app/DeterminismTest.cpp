@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::uint64_t kRunFingerprint = 0x436b80f9791ed6ff;
+constexpr std::uint64_t kRunFingerprint = 0x97eec693f09174ce;
 
 // FNV-1a, 64 bits.
 std::uint64_t Fingerprint(const std::string& text) {
@@ -35,14 +35,14 @@ struct BotRun {
     std::string log, dump;
 };
 
-// 40 s of the bot's play with seed 7: two levels won and the third under way, so the dump holds
-// coins on the field, in the tray and on the stack where the physics left them.
+// 35 s of the bot's play with seed 7: three levels won and the fourth under way, so the dump holds
+// coins on the field and in the tray where the physics left them.
 BotRun PlayOnce(const std::filesystem::path& folder) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path dump = folder / "dump.json";
     const apptest::ProgramRun run =
-        apptest::RunProgram("--headless --autoplay --seed 7 --frames 2400 --data-dir " +
+        apptest::RunProgram("--headless --autoplay --seed 7 --frames 2100 --data-dir " +
                             (folder / "data").string() + " --dump-state " + dump.string());
     return {run.status, run.output, apptest::ReadFileText(dump)};
 }
@@ -55,7 +55,7 @@ TEST(Determinism, TheBotsShortRunIsTheSameEveryTimeAndKeepsItsFingerprint) {
     std::filesystem::remove_all(folder);
     ASSERT_EQ(first.status, 0) << first.log;
     ASSERT_EQ(second.status, 0) << second.log;
-    EXPECT_NE(first.log.find("autoplay: level 2 "), std::string::npos) << "two levels won:\n" << first.log;
+    EXPECT_NE(first.log.find("autoplay: level 3 "), std::string::npos) << "three levels won:\n" << first.log;
     EXPECT_NE(first.dump.find("\"field\""), std::string::npos) << "coins in play:\n" << first.dump;
     EXPECT_EQ(first.log, second.log);
     EXPECT_EQ(first.dump, second.dump);
