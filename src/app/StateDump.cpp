@@ -115,6 +115,13 @@ Json DumpState(host::Runtime& runtime) {
         }
     }
     dump["hand"] = std::move(hand);
+    // The current level's hidden coins where its preparation placed them: the random draws of a
+    // seed, before any physics step, for comparing builds.
+    Json hidden = Json::array();
+    if (level)
+        for (const LevelManager::HiddenCoinStart& start : level->HiddenCoinStarts)
+            hidden.push_back({{"value", start.value}, {"world", Array(start.position)}});
+    dump["hiddenCoins"] = std::move(hidden);
     return dump;
 }
 

@@ -8,6 +8,7 @@
 #include "flow/GameplayConfiguration.h"
 #include "flow/LevelsConfiguration.h"
 #include "flow/PlayerProgressHelper.h"
+#include "flow/ZqAnalyticsManager.h"
 #include "gameplay/LevelManager.h"
 #include "host/platform/Log.h"
 #include "interface/GUIGameplayPanel.h"
@@ -92,6 +93,8 @@ Sequence GameManager::RestartLevelSequence() {
 }
 
 void GameManager::GoToMenu() {
+    // A level that has ended under the pause popup is won all the same ("Menu" on the popup).
+    LevelManager::instance().SettleEndedLevel();
     DestroyCurrentLevel();
     StartSequence(GoToMenuSequence());
 }
@@ -112,6 +115,12 @@ void GameManager::OnLevelWin() {
     // and before the line that tells of it (a kill after that line never replays the level).
     UpdateProgress();
     LogGameStateChange();
+}
+
+void GameManager::CountWin() {
+    ZqAnalyticsManager::instance().ReportLevelWon();
+    Progress.AdvanceLevel();
+    UpdateProgress();
 }
 
 void GameManager::OnPostGameplay() {
@@ -177,6 +186,8 @@ void GameManager::OnPause(bool paused) {
 
 void GameManager::OnQuit() {
     if (_duplicate) return;
+    // A level that has ended under the pause popup is won, even if the game ends before its win.
+    if (LevelManager::HasInstance()) LevelManager::instance().SettleEndedLevel();
     OnQuitTimeSave();
     UpdateProgress();
 }
@@ -194,7 +205,8 @@ void GameManager::AddBonusCoins(float multiplier) {
 }
 
 bool GameManager::SpendCoins(int32_t coins) {
-    if (Progress.coins < coins) return false;
-    Progress.coins -= coins;
+    // A negative price would pay into the wallet past its top; a price is never below 0.
+    if (coins < 0 || Progress.coins < coins) return false;
+    Progress.AddToWallet(-static_cast<int64_t>(coins));
     return true;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "core/Messenger.h"
@@ -178,6 +179,34 @@ TEST_F(GameManagerTest, WalletOperations) {
     game.AddBonusCoins(1.5f);
     EXPECT_EQ(game.Progress.coins, 118) << "ceil(7 * 1.5) = 11";
     EXPECT_EQ(game.coinsThisLevel(), 0);
+}
+
+TEST_F(GameManagerTest, SpendingANegativeAmountIsRefusedAndTheWalletStaysInRange) {
+    StartGame();
+    Frames(1);
+    GameManager& game = GameManager::instance();
+    constexpr int32_t kTop = PlayerProgress::kMaxCoins;
+    constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+    struct Case {
+        int32_t wallet, price;
+        bool spent;
+        int32_t after;
+    };
+    for (const Case& c : std::vector<Case>{{kTop, -1, false, kTop},
+                                           {kTop, kLowest, false, kTop},
+                                           {0, -5, false, 0},
+                                           {100, kLowest, false, 100},
+                                           {kTop, kTop, true, 0},
+                                           {0, 0, true, 0}}) {
+        game.Progress.coins = c.wallet;
+        EXPECT_EQ(game.SpendCoins(c.price), c.spent) << c.wallet << " - " << c.price;
+        EXPECT_EQ(game.Progress.coins, c.after) << c.wallet << " - " << c.price;
+    }
+    // What reaches the file is the wallet the player had.
+    game.Progress.coins = kTop;
+    game.SpendCoins(-1);
+    game.UpdateProgress();
+    EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress().coins, kTop);
 }
 
 TEST_F(GameManagerTest, PausingSavesTheRecordAndResumingWritesNothing) {
