@@ -25,6 +25,8 @@ file(GLOB_RECURSE packed_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/re
 set_property(TARGET breakbank APPEND PROPERTY LINK_DEPENDS "${web_dir}/pre.js" ${packed_files})
 
 set(site_pages manifest.webmanifest icon.svg)
+# The page carries the sizes of what the link writes (for its loading bar): written after each link,
+# and a changed page links again.
 set_property(TARGET breakbank APPEND PROPERTY LINK_DEPENDS "${web_dir}/index.html")
 add_custom_command(TARGET breakbank POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${site_pages} "${site_dir}/"
