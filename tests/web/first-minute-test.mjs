@@ -225,6 +225,12 @@ async function mouseLetGoBesideTheCanvas() {
   await page.mouse.down();
   await waitFor('the next click picks a coin', async () => (await state(page)).coins.some((c) => c.where === 'held'),
     10000);
+  // A release the page never hears (another window took it): the next move, with the button up,
+  // lets go.
+  const client = await page.createCDPSession();
+  await client.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x: nx + 20, y: ny, button: 'none', buttons: 0 });
+  await waitFor('the coin let go at the next move', async () =>
+    !(await state(page)).coins.some((c) => c.where === 'held'), 10000);
   await page.mouse.up();
   await page.browserContext().close();
 }
