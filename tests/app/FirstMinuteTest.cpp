@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayBot.h"
 #include "flow/GameManager.h"
 #include "gameplay/LevelManager.h"
 #include "host/ui/CanvasGroup.h"
@@ -104,6 +105,18 @@ TEST_F(FirstMinuteTest, AwayOutsideOfPlayChangesNoScreen) {
         EXPECT_EQ(State(), before);
         EXPECT_EQ(ShownPanels(), shown);
     }
+}
+
+TEST_F(FirstMinuteTest, TheBotPlaysOnThroughAnAwayAndBack) {
+    StartGame();
+    breakbank::AddAutoplayBot(runtime->scene(), 1);
+    Until([&] { return State() == GameState::Gameplay && LevelManager::instance().IsPiggyBankDestroyed; }, 10,
+          "the bot breaks the bank");
+    runtime->SetPaused(true);
+    Frames(5);
+    runtime->SetPaused(false);
+    EXPECT_EQ(State(), GameState::Gameplay) << "no pause popup for the bot";
+    Until([&] { return State() == GameState::GameOverWin; }, 60, "the bot wins the level");
 }
 
 } // namespace
