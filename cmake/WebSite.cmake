@@ -29,7 +29,7 @@ target_link_options(breakbank PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sENVIRONMENT=web
   -lidbfs.js
-  "-sEXPORTED_FUNCTIONS=_main,_breakbank_web_back,_breakbank_web_page_gone,_breakbank_web_state"
+  "-sEXPORTED_FUNCTIONS=_main,_breakbank_web_back,_breakbank_web_page_gone,_breakbank_web_state,_breakbank_web_back_leaves"
   "-sEXPORTED_RUNTIME_METHODS=UTF8ToString"
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-page-functions.json"
   "SHELL:--pre-js ${web_dir}/pre.js"
@@ -38,9 +38,14 @@ target_link_options(breakbank PRIVATE
 file(GLOB_RECURSE packed_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/resources/*")
 set_property(TARGET breakbank APPEND PROPERTY LINK_DEPENDS "${web_dir}/pre.js" ${packed_files} "${font}")
 
-set(site_pages index.html manifest.webmanifest icon.svg)
+set(site_pages manifest.webmanifest icon.svg)
+# The page carries the sizes of what the link writes (for its loading bar): written after each link,
+# and a changed page links again.
+set_property(TARGET breakbank APPEND PROPERTY LINK_DEPENDS "${web_dir}/index.html")
 add_custom_command(TARGET breakbank POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${site_pages} "${site_dir}/"
+  COMMAND ${CMAKE_COMMAND} -DSITE="${site_dir}" -DTEMPLATE="${web_dir}/index.html"
+    -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/WritePage.cmake"
   COMMAND ${CMAKE_COMMAND} -DSITE="${site_dir}" -DTEMPLATE="${web_dir}/sw.js"
     -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/WriteServiceWorker.cmake"
   WORKING_DIRECTORY "${web_dir}"

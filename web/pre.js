@@ -162,6 +162,14 @@ Module['onAbort'] = function (what) {
   window.addEventListener('touchend', arm, true);
   window.addEventListener('keydown', arm, true);
   window.addEventListener('popstate', function () {
+    // On the menu the back leaves the game, as a phone's back leaves an app on its first screen:
+    // one step more goes to the page before (none in a tab opened on the game: the entry is made
+    // again at the next touch).
+    if (Module['_breakbank_web_back_leaves'] && Module['_breakbank_web_back_leaves']()) {
+      armed = false;
+      history.back();
+      return;
+    }
     if (Module['_breakbank_web_back']) Module['_breakbank_web_back']();
     history.pushState({breakbank: true}, '');
   });

@@ -136,6 +136,7 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     host::Transform& canvas = canvasObject.transform();
     auto& system = canvasObject.AddComponent<GUISystem>();
     auto& flow = canvasObject.AddComponent<GUIManager>();
+    canvasObject.AddComponent<PauseWhenAway>();
 
     host::GameObject& events = scene.CreateObject("EventSystem");
     events.AddComponent<host::EventSystem>();
@@ -207,6 +208,9 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
 
     // Menu: the level number, its objective, the tap-to-play prompt and the settings button.
     Screen menuScreen = MakeScreen(scene, "MenuPanel", canvas, system, PanelNameID::Menu, PanelType::Screen);
+    // The menu comes up as the game starts or at the player's tap (Menu on the pause popup), never
+    // under a finger meant for something else: the gear works as soon as it is drawn.
+    menuScreen.panel.interactableAtShow = true;
     auto& menu = menuScreen.root.AddComponent<GuiMenuPanel>();
     host::Image& blackout = Picture(scene, "Blackout", menuScreen.view, kCenter, {0, 0}, {1080 * 3, 1920 * 3},
                                     host::Color(0, 0, 0, 0.25f), host::Image::Shape::Rectangle);
@@ -288,6 +292,7 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     // Settings: the sound-effect and vibration switches, and close.
     Screen settings =
         MakeScreen(scene, "SettingsPanel", canvas, system, PanelNameID::Settings, PanelType::Popup);
+    settings.panel.interactableAtShow = true; // opened by the gear's tap
     host::Transform& settingsCard = PopupCard(scene, settings, {820, 760}, "Settings");
     auto& switches = settings.root.AddComponent<SettingsSwitches>();
     host::Button& sfx =
@@ -312,6 +317,8 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
 
     // Pause: resume, or leave for the menu.
     Screen pause = MakeScreen(scene, "PausePanel", canvas, system, PanelNameID::Pause, PanelType::Popup);
+    // Opened by the pause button's tap or the back key, or waiting for a player who comes back.
+    pause.panel.interactableAtShow = true;
     host::Transform& pauseCard = PopupCard(scene, pause, {820, 640}, "Paused");
     // Closing the popup shows the HUD again; the game state goes back to play with it.
     host::Button& resume =

@@ -48,6 +48,16 @@ public:
 // play left to hold, and a pause would stand between the level's end and its screen.
 void PauseLevel();
 
+// A level in play that the player leaves (another app or tab in front, the window without the
+// focus) waits for them under the pause popup: coming back, they find it as they left it, its
+// countdown stopped, and go on with Resume.
+class PauseWhenAway : public host::Component {
+public:
+    void OnPause(bool paused) override {
+        if (paused) PauseLevel();
+    }
+};
+
 // The HUD's restart: only while the level is played. A level that has ended is won and being paid
 // for; restarting it then would take back the win and its reward.
 void RestartLevelInPlay();
