@@ -6,6 +6,7 @@
 #include "feedback/HapticsManager.h"
 #include "flow/GameManager.h"
 #include "gameplay/CoinMerger.h"
+#include "gameplay/LostLevelJudge.h"
 #include "host/Runtime.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
@@ -158,6 +159,9 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     follower.Offset = Vector2(0, 140);
     follower.Content = host::Ref<host::TextLabel>(trayText);
     follower.Show(true, trayTransform);
+    // Why the tray refuses, one line under its label while it does.
+    tray.ReasonText = host::Ref<host::TextLabel>(
+        Label(scene, "TrayReason", trayLabel.transform(), kCenter, {0, -95}, {900, 70}, 50, {}, kRed));
     // A merge's value rises from the label; hidden between merges.
     host::TextLabel& pop =
         Label(scene, "MergePop", trayLabel.transform(), kCenter, {0, 40}, {360, 130}, 96, {}, kGold);
@@ -264,6 +268,9 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     Picture(scene, "Shade", lose.view, kCenter, {0, 0}, {1080 * 3, 1920 * 3}, host::Color(0, 0, 0, 0.4f),
             host::Image::Shape::Rectangle);
     Label(scene, "LoseTitle", lose.view, kCenter, {0, 300}, {1000, 170}, 120, "Out of luck!", kRed);
+    // Why, in one line: written by the judge that called the level lost.
+    LostLevelJudge::instance().ReasonText =
+        host::Ref<host::TextLabel>(Label(scene, "LoseReason", lose.view, kCenter, {0, 130}, {1000, 100}, 64));
     host::Button& retry =
         MakeButton(scene, "RetryButton", lose.view, kCenter, {0, -160}, {520, 170}, kBlue, "Retry", 88);
     bind(retry, lose.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::RestartLevel); });

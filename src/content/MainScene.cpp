@@ -352,6 +352,11 @@ void BuildMainScene(host::Scene& scene) {
     auto& merger = trayObject.AddComponent<CoinMerger>();
     merger.TrayTrigger = host::Ref<host::BoxCollider>(trayTrigger);
     merger.MagnetismTrigger = host::Ref<host::BoxCollider>(magnet);
+    // A refusal is heard and felt as well as seen.
+    merger.OnRefusedEvent.Add([] {
+        AudioManager::instance().PlaySfxOneShot(sfx::TrayRefuses);
+        HapticsManager::instance().PlayRefusalVibration();
+    });
 
     BuildInterface(scene, merger, trayObject.transform());
     // A refused sum flashes the goal on the pad with the objective.

@@ -39,20 +39,48 @@ void CoinMerger::OnUpdate() {
     // The rule judges fewer than two coins by their sum alone, so it is filled only for more (a tray
     // at rest usually holds none or one).
     if (_valuesInTray.size() >= 2) level.FillTrayRule(_rule);
-    const TrayAnswer answer = _rule.Judge(_valuesInTray);
+    TrayAnswer answer = _rule.Judge(_valuesInTray);
+    if (answer.outcome == TrayOutcome::Merge) answer = LookAhead(answer);
     switch (answer.outcome) {
     case TrayOutcome::Nothing:
         ShowValueInTray(answer.sum);
         return;
     case TrayOutcome::TooHigh:
+    case TrayOutcome::Strands:
         GUIGameplayPanel::instance().HighlightGoal();
-        ShowError();
+        ShowError(Reason(answer.outcome));
         return;
     case TrayOutcome::Merge:
         StartSequence(MergeSequence(_coinsInTray, host::Ref<Coin>(level.FindTemplate(answer.value))));
         ShowSuccess();
         return;
     }
+}
+
+TrayAnswer CoinMerger::LookAhead(const TrayAnswer& merge) {
+    // Only a collect level can be stranded; a timed one merges whatever the rule allows.
+    if (_rule.kind != LevelType::GetCoins) return merge;
+    LevelManager& level = LevelManager::instance();
+    const std::size_t children = level.transform().children().size();
+    _sortedInTray.assign(_valuesInTray.begin(), _valuesInTray.end());
+    std::sort(_sortedInTray.begin(), _sortedInTray.end());
+    if (_lookAheads > 0 && _aheadTray == _sortedInTray && _aheadNeeded == _rule.stillNeeded &&
+        _aheadChildren == children)
+        return _aheadAnswer;
+    ++_lookAheads;
+    _aheadTray = _sortedInTray;
+    _aheadNeeded = _rule.stillNeeded;
+    _aheadChildren = children;
+    _aheadAnswer = _rule.JudgeAhead(_valuesInTray, level.ValuesInPlay(), &_aheadUnmade);
+    return _aheadAnswer;
+}
+
+std::string CoinMerger::Reason(TrayOutcome refusal) const {
+    if (refusal != TrayOutcome::Strands) return TooHighReason;
+    std::string text = StrandsReason;
+    if (auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, LevelManager::instance().CoinNames(_aheadUnmade));
+    return text;
 }
 
 std::vector<Coin*> CoinMerger::CoinsInTray() {
@@ -159,6 +187,7 @@ host::Sequence CoinMerger::GoToTargetStackSequence(host::Ref<Coin> coin) {
 }
 
 void CoinMerger::ShowValueInTray(int64_t value) {
+    if (ReasonText && !ReasonText->text.empty()) ReasonText->text.clear();
     // Written again only when the value changed, or when something else changed the label.
     if (_valueInLabel == value && TrayText->text == _textInLabel && TrayText->color == host::Colors::White)
         return;
@@ -168,16 +197,20 @@ void CoinMerger::ShowValueInTray(int64_t value) {
     _textInLabel = TrayText->text;
 }
 
-void CoinMerger::ShowError() {
+void CoinMerger::ShowError(const std::string& reason) {
     _valueInLabel.reset();
-    // Shaken once as the refusal appears, not on every frame it stays.
-    if (LabelEffects && TrayText->text != "X") LabelEffects->Shake();
+    if (ReasonText && ReasonText->text != reason) ReasonText->text = reason;
+    if (TrayText->text == "X" && TrayText->color == palette::Refusal) return;
+    // Shaken and heard once as the refusal appears, not on every frame it stays.
+    if (LabelEffects) LabelEffects->Shake();
+    OnRefusedEvent.Invoke();
     TrayText->color = palette::Refusal;
     TrayText->text = "X";
 }
 
 void CoinMerger::ShowSuccess() {
     _valueInLabel.reset();
+    if (ReasonText && !ReasonText->text.empty()) ReasonText->text.clear();
     TrayText->color = palette::Success;
     TrayText->text = "OK";
 }

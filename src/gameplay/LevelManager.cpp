@@ -66,6 +66,15 @@ Coin* LevelManager::FindTemplate(int32_t value) const {
     return nullptr;
 }
 
+std::string LevelManager::CoinNames(const std::vector<int32_t>& values) const {
+    std::string text;
+    for (int32_t v : values) {
+        const Coin* coin = FindTemplate(v);
+        text += (text.empty() ? "" : " + ") + (coin ? coin->DisplayName : std::to_string(v));
+    }
+    return text;
+}
+
 void LevelManager::PrepareLevel(std::shared_ptr<const LevelSO> levelSO) {
     SetColorTheme();
     _currentLevel = std::move(levelSO);

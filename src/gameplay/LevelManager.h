@@ -79,6 +79,8 @@ public:
 
     // The first template of the current theme with this value, or null.
     Coin* FindTemplate(int32_t value) const;
+    // The coins' names joined for a line of text: "10¢ + 20¢" (a value with no coin as its number).
+    std::string CoinNames(const std::vector<int32_t>& values) const;
 
     // The values of the coins in play: on the field, in the tray and in hand, and a made coin on its
     // way back onto the field; in the order of the level root's children.
