@@ -148,23 +148,24 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
         button.onClick.Add(panel, &GUIPanel::ButtonOnClick);
     };
 
-    // The tray's label follows the tray on screen, under every screen.
+    // The tray's label follows the tray on screen, under every screen: just below the point it is
+    // given (the tray's near rim), so the sum, "OK" and "X" lie beside the coins, not over them.
     host::GameObject& trayLabel = scene.CreateObject("TrayLabel", &canvas);
-    trayLabel.AddComponent<host::RectTransform>().Place(kCenter, {0, 0}, {300, 140});
+    trayLabel.AddComponent<host::RectTransform>().Place(kCenter, {0, 0}, {300, 110});
     host::TextLabel& trayText = trayLabel.AddComponent<host::TextLabel>();
-    trayText.fontSize = 110;
+    trayText.fontSize = 100;
     tray.TrayText = host::Ref<host::TextLabel>(trayText);
     auto& follower = canvasObject.AddComponent<WorldToUIPanel>();
     follower.UiPanel = host::Ref<host::RectTransform>(trayLabel.GetComponent<host::RectTransform>());
-    follower.Offset = Vector2(0, 140);
+    follower.Offset = Vector2(0, -62);
     follower.Content = host::Ref<host::TextLabel>(trayText);
     follower.Show(true, trayTransform);
     // Why the tray refuses, one line under its label while it does.
     tray.ReasonText = host::Ref<host::TextLabel>(
-        Label(scene, "TrayReason", trayLabel.transform(), kCenter, {0, -95}, {900, 70}, 50, {}, kRed));
-    // A merge's value rises from the label; hidden between merges.
-    host::TextLabel& pop =
-        Label(scene, "MergePop", trayLabel.transform(), kCenter, {0, 40}, {360, 130}, 96, {}, kGold);
+        Label(scene, "TrayReason", trayLabel.transform(), kCenter, {0, -82}, {900, 54}, 46, {}, kPaper));
+    // The value a coin made for the stack adds, beside the coin (placed at each merge); hidden
+    // between merges.
+    host::TextLabel& pop = Label(scene, "MergePop", canvas, kCenter, {0, 0}, {230, 100}, 84, {}, kGold);
     pop.gameObject().SetActive(false);
     auto& trayEffects = canvasObject.AddComponent<TrayLabelEffects>();
     trayEffects.Follower = host::Ref<WorldToUIPanel>(follower);

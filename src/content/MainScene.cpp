@@ -358,7 +358,10 @@ void BuildMainScene(host::Scene& scene) {
         HapticsManager::instance().PlayRefusalVibration();
     });
 
-    BuildInterface(scene, merger, trayObject.transform());
+    // The tray's label reads beside the coins, not over their faces: under the tray's near rim.
+    host::GameObject& labelAnchor = scene.CreateObject("TrayLabelAnchor", &trayObject.transform());
+    labelAnchor.transform().SetLocalPosition({0, 0, -traySize.z / 2});
+    BuildInterface(scene, merger, labelAnchor.transform());
     // A refused sum flashes the goal on the pad with the objective.
     GUIGameplayPanel::instance().OnGoalHighlighted.Add(ghosts, &GoalGhosts::Flash);
 

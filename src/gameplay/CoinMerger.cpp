@@ -141,12 +141,16 @@ host::Sequence CoinMerger::MergeSequence(std::vector<host::Ref<Coin>> coins,
     Coin& merged = scene.Instantiate(*mergedCoinTemplate, mergePoint, host::Random::Rotation(),
                                      &LevelManager::instance().transform());
     host::Ref<Coin> mergedRef(merged);
-    // The made coin pops into being, and its value rises from the tray's label.
+    // The made coin pops into being; one made for the stack shows what it adds beside it.
     host::Tweens().PunchScale(merged.transform(), Vector3(MergePunch), 0.35f, 6, 0.5f);
-    if (LabelEffects) LabelEffects->PopValue(merged.DisplayName);
-    if (LevelManager::instance().IsTargetCoin(merged))
+    if (LevelManager::instance().IsTargetCoin(merged)) {
+        if (LabelEffects) {
+            const auto* cylinder = dynamic_cast<const host::CylinderCollider*>(merged.Collider.get());
+            const float radius = cylinder ? cylinder->radius() * merged.transform().lossyScale().x : 0.5f;
+            LabelEffects->PopValue(merged.DisplayName, mergePoint, radius * (1 + MergePunch));
+        }
         StartSequence(GoToTargetStackSequence(mergedRef));
-    else
+    } else
         StartSequence(GoToStackSequence(mergedRef));
 }
 
