@@ -13,6 +13,7 @@
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
+#include "interface/BestCoinMarker.h"
 #include "interface/GUIEventSystemLock.h"
 #include "interface/GUIGameplayPanel.h"
 #include "interface/GUIManager.h"
@@ -171,6 +172,22 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     trayEffects.Follower = host::Ref<WorldToUIPanel>(follower);
     trayEffects.PopLabel = host::Ref<host::TextLabel>(pop);
     tray.LabelEffects = host::Ref<TrayLabelEffects>(trayEffects);
+
+    // A timed level's mark over its most valuable coin, what the clock's end pays; under every
+    // screen, shown only while the clock runs.
+    host::GameObject& bestMark = scene.CreateObject("BestCoinMark", &canvas);
+    bestMark.AddComponent<host::RectTransform>().Place(kCenter, {0, 0}, {190, 66});
+    host::Image& bestBack = bestMark.AddComponent<host::Image>();
+    bestBack.color = kGold;
+    bestBack.shape = host::Image::Shape::RoundedRectangle;
+    bestBack.raycastTarget = false;
+    Label(scene, "BestCoinMarkText", bestMark.transform(), kCenter, {0, 0}, {180, 60}, 46, "Best", kInk);
+    auto& bestFollower = canvasObject.AddComponent<WorldToUIPanel>();
+    bestFollower.UiPanel = host::Ref<host::RectTransform>(bestMark.GetComponent<host::RectTransform>());
+    bestFollower.Offset = Vector2(0, 95);
+    bestFollower.Hide();
+    auto& bestMarker = canvasObject.AddComponent<BestCoinMarker>();
+    bestMarker.Follower = host::Ref<WorldToUIPanel>(bestFollower);
 
     // Gameplay HUD: the wallet with its coin icon at the top left, the level number beside it, the
     // objective below (two lines for a long list), restart and pause at the top right.

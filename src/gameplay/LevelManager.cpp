@@ -339,6 +339,17 @@ std::vector<int32_t> LevelManager::ValuesInPlay() const {
     return values;
 }
 
+Coin* LevelManager::BestCoinOnTable() const {
+    Coin* best = nullptr;
+    for (host::Transform* child : transform().children()) {
+        const host::GameObject& object = child->gameObject();
+        if (!object.activeSelf() || object.layer() != Layers::COIN_INT) continue;
+        if (Coin* coin = object.GetComponent<Coin>(); coin && (!best || coin->Value >= best->Value))
+            best = coin;
+    }
+    return best;
+}
+
 // ---- Target stack and level end -------------------------------------------------------------
 
 TrayRule LevelManager::CurrentTrayRule() const {
@@ -439,10 +450,8 @@ host::Sequence LevelManager::LevelEndSequence() {
         }
         co_await host::WaitSeconds(0.4f);
     } else {
-        Coin* best = nullptr;
-        for (Coin* coin : host::CurrentScene().FindObjectsOfType<Coin>())
-            if (!best || coin->Value >= best->Value) best = coin;
-        if (best) {
+        // The coin marked while the clock ran.
+        if (Coin* best = BestCoinOnTable()) {
             PayOut(*best, target);
             reward = best->Value;
         }
