@@ -152,18 +152,19 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     // The tray's label follows the tray on screen, under every screen: just below the point it is
     // given (the tray's near rim), so the sum, "OK" and "X" lie beside the coins, not over them.
     host::GameObject& trayLabel = scene.CreateObject("TrayLabel", &canvas);
-    trayLabel.AddComponent<host::RectTransform>().Place(kCenter, {0, 0}, {300, 110});
+    // Tall enough for the refusal's larger "X".
+    trayLabel.AddComponent<host::RectTransform>().Place(kCenter, {0, 0}, {300, 150});
     host::TextLabel& trayText = trayLabel.AddComponent<host::TextLabel>();
-    trayText.fontSize = 100;
+    trayText.fontSize = 90;
     tray.TrayText = host::Ref<host::TextLabel>(trayText);
     auto& follower = canvasObject.AddComponent<WorldToUIPanel>();
     follower.UiPanel = host::Ref<host::RectTransform>(trayLabel.GetComponent<host::RectTransform>());
-    follower.Offset = Vector2(0, -62);
+    follower.Offset = Vector2(0, -82);
     follower.Content = host::Ref<host::TextLabel>(trayText);
     follower.Show(true, trayTransform);
     // Why the tray refuses, one line under its label while it does.
     tray.ReasonText = host::Ref<host::TextLabel>(
-        Label(scene, "TrayReason", trayLabel.transform(), kCenter, {0, -82}, {900, 54}, 46, {}, kPaper));
+        Label(scene, "TrayReason", trayLabel.transform(), kCenter, {0, -103}, {900, 54}, 46, {}, kPaper));
     // The value a coin made for the stack adds, beside the coin (placed at each merge); hidden
     // between merges.
     host::TextLabel& pop = Label(scene, "MergePop", canvas, kCenter, {0, 0}, {230, 100}, 84, {}, kGold);

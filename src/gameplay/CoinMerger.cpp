@@ -190,8 +190,14 @@ host::Sequence CoinMerger::GoToTargetStackSequence(host::Ref<Coin> coin) {
     _isMerging = false;
 }
 
+void CoinMerger::SetLabelSize(float scale) {
+    if (_labelFontSize == 0) _labelFontSize = TrayText->fontSize;
+    TrayText->fontSize = _labelFontSize * scale;
+}
+
 void CoinMerger::ShowValueInTray(int64_t value) {
     if (ReasonText && !ReasonText->text.empty()) ReasonText->text.clear();
+    if (_labelFontSize != 0 && TrayText->fontSize != _labelFontSize) SetLabelSize(1);
     // Written again only when the value changed, or when something else changed the label.
     if (_valueInLabel == value && TrayText->text == _textInLabel && TrayText->color == host::Colors::White)
         return;
@@ -208,6 +214,7 @@ void CoinMerger::ShowError(const std::string& reason) {
     // Shaken and heard once as the refusal appears, not on every frame it stays.
     if (LabelEffects) LabelEffects->Shake();
     OnRefusedEvent.Invoke();
+    SetLabelSize(RefusalScale);
     TrayText->color = palette::Refusal;
     TrayText->text = "X";
 }
@@ -215,6 +222,7 @@ void CoinMerger::ShowError(const std::string& reason) {
 void CoinMerger::ShowSuccess() {
     _valueInLabel.reset();
     if (ReasonText && !ReasonText->text.empty()) ReasonText->text.clear();
+    if (_labelFontSize != 0) SetLabelSize(1);
     TrayText->color = palette::Success;
     TrayText->text = "OK";
 }

@@ -29,6 +29,9 @@ public:
     std::string TooHighReason = "Higher than needed";
     // "{0}" is what the merge would leave with no way to be made: "Would leave no 10¢".
     std::string StrandsReason = "Would leave no {0}";
+    // The refusal's "X" is drawn this many times the label's own size: one letter as weighty as the
+    // two of "OK".
+    float RefusalScale = 1.4f;
     // Authored cues (a sound, a vibration): the tray refuses, once as its "X" appears.
     host::ActionList OnRefusedEvent;
     // The label's shake on a refused sum and the made coin's value floating up from it.
@@ -93,6 +96,9 @@ private:
     std::vector<int32_t> _aheadUnmade;
     long _lookAheads = 0;
     std::optional<int64_t> _valueInLabel;
+    // The label's authored font size, taken before the first "X" enlarges it.
+    float _labelFontSize = 0;
+    void SetLabelSize(float scale);
     std::string _textInLabel;
 
 public:

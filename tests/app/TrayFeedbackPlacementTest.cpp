@@ -11,6 +11,7 @@
 #include "content/MergeBurst.h"
 #include "host/render/Camera.h"
 #include "host/render/ParticleSystem.h"
+#include "host/render/TextFit.h"
 #include "interface/TrayLabelEffects.h"
 #include "support/ScreenFixture.h"
 
@@ -128,6 +129,24 @@ TEST_P(TrayFeedbackPlacement, TheReasonReadsUnderTheXOnTheScreen) {
         EXPECT_FALSE(Overlap(x, OnScreen(*coin)));
         EXPECT_FALSE(Overlap(why, OnScreen(*coin)));
     }
+}
+
+TEST_P(TrayFeedbackPlacement, TheXIsAsWeightyAsTheOk) {
+    // 10¢ and 10¢ make the 20¢ needed ("OK"); 50¢ and 50¢ are more than the 50¢ still needed ("X").
+    Play(LevelType::GetCoins, {}, {20, 50});
+    BreakBank(0.1f);
+    host::TextAtlas atlas;
+    auto fitted = [&] { return host::FitLabel(atlas, TrayLabel(), TrayLabel().Runs()).size; };
+    DropIntoTray({10, 10});
+    Until([&] { return TrayLabel().text == "OK"; }, 2, "the 20¢ is made");
+    const Vector2 ok = fitted();
+    Until([&] { return LevelManager::instance()._coinsStack.size() == 1; }, 3, "the 20¢ is on the stack");
+    DropIntoTray({50, 50});
+    Until([&] { return TrayLabel().text == "X"; }, 2, "the 100¢ is refused");
+    const Vector2 x = fitted();
+    EXPECT_GT(x.y, ok.y * 1.2f) << "a taller letter";
+    EXPECT_GE(x.x * x.y, ok.x * ok.y * 0.85f) << "about as much ink as the two letters of OK";
+    EXPECT_LE(x.y, Drawn(TrayLabel()).size.y) << "drawn whole, at its size";
 }
 
 TEST_P(TrayFeedbackPlacement, OnlyACoinMadeForTheStackShowsItsValue) {
