@@ -361,7 +361,7 @@ void BuildMainScene(host::Scene& scene) {
     // The tray's label reads beside the coins, not over their faces: under the tray's near rim.
     host::GameObject& labelAnchor = scene.CreateObject("TrayLabelAnchor", &trayObject.transform());
     labelAnchor.transform().SetLocalPosition({0, 0, -traySize.z / 2});
-    BuildInterface(scene, merger, labelAnchor.transform());
+    BuildInterface(scene, merger, labelAnchor.transform(), padCenter + Vector3(0, 0, padDepth / 2));
     // A refused sum flashes the goal on the pad with the objective.
     GUIGameplayPanel::instance().OnGoalHighlighted.Add(ghosts, &GoalGhosts::Flash);
 
