@@ -80,7 +80,13 @@ TEST_P(TrayRefusalTest, AMergeThatWouldStrandTheLevelIsRefusedAndTakingACoinOutW
     // The refusal stands while the coins stay: the level is not lost, the planner is not asked
     // again, nothing is paid.
     const long asked = CoinMerger::instance().LookAheads();
-    Seconds(2);
+    // The objective pulses while it stands, as for a sum too high.
+    bool flashed = false;
+    for (int f = 0; f < 120; ++f) {
+        Frames(1);
+        flashed = flashed || GUIGameplayPanel::instance().ObjectiveBack->color == palette::RefusalFlash;
+    }
+    EXPECT_TRUE(flashed) << "the objective is highlighted";
     dump = Dump();
     EXPECT_EQ(dump["state"], "Gameplay");
     EXPECT_EQ(dump["trayLabel"], "X");
