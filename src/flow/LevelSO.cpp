@@ -2,6 +2,7 @@
 
 #include "flow/AssetLimits.h"
 #include "flow/AssetReader.h"
+#include "flow/AssetsConfiguration.h"
 
 // Level kinds are written by name.
 template <> struct FieldKind<LevelType> {
@@ -52,4 +53,7 @@ void LevelSO::Read(AssetReader& reader) {
         reader.CheckElementRange("CoinValuesToGet", i, CoinValuesToGet[i], 1, kMaxCoinValue, "a coin value");
     for (std::size_t i = 0; i < CoinValuesOnLvl.size(); ++i)
         reader.CheckElementRange("CoinValuesOnLvl", i, CoinValuesOnLvl[i], 1, kMaxCoinValue, "a coin value");
+    reader.Optional("Objective", Objective);
+    if (std::string fault = ObjectivePlaceholderFault(Objective); !fault.empty())
+        throw reader.Error("Objective", fault);
 }
