@@ -170,7 +170,9 @@ void TutorialHandDirector::OnUpdate() {
             _phase = Phase::Merge;
             break;
         }
-        UpdateDragPath();
+        // No coin left on the table (the player holds the last one, or all lie in the tray): the
+        // hand goes rather than press where a coin was.
+        if (!UpdateDragPath()) Wait(AfterMergeSeconds);
         break;
     case Phase::Merge: {
         // Fades out, then waits hidden until the merge's feedback is over.

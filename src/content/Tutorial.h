@@ -72,7 +72,7 @@ private:
     // Stops the hand's animation and its move under way, and hides it.
     void StopHand();
     // The press on the loose coin nearest the tray and the move into the tray; false (and the path
-    // as it was) when no coin lies loose on the table.
+    // as it was) when no coin lies loose on the table: the hand then waits, hidden, for one.
     bool UpdateDragPath();
     // Whether the tray merges or still shows a merge's outcome.
     static bool MergeFeedbackShowing();

@@ -201,6 +201,41 @@ TEST_F(TutorialHandTest, OnceACoinIsInTheTrayTheHandPressesTheOneStillOnTheTable
     EXPECT_EQ(presses, 3);
 }
 
+// With one coin in the tray and the other under the player's finger, no coin lies on the table:
+// the hand goes instead of pressing where the held coin was, and comes back on it once let go.
+TEST_F(TutorialHandTest, WhileThePlayerHoldsTheLastCoinOnTheTableTheHandStaysAway) {
+    Play(LevelType::GetCoins, {5, 5}, {10});
+    BreakBank();
+    std::vector<Coin*> coins = CoinsInPlay();
+    ASSERT_EQ(coins.size(), 2u);
+    DragIntoTray(*coins[0]);
+    ASSERT_TRUE(InTray(coins[0]));
+    Coin& held = *coins[1];
+    // Held, and moved a little across the table (not toward the tray).
+    const host::Vector3 p = held.transform().position();
+    PressAndMove(held, Screen(host::Vector3(p.x + 1.0f, 0, p.z + 0.5f)));
+    ASSERT_EQ(LevelManager::instance()._selectedCoin.get(), &held);
+    Frames(1);
+    for (int f = 0; f < 3 * 60; ++f) {
+        Frames(1);
+        EXPECT_EQ(SeenOpacity(), 0) << "frame " << f << " of the hold";
+    }
+    Pointer(host::PointerEvent::Kind::Up, Screen(held.transform().position()));
+    Seconds(1.5f); // the coin lands and the hand is back
+    // The next press once the coin lies still: on it.
+    bool shown = Hand().activeInHierarchy(), pressed = false;
+    for (int f = 0; f < 4 * 60 && !pressed; ++f) {
+        Frames(1);
+        const bool now = Hand().activeInHierarchy();
+        if (now && !shown) {
+            pressed = true;
+            EXPECT_EQ(CoinUnder(Director().Controller->transform().position()), &held);
+        }
+        shown = now;
+    }
+    EXPECT_TRUE(pressed) << "back once the coin is let go";
+}
+
 TEST_F(TutorialHandTest, AMergeFadesTheHandAwayUntilItsFeedbackIsOver) {
     Play(LevelType::GetCoins, {5, 5, 5, 5}, {10, 10});
     BreakBank();
