@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "content/ScreenControls.h"
 #include "core/Layers.h"
 #include "flow/ColorThemeSO.h"
 #include "flow/GameManager.h"
@@ -54,6 +55,10 @@ std::string Money(int32_t cents) {
 AutoplayBot& AddAutoplayBot(host::Scene& scene, int levelsToPlay) {
     auto& bot = scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
     bot.levelsToPlay = levelsToPlay;
+    // The bot plays on behind other windows and hidden pages: the pause popup that waits for a
+    // player who left is not for it.
+    for (content::PauseWhenAway* away : scene.FindObjectsOfType<content::PauseWhenAway>())
+        away->SetEnabled(false);
     return bot;
 }
 

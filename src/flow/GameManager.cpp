@@ -18,10 +18,18 @@ using host::WaitEndOfFrame;
 using host::WaitNextFrame;
 
 void GameManager::SetGameState(::GameState value) {
+    BroadcastGameState(value);
+    LogGameStateChange();
+}
+
+void GameManager::BroadcastGameState(::GameState value) {
     _previousGameState = _gameState;
     Messenger::Broadcast<::GameState, ::GameState>(Message::PreGameStateChange, value, _previousGameState);
     _gameState = value;
     Messenger::Broadcast<::GameState, ::GameState>(Message::PostGameStateChange, value, _previousGameState);
+}
+
+void GameManager::LogGameStateChange() {
     host::Log("GameManager state change from " + ToString(_previousGameState) + " to " +
               ToString(_gameState));
 }
@@ -100,11 +108,13 @@ Sequence GameManager::GoToMenuSequence() {
 
 void GameManager::OnLevelWin() {
     if (_gameState != ::GameState::Gameplay) return;
-    SetGameState(::GameState::GameOverWin);
+    BroadcastGameState(::GameState::GameOverWin);
     // Only after the broadcast: listeners of the win still see the level just won.
     Progress.AdvanceLevel();
-    // The reward is in the wallet by now: the win is on the disk before anything else can happen.
+    // The reward is in the wallet by now: the win is on the disk before anything else can happen,
+    // and before the line that tells of it (a kill after that line never replays the level).
     UpdateProgress();
+    LogGameStateChange();
 }
 
 void GameManager::CountWin() {

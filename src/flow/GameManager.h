@@ -50,6 +50,9 @@ public:
     void OnQuit() override;
 
 private:
+    // SetGameState's two halves: the broadcasts, then the log line.
+    void BroadcastGameState(::GameState value);
+    void LogGameStateChange();
     host::Sequence StartLevelSequence(bool needToLoadLevel);
     host::Sequence RestartLevelSequence();
     host::Sequence GoToMenuSequence();

@@ -78,6 +78,8 @@ void CoinMerger::AbandonMerges() {
     StopAllSequences();
     _isMerging = false;
     _valueInMerge = 0;
+    // The torn-down level's sum must not stay on the label over the menu or the next level.
+    if (TrayText) ShowValueInTray(0);
     _droppingBack.clear();
 }
 

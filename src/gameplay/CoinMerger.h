@@ -41,8 +41,8 @@ public:
     // The same, kept by the tray until its next count (no allocation once it has grown).
     const std::vector<Coin*>& CountCoinsInTray();
 
-    // Ends every merge and flight under way, for a level being torn down: the tray is free again
-    // and no merged coin is made.
+    // Ends every merge and flight under way, for a level being torn down: the tray is free again,
+    // no merged coin is made and the label is empty.
     void AbandonMerges();
     // The payout takes this coin: a drop back onto the field under way ends here (its flight, and
     // the switch to dynamic at its end), so the coin flies on to the wallet as it was handed over.

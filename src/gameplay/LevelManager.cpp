@@ -142,9 +142,11 @@ void LevelManager::DestroyCurrentLevel() {
 
 std::string LevelManager::GetObjectiveText() {
     const auto& objectives = AssetsConfiguration::instance()->LevelObjectives;
-    if (_currentLevel->Type == LevelType::GetCoins)
-        return FormatOne(objectives.at(0), GetShortLevelObjective());
-    return FormatOne(objectives.at(1), GeneralNumber(_currentLevel->TimeInSeconds));
+    const bool collect = _currentLevel->Type == LevelType::GetCoins;
+    const std::string& pattern =
+        !_currentLevel->Objective.empty() ? _currentLevel->Objective : objectives.at(collect ? 0 : 1);
+    return FormatOne(pattern,
+                     collect ? GetShortLevelObjective() : GeneralNumber(_currentLevel->TimeInSeconds));
 }
 
 std::string LevelManager::GetShortLevelObjective() {

@@ -58,10 +58,14 @@ void GUIPanel::ShowPanel() {
     if (!viewCG) return;
     if (viewGO->activeSelf() && viewCG->alpha == 1) return;
     // The controls come on after the screen's show time of real time, whatever the panel's type and
-    // whatever happens to the panel meanwhile.
-    DelayedCall(GUIConfiguration::instance()->showScreenTime, true, [self = host::Ref<GUIPanel>(this)] {
-        if (self && self->switchInteractable) self->ChangeInteractable(true);
-    });
+    // whatever happens to the panel meanwhile; or at once, where the panel data says so.
+    if (interactableAtShow) {
+        if (switchInteractable) ChangeInteractable(true);
+    } else {
+        DelayedCall(GUIConfiguration::instance()->showScreenTime, true, [self = host::Ref<GUIPanel>(this)] {
+            if (self && self->switchInteractable) self->ChangeInteractable(true);
+        });
+    }
     PreShowEvent.Invoke();
     viewGO->SetActive(true);
     FadeIn();

@@ -23,6 +23,11 @@ public:
     bool isPanelVisible = false;
     // Whether showing and hiding also switch the canvas group's interactable flag.
     bool switchInteractable = true;
+    // Authored: the controls take presses from the first frame of a show, not only once the screen's
+    // show time of real time has passed. For a panel that comes up only as the game starts or at
+    // the player's own tap (the menu, a popup it opens), where no press meant for what was there
+    // before can land on it: its buttons work as soon as they are drawn.
+    bool interactableAtShow = false;
     // Authored: how far below its place (reference pixels) the view comes up from as it fades in,
     // and half of it sinks as it fades out; 0 for a panel that does not slide.
     float SlideDistance = 0;

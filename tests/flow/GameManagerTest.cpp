@@ -12,6 +12,7 @@
 #include "flow/LevelsConfiguration.h"
 #include "flow/PlayerProgressHelper.h"
 #include "gameplay/LevelManager.h"
+#include "host/platform/headless/HeadlessPlatform.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -90,6 +91,41 @@ TEST_F(GameManagerTest, WinIsBroadcastBeforeTheCounterMovesAndCountsOnce) {
     EXPECT_EQ(game.Progress.Level, 1);
     ASSERT_EQ(recorder.changes.size(), 1u);
     EXPECT_EQ(recorder.levelAtChange[0], 0) << "listeners see the level just won";
+}
+
+// Notes, at every write into the data folder, the last state-change line logged before it.
+class WritesWatched : public host::HeadlessPlatform {
+public:
+    std::vector<std::string> lastChangeAtWrite;
+    void DataFolderChanged() override {
+        std::string last;
+        for (const std::string& line : host::LogHistory())
+            if (line.rfind("GameManager state change from ", 0) == 0) last = line;
+        lastChangeAtWrite.push_back(last);
+    }
+};
+
+// A kill right after the line that tells of a win must find the win on the disk.
+TEST_F(GameManagerTest, AWinIsSavedBeforeItsStateChangeIsLogged) {
+    runtime.reset();
+    auto platform = std::make_unique<WritesWatched>();
+    WritesWatched& watched = *platform;
+    runtime = std::make_unique<host::Runtime>(std::move(platform));
+    ASSERT_TRUE(host::Storage::SetDataDir(dataDir.string()));
+    content::BuildMainScene(runtime->scene());
+    gameBuilt = true;
+    Seconds(0.3f);
+    GameManager& game = GameManager::instance();
+    game.StartFirstLevel();
+    Frames(2);
+    ASSERT_EQ(game.GameState(), GameState::Gameplay);
+    watched.lastChangeAtWrite.clear();
+
+    game.OnLevelWin();
+    ASSERT_EQ(watched.lastChangeAtWrite.size(), 1u) << "the win is saved at once";
+    EXPECT_EQ(watched.lastChangeAtWrite[0], "GameManager state change from PreGameplay to Gameplay")
+        << "the win's own line comes after its save";
+    EXPECT_EQ(host::LogHistory().back(), "GameManager state change from Gameplay to GameOverWin");
 }
 
 TEST_F(GameManagerTest, RepeatedLevelIndexCyclesFromTheRepeatStart) {

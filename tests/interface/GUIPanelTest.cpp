@@ -323,3 +323,22 @@ TEST_F(GUIPanelTest, AShowOrHideStartedAfterChangeVisibiltyCancelsTheOneItHanded
 }
 
 } // namespace
+
+TEST_F(GUIPanelTest, APanelShownWithItsControlsOnAtShowTakesPressesFromTheFirstFrame) {
+    struct Case {
+        bool interactableAtShow;
+        bool switchInteractable;
+        bool onAtOnce;
+    };
+    for (const Case c : {Case{false, true, false}, Case{true, true, true}, Case{true, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "interactableAtShow " << c.interactableAtShow
+                                          << ", switchInteractable " << c.switchInteractable);
+        GUIPanel& panel = MakePanel({.id = P::Menu, .switchInteractable = c.switchInteractable});
+        panel.viewCG->interactable = false;
+        panel.interactableAtShow = c.interactableAtShow;
+        panel.ShowPanel();
+        EXPECT_EQ(Interactable(panel), c.onAtOnce);
+        RunSeconds(config->showScreenTime + 0.1);
+        EXPECT_EQ(Interactable(panel), c.switchInteractable) << "after the show time";
+    }
+}
