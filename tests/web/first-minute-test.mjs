@@ -323,18 +323,18 @@ async function turnYourPhone() {
 // The browser's back from the menu goes to the page before; during play it is the game's own.
 async function backLeavesFromTheMenu() {
   const page = await openPage(phone, 'back');
-  await page.goto(`${url}manifest.webmanifest`);
+  await page.goto('about:blank');
   await page.goto(`${url}?seed=3`);
   await atMenu(page);
   // A key arms the back (browsers skip history entries a page made before it was used).
   await page.keyboard.press('KeyA');
   await sleep(300);
   await page.goBack();
-  await waitFor('the page before', async () => page.url().endsWith('manifest.webmanifest'), 20000);
+  await waitFor('the page before', async () => page.url() === 'about:blank', 20000);
   await page.browserContext().close();
 
   const playing = await openPage(phone, 'back in play');
-  await playing.goto(`${url}manifest.webmanifest`);
+  await playing.goto('about:blank');
   await playing.goto(`${url}?seed=3`);
   const menu = await atMenu(playing);
   const [x, y] = await toPage(playing, menu.bankScreen);
@@ -344,12 +344,12 @@ async function backLeavesFromTheMenu() {
   // takes is an entry made again, so the page never runs out of them.
   await waitFor('the pause popup from the back', async () => {
     if ((await state(playing)).state === 'Pause') return true;
-    check(!playing.url().endsWith('manifest.webmanifest'), 'the back during play stays on the game');
+    check(playing.url() !== 'about:blank', 'the back during play stays on the game');
     await playing.goBack();
     await sleep(1500);
     return false;
   });
-  check(!playing.url().endsWith('manifest.webmanifest'), 'the game stays');
+  check(playing.url() !== 'about:blank', 'the game stays');
   await playing.browserContext().close();
 }
 
