@@ -136,6 +136,7 @@ async function loadingBarOnASlowConnection() {
         return {
           at: performance.now(),
           firstPaint: paint ? paint.startTime : null,
+          pageArrived: performance.getEntriesByType('navigation')[0].responseEnd,
           drawn: !!box && box.width > 0 && box.height > 0 && getComputedStyle(note).display !== 'none',
           fraction: bar && fill ? fill.getBoundingClientRect().width / (bar.clientWidth - 6) : -1,
           menu: !!(window.breakbank && window.breakbank.state().state === 'Menu'),
@@ -156,7 +157,9 @@ async function loadingBarOnASlowConnection() {
   console.log(`Slow 4G: first paint at ${Math.round(paint)} ms, the menu after ${seconds.toFixed(1)} s, ` +
     `${samples.length} looks at the bar`);
   check(seconds > 8, `the slow connection is in force (the menu after ${seconds.toFixed(1)} s)`);
-  check(paint !== undefined && paint < 1000, `the page's first paint within 1 s (${paint} ms)`);
+  // (The page itself takes one emulated round trip, about 600 ms, to arrive.)
+  check(paint !== undefined && paint < 1000,
+    `the page's first paint within 1 s (${paint} ms; the page arrived at ${Math.round(first.pageArrived)} ms)`);
   check(first.drawn && first.at < 1500, `the bar drawn from the first look at the page (${Math.round(first.at)} ms)`);
   const loading = samples.filter((s) => !s.menu);
   const fractions = loading.map((s) => s.fraction);
