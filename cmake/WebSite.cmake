@@ -3,7 +3,21 @@
 set(BREAKBANK_SITE_DIR "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the web site is written")
 set(site_dir "${BREAKBANK_SITE_DIR}")
 set(web_dir "${CMAKE_CURRENT_SOURCE_DIR}/web")
-set(font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(full_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+
+# The page downloads the font cut down to the glyphs the game can show (a twentieth of its size,
+# gzipped); anything else draws the font's missing-glyph box.
+set(font "${CMAKE_BINARY_DIR}/fonts/DejaVuSans-Bold.ttf")
+file(GLOB_RECURSE glyph_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/resources/*.json"
+  "${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/src/*.h")
+add_custom_command(OUTPUT "${font}"
+  COMMAND ${CMAKE_COMMAND} -E make_directory "${CMAKE_BINARY_DIR}/fonts"
+  COMMAND python3 "${CMAKE_CURRENT_SOURCE_DIR}/scripts/subset-font.py" "${full_font}" "${font}"
+    "${CMAKE_CURRENT_SOURCE_DIR}/resources" "${CMAKE_CURRENT_SOURCE_DIR}/src"
+  DEPENDS "${full_font}" "${CMAKE_CURRENT_SOURCE_DIR}/scripts/subset-font.py" ${glyph_sources}
+  COMMENT "Cutting the font down to the game's glyphs")
+add_custom_target(web_font DEPENDS "${font}")
+add_dependencies(breakbank web_font)
 
 # What SDL2's audio for the web calls in the page (what its own Emscripten build adds); a file, as
 # the names begin with a '$' that no shell or build tool is to read.
@@ -22,7 +36,7 @@ target_link_options(breakbank PRIVATE
   "SHELL:--preload-file ${CMAKE_CURRENT_SOURCE_DIR}/resources/_Configuration@/resources/_Configuration"
   "SHELL:--preload-file ${font}@${BREAKBANK_FONT_PATH}")
 file(GLOB_RECURSE packed_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/resources/*")
-set_property(TARGET breakbank APPEND PROPERTY LINK_DEPENDS "${web_dir}/pre.js" ${packed_files})
+set_property(TARGET breakbank APPEND PROPERTY LINK_DEPENDS "${web_dir}/pre.js" ${packed_files} "${font}")
 
 set(site_pages manifest.webmanifest icon.svg)
 # The page carries the sizes of what the link writes (for its loading bar): written after each link,

@@ -128,7 +128,8 @@ host::Transform& PopupCard(host::Scene& scene, const Screen& screen, Vector2 siz
 
 } // namespace
 
-void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayTransform) {
+void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayTransform,
+                    host::Vector3 goalFarEdge) {
     host::GameObject& canvasObject = scene.CreateObject("Canvas");
     canvasObject.AddComponent<host::Canvas>();
     canvasObject.AddComponent<host::RectTransform>();
@@ -214,10 +215,18 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     host::Image& blackout = Picture(scene, "Blackout", menuScreen.view, kCenter, {0, 0}, {1080 * 3, 1920 * 3},
                                     host::Color(0, 0, 0, 0.25f), host::Image::Shape::Rectangle);
     menu.Blackout = host::Ref<host::GameObject>(blackout.gameObject());
+    // The level number over its objective, in a block kept clear of the goal on the table (on a
+    // squat screen the table sits higher under the same layout).
+    host::GameObject& title = scene.CreateObject("MenuTitle", &menuScreen.view);
+    auto& titleRect = title.AddComponent<host::RectTransform>();
+    titleRect.Place(kTop, {0, -500}, {900, 330});
+    auto& aboveGoal = title.AddComponent<AboveTheGoal>();
+    aboveGoal.Block = host::Ref<host::RectTransform>(titleRect);
+    aboveGoal.GoalFarEdge = goalFarEdge;
     menu.LevelText = host::Ref<host::TextLabel>(
-        Label(scene, "LevelText", menuScreen.view, kTop, {0, -420}, {800, 150}, 110));
+        Label(scene, "LevelText", title.transform(), kTop, {0, -75}, {800, 150}, 110));
     host::TextLabel& levelObjective =
-        Label(scene, "LevelObjective", menuScreen.view, kTop, {0, -590}, {900, 180}, 64);
+        Label(scene, "LevelObjective", title.transform(), kTop, {0, -240}, {900, 180}, 64);
     levelObjective.maxLines = 2;
     menu.LevelObjective = host::Ref<host::TextLabel>(levelObjective);
     host::TextLabel& prompt =
@@ -227,13 +236,20 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     host::Image& saveWarning =
         Picture(scene, "SaveWarning", menuScreen.view, kBottom, {0, 300}, {820, 100}, kShade);
     saveWarning.raycastTarget = false;
-    Label(scene, "SaveWarningText", saveWarning.transform(), kCenter, {0, 0}, {780, 80}, 52,
-          "Progress cannot be saved", host::Color(1, 0.6f, 0.55f, 1));
+    menu.SaveWarningText = host::Ref<host::TextLabel>(
+        Label(scene, "SaveWarningText", saveWarning.transform(), kCenter, {0, 0}, {780, 80}, 52,
+              "Progress cannot be saved", host::Color(1, 0.6f, 0.55f, 1)));
     saveWarning.gameObject().SetActive(false);
     menu.SaveWarning = host::Ref<host::GameObject>(saveWarning.gameObject());
-    bind(MakeButton(scene, "SettingsButton", menuScreen.view, kTopRight, {-90, -90}, {120, 120}, kBlue,
-                    "\u2699", 80),
-         menuScreen.panel, [&](host::Button& b) { b.onClick.Add(flow, &GUIManager::OpenSettingsPanel); });
+    host::Button& gear = MakeButton(scene, "SettingsButton", menuScreen.view, kTopRight, {-90, -90},
+                                    {120, 120}, kBlue, "\u2699", 80);
+    bind(gear, menuScreen.panel,
+         [&](host::Button& b) { b.onClick.Add(flow, &GUIManager::OpenSettingsPanel); });
+    // The gear stands where the HUD's pause button does: it waits for the pause button to be gone.
+    gear.gameObject().AddComponent<host::CanvasGroup>();
+    auto& givesWay = gear.gameObject().AddComponent<GivesWayTo>();
+    givesWay.Other = host::Ref<host::GameObject>(pauseButton.gameObject());
+    pauseButton.gameObject().AddComponent<CueOnEnable>().Cues.Add(givesWay, &GivesWayTo::GiveWay);
 
     // Win screen: the title, the reward just paid, the prize bar and Next.
     Screen win = MakeScreen(scene, "WinPanel", canvas, system, PanelNameID::GameoverWin, PanelType::Screen);

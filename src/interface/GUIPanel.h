@@ -53,7 +53,8 @@ public:
     void PanelInvisible();
     // Deactivates the view's object, then PanelInvisible.
     void DeactivatePanelGO();
-    // Fades the opacity only (flags, events and the object's activity stay as they are).
+    // Fades the opacity only (flags, events and the object's activity stay as they are); a show or
+    // hide under way still completes when it was due.
     void ChangeVisibilty(bool setVisible);
     void ChangeInteractable(bool setInteractable);
     void ChangeInteractableToOn();
@@ -75,5 +76,11 @@ private:
     // deactivated (a hidden panel's own object is inactive, and a show starts from there); it ends
     // with the panel.
     void DelayedCall(float seconds, bool realTime, std::function<void()> call);
+    // A show's or hide's fade: it ends with `onComplete` (the flags and the events).
     void FadeOpacity(float to, float duration, std::function<void()> onComplete);
+    // The completion of the show or hide under way, and the game time it is due; each show or hide
+    // counts one generation, so a completion handed on by ChangeVisibilty knows when it is stale.
+    std::function<void()> _shownOrHidden;
+    float _shownOrHiddenAt = 0;
+    unsigned _fadeGeneration = 0;
 };

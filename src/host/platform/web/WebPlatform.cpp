@@ -23,6 +23,9 @@ EM_JS(void, breakbank_first_frame_drawn, (), {
 // The browser stores all changed files of one sync in one IndexedDB transaction, so a tab killed
 // meanwhile keeps the last whole write. A sync asked for during another becomes one more after it.
 EM_JS(void, breakbank_persist_data_folder, (), {
+    // Only the tab that owns the storage writes it (web/pre.js): another tab's copy is out of date,
+    // and a copy read only in part would delete the rest.
+    if (Module.breakbankStorage.state !== 'own') return;
     var sync = Module.breakbankSync || (Module.breakbankSync = {busy: false, again: false, done: 0});
     if (sync.busy) {
         sync.again = true;
@@ -42,6 +45,14 @@ EM_JS(void, breakbank_persist_data_folder, (), {
         });
     };
     run();
+});
+
+// What the page found of its storage before main() (web/pre.js): 0 its own, 1 open in another tab,
+// 2 kept nowhere; the reason into `why`.
+EM_JS(int, breakbank_storage_state, (char* why, int size), {
+    var storage = Module.breakbankStorage;
+    stringToUTF8(storage.why, why, size);
+    return storage.state === 'own' ? 0 : storage.state === 'elsewhere' ? 1 : 2;
 });
 
 // The page's sound is Web Audio: a context that a page may start only in answer to a press of a
@@ -352,6 +363,13 @@ PixelImage WebPlatform::DrawAndCapture(Runtime& runtime) {
     renderer_->Draw(runtime, ScreenSize());
     capture_ = renderer_->ReadPixels(ScreenSize());
     return capture_;
+}
+
+FolderClaim WebPlatform::DataFolderClaim(std::string& why) {
+    char reason[256] = {};
+    const int state = breakbank_storage_state(reason, int(sizeof reason));
+    why = reason;
+    return state == 0 ? FolderClaim::Owned : state == 1 ? FolderClaim::OpenElsewhere : FolderClaim::NotKept;
 }
 
 void WebPlatform::DataFolderChanged() {

@@ -50,7 +50,10 @@ public:
     HapticDevice* hapticDevice() override { return &vibrator_; }
     Renderer* renderer() override { return renderer_.get(); }
     std::string DataFolder() const override { return kDataFolder; }
-    // Writes the folder back to the page's IndexedDB.
+    // What the page found of its storage before main(): its own, open in another tab (which holds
+    // the page's Web Lock), or kept nowhere (no IndexedDB, or one that cannot be opened or read).
+    FolderClaim DataFolderClaim(std::string& why) override;
+    // Writes the folder back to the page's IndexedDB, while the page owns it.
     void DataFolderChanged() override;
 
     void CaptureNextFrame() override { captureNext_ = true; }
