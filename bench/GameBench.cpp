@@ -125,6 +125,8 @@ void BM_Resting_Game(benchmark::State& state) {
     GameField field(static_cast<int>(state.range(0)), kSeed);
     const int settled = field.Settle();
     const std::uint64_t exactBefore = CoinMerger::instance().TrayOverlap().exactTests();
+    const std::uint64_t stillBefore = field.runtime->physics().stillStepCount();
+    const std::uint64_t stepsBefore = field.runtime->physics().stepCount();
     long frames = 0;
     for (auto _ : state) {
         MeasuredGameFrames(*field.runtime, kRestingFrames);
@@ -136,6 +138,9 @@ void BM_Resting_Game(benchmark::State& state) {
     state.counters["asleep_s"] = settled / 60.0;
     state.counters["awake"] = field.runtime->physics().awakeBodyCount();
     state.counters["bodies"] = field.runtime->physics().bodyCount();
+    state.counters["still_steps"] =
+        static_cast<double>(field.runtime->physics().stillStepCount() - stillBefore) /
+        static_cast<double>(field.runtime->physics().stepCount() - stepsBefore);
 }
 
 void BM_Resting_Bare(benchmark::State& state) {
@@ -205,6 +210,7 @@ void BM_BankBreak(benchmark::State& state) {
 void BM_Autoplay(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
     long frames = 0;
+    std::uint64_t stillSteps = 0, steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
         host::Random::Seed(4);
@@ -221,11 +227,14 @@ void BM_Autoplay(benchmark::State& state) {
         }
         frames += played;
         state.PauseTiming();
+        stillSteps += runtime->physics().stillStepCount();
+        steps += runtime->physics().stepCount();
         runtime.reset();
         state.ResumeTiming();
     }
     Report(state, frames);
     state.counters["fps"] = Counter(static_cast<double>(frames), Counter::kIsRate);
+    state.counters["still_steps"] = static_cast<double>(stillSteps) / static_cast<double>(steps);
 }
 
 } // namespace
