@@ -113,7 +113,8 @@ struct WindowField {
 
 // Frame time with `count` coins falling and settling on the table, after one second of spill, with
 // the shadow map on (second argument 1) or off (0): compare the two rows of one coin count for what
-// shadows cost.
+// shadows cost. Every case times the same kWindowFrames frames of its field, however fast they run.
+constexpr int kWindowFrames = 240;
 void BM_WindowFrame(benchmark::State& state) {
     if (const std::string why = NoDisplayReason(); !why.empty()) {
         state.SkipWithError(why.c_str());
@@ -318,7 +319,7 @@ BENCHMARK(BM_WindowFrame)
     ->ArgsProduct({{25, 100, 200, 400}, {0, 1}})
     ->ArgNames({"coins", "shadows"})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->Iterations(kWindowFrames);
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartupInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PeakMemoryAutoplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
