@@ -171,6 +171,8 @@ struct PhysicsWorld::Impl {
     int ExactOverlap(Vector3 center, Vector3 half, LayerMask mask, Collider** buffer, int capacity,
                      std::vector<int>* ends = nullptr) const;
     std::uint64_t steps = 0;
+    // Poses written back to transforms by the steps (poseVersion).
+    std::uint64_t poses = 0;
     // Steps whose Bullet step was passed over as changing nothing (StepStandsStill).
     std::uint64_t stillSteps = 0;
     // The last step began with every body asleep and none kinematic, nothing pushed to the bodies,

@@ -90,6 +90,10 @@ std::uint64_t PhysicsWorld::motionVersion() const {
     return impl_->world.boundsVersion();
 }
 
+std::uint64_t PhysicsWorld::poseVersion() const {
+    return impl_->poses;
+}
+
 int PhysicsWorld::staticColliderCount() const {
     return static_cast<int>(impl_->statics.size());
 }
@@ -236,6 +240,7 @@ void PhysicsWorld::Impl::PostStep(Rigidbody& rb) {
     Vector3 p = FromBt(pose.getOrigin());
     Quaternion q = FromBt(pose.getRotation());
     if (p == bi.position && q == bi.rotation) return;
+    ++poses;
     rb.transform().SetWorldPoseFromPhysics(p, q);
     bi.position = p;
     bi.rotation = q;

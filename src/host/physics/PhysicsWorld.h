@@ -109,6 +109,9 @@ public:
     // awake or kinematic in it, a scripted move pushed to the physics, a collider added or removed):
     // while it stands, everything in the world is where it was.
     std::uint64_t motionVersion() const;
+    // Grows whenever a step moves the transform of a body (a scripted move bumps the transform's own
+    // version instead): while it stands, no body has been moved by the physics.
+    std::uint64_t poseVersion() const;
 
     // Bookkeeping, for tests and benchmarks.
     int bodyCount() const;
