@@ -3,9 +3,10 @@
 # 1 s, its coins spill and come to rest, and the window is left alone. Prints the process's CPU
 # seconds (user + system) over the 10 s from game time 6 s to 16 s: a run to 16 s less a run to 6 s.
 #
-#   scripts/idle-cpu.sh [BINARY]     (default build/breakbank; needs Xvfb)
+#   scripts/idle-cpu.sh [BINARY]     (default build/breakbank; needs Xvfb; a quiet machine)
 set -euo pipefail
 binary=${1:-build/breakbank}
+here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Level 3, the tutorial done: nothing on screen moves by itself once the coins lie still.
@@ -14,9 +15,10 @@ cpu() {
     local data="$work/data-$1"
     mkdir -p "$data"
     printf '{"Level":2,"tutorialDone":true}' | base64 >"$data/zqpp"
-    /usr/bin/time -f '%U %S' -o "$work/time-$1" \
-        xvfb-run -a -s "-screen 0 540x960x24" env SDL_AUDIODRIVER=dummy \
-        "$binary" --seed 4 --frames "$1" --input "$work/tap.txt" --data-dir "$data" >/dev/null 2>&1
+    # The game alone (not the display server): its user and system time.
+    "$here/with-virtual-display.sh" 540x960x24 /usr/bin/time -f '%U %S' -o "$work/time-$1" \
+        env SDL_AUDIODRIVER=dummy "$binary" --seed 4 --frames "$1" --input "$work/tap.txt" \
+        --data-dir "$data" >/dev/null 2>&1
     awk '{ print $1 + $2 }' "$work/time-$1"
 }
 short=$(cpu 360)
