@@ -113,7 +113,8 @@ struct WindowField {
 
 // Frame time with `count` coins falling and settling on the table, after one second of spill, with
 // the shadow map on (second argument 1) or off (0): compare the two rows of one coin count for what
-// shadows cost. Every case times the same kWindowFrames frames of its field, however fast they run.
+// shadows cost. Every case times the same kWindowFrames frames of its field, however fast they run,
+// each of them drawn (a frame that looks like the last one would otherwise not be).
 constexpr int kWindowFrames = 240;
 void BM_WindowFrame(benchmark::State& state) {
     if (const std::string why = NoDisplayReason(); !why.empty()) {
@@ -135,6 +136,8 @@ void BM_WindowFrame(benchmark::State& state) {
     field.platform->renderSeconds = 0;
     int minDraws = 1 << 30, maxDraws = 0;
     for (auto _ : state) {
+        // Every frame is drawn, even once the pile rests: this is what drawing a frame costs.
+        field.runtime->RedrawNextFrame();
         field.runtime->RunFrame();
         const host::Renderer::FrameStats& s = field.stats();
         drawCalls += s.drawCalls;
