@@ -71,7 +71,10 @@ async function openPage(viewport, name) {
   page.on('console', (message) => {
     const line = `[${name}] [${message.type()}] ${message.text()}`;
     log.push(line);
-    if (message.type() === 'error') problems.push(line);
+    // The browser asks for /favicon.ico on its own for a page that names no icon (the manifest,
+    // shown by the back test): not the site's request.
+    const favicon = (message.location()?.url ?? '').endsWith('/favicon.ico');
+    if (message.type() === 'error' && !favicon) problems.push(line);
   });
   page.on('pageerror', (error) => problems.push(`[${name}] [page error] ${error.message}`));
   await page.emulate({ viewport, userAgent });
@@ -155,7 +158,13 @@ async function loadingBarOnASlowConnection() {
   const paint = samples.find((s) => s.firstPaint !== null)?.firstPaint;
   console.log(`Slow 4G: first paint at ${Math.round(paint)} ms, the menu after ${seconds.toFixed(1)} s, ` +
     `${samples.length} looks at the bar`);
-  check(seconds > 8, `the slow connection is in force (the menu after ${seconds.toFixed(1)} s)`);
+  // The emulation is in force when the site's bytes took at least as long as the preset's rate
+  // allows (the download alone, whatever the site's size).
+  const transferred = await page.evaluate(() =>
+    performance.getEntriesByType('resource').reduce((sum, entry) => sum + entry.transferSize, 0));
+  const fastest = transferred / conditions.download;
+  check(seconds >= 0.9 * fastest,
+    `the slow connection is in force (the menu after ${seconds.toFixed(1)} s, ${transferred} bytes need ${fastest.toFixed(1)} s)`);
   check(paint !== undefined && paint < 1000, `the page's first paint within 1 s (${paint} ms)`);
   check(first.drawn && first.at < 1500, `the bar drawn from the first look at the page (${Math.round(first.at)} ms)`);
   const loading = samples.filter((s) => !s.menu);
@@ -164,7 +173,8 @@ async function loadingBarOnASlowConnection() {
     check(fractions[i] >= fractions[i - 1] - 1e-6, `the bar never shrinks (${fractions[i - 1]} then ${fractions[i]})`);
   const steps = new Set(fractions.filter((f) => f > 0 && f < 0.999).map((f) => f.toFixed(3))).size;
   check(steps >= 5, `the bar grows in steps (${steps} distinct fills on the way)`);
-  check(fractions[fractions.length - 1] > 0.999, `the bar is full before the menu (${fractions[fractions.length - 1]})`);
+  // Full within a pixel of the bar (the fill's width is laid out in whole device pixels).
+  check(fractions[fractions.length - 1] > 0.98, `the bar is full before the menu (${fractions[fractions.length - 1]})`);
   await page.browserContext().close();
 }
 
