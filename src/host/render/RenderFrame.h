@@ -15,8 +15,6 @@
 
 namespace host {
 
-class TextAtlas;
-
 struct RenderFrame {
     // Texels along each side of the square shadow map the light's view is fitted to.
     static constexpr int kShadowMapSize = 512;
@@ -134,7 +132,8 @@ struct RenderFrame {
         enum class Kind { Shape, Text };
         enum class Shape { Rectangle, RoundedRectangle, Circle };
         Kind kind = Kind::Shape;
-        // A shape: its rectangle, colour and corner radius (pressed styling applied).
+        // A shape: its rectangle, colour and corner radius (pressed styling applied). Text: the
+        // laid-out block's rectangle.
         Shape shape = Shape::Rectangle;
         Vector2 min{0}, size{0};
         Color color{1};
@@ -145,9 +144,15 @@ struct RenderFrame {
     std::vector<InterfaceItem> interface;
     std::vector<ScreenGlyphVertex> interfaceText;
 
-    // The glyphs' atlas (the builder's), or null when there is no font; upload its pixels whenever
-    // its revision differs from the one uploaded last.
-    const TextAtlas* atlas = nullptr;
+    // The glyphs' atlas (the builder's): `size` x `size` bytes of coverage, first row at v = 0; null
+    // pixels when there is no font. Upload them whenever the pixels or the revision differ from
+    // those uploaded last.
+    struct GlyphAtlas {
+        const std::uint8_t* pixels = nullptr;
+        int size = 0;
+        std::uint64_t revision = 0;
+    };
+    GlyphAtlas atlas;
 };
 
 } // namespace host

@@ -6,10 +6,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 #include <stdexcept>
+#include <utility>
 
 #include "host/platform/Log.h"
 #include "host/platform/sdl/SdlAudio.h"
-#include "host/render/gl/GlRenderer.h"
 
 // clang-format off
 EM_JS(void, breakbank_first_frame_drawn, (), {
@@ -157,8 +157,13 @@ void WebVibrator::Rumble(float, std::uint32_t milliseconds) {
 
 WebPlatform::WebPlatform() = default;
 
-std::unique_ptr<WebPlatform> WebPlatform::Open(std::string& error) {
+std::unique_ptr<WebPlatform> WebPlatform::Open(RendererMaker makeRenderer, std::string& error) {
+    if (!makeRenderer) {
+        error = "no renderer chosen";
+        return nullptr;
+    }
     std::unique_ptr<WebPlatform> p(new WebPlatform());
+    p->makeRenderer_ = std::move(makeRenderer);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -206,7 +211,7 @@ WebPlatform::~WebPlatform() {
 }
 
 bool WebPlatform::MakeRenderer(std::string& error) {
-    renderer_ = GlRenderer::Open(error);
+    renderer_ = makeRenderer_(error);
     return renderer_ != nullptr;
 }
 
@@ -307,7 +312,7 @@ double WebPlatform::NextFrameSeconds(Runtime&) {
 void WebPlatform::Render(Runtime& runtime) {
     if (contextLost_ || !renderer_) return;
     emscripten_webgl_make_context_current(context_);
-    renderer_->Draw(runtime, ScreenSize());
+    renderer_->Submit(frames_.Build(runtime.scene(), ScreenSize(), runtime.input()));
     if (captureNext_) {
         captureNext_ = false;
         capture_ = renderer_->ReadPixels(ScreenSize());
@@ -321,7 +326,7 @@ void WebPlatform::Render(Runtime& runtime) {
 PixelImage WebPlatform::DrawAndCapture(Runtime& runtime) {
     if (contextLost_ || !renderer_) return {};
     emscripten_webgl_make_context_current(context_);
-    renderer_->Draw(runtime, ScreenSize());
+    renderer_->Submit(frames_.Build(runtime.scene(), ScreenSize(), runtime.input()));
     capture_ = renderer_->ReadPixels(ScreenSize());
     return capture_;
 }

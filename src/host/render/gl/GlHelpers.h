@@ -27,9 +27,6 @@ inline constexpr int kNormalLocation = 7;
 // Particle vertex: world position, corner (-1..1 across the quad), colour, look.
 inline constexpr int kParticleFloats = 10;
 
-// Confetti cards are half as tall as they are wide.
-inline constexpr float kConfettiAspect = 0.5f;
-
 // A linked program of the two stages; throws std::runtime_error with the compiler's log on failure.
 unsigned Link(const char* vertex, const char* fragment, const char* name);
 void SetMatrix(int location, const Matrix4& m);
