@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 
-#include "host/scene/Transform.h"
+#include <glm/mat4x4.hpp>
 
 namespace host::gl {
 
@@ -29,7 +29,7 @@ inline constexpr int kParticleFloats = 10;
 
 // A linked program of the two stages; throws std::runtime_error with the compiler's log on failure.
 unsigned Link(const char* vertex, const char* fragment, const char* name);
-void SetMatrix(int location, const Matrix4& m);
+void SetMatrix(int location, const glm::mat4& m);
 // A byte offset into the bound buffer, in the pointer type that GL's attribute calls take for it.
 const void* BufferOffset(std::size_t bytes);
 // A vertex array over a new buffer of tightly packed float attributes, one attribute per entry of
