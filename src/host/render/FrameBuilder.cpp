@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <tuple>
 #include <typeinfo>
 
 #include <glm/gtc/matrix_inverse.hpp>
@@ -21,6 +19,7 @@
 #include "host/render/ShadowFit.h"
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
 
@@ -111,9 +110,19 @@ void FrameBuilder::BuildScene(const Scene& scene) {
 
     opaque_.clear();
     transparent_.clear();
+    faces_.clear();
     scene.ForEachEnabled<MeshRenderer>([&](const MeshRenderer& r) {
-        if (!r.isVisible() || r.mesh->indices.empty()) return;
-        Drawn d{&r, r.transform().localToWorldMatrix(), nullptr, 0};
+        if (!r.isVisible()) return;
+        const Matrix4 model = r.transform().localToWorldMatrix();
+        // Labels outside the interface on the renderer's object's children: the values written on
+        // a coin's faces.
+        for (const Transform* child : r.transform().children())
+            for (const auto& c : child->gameObject().components())
+                if (typeid(*c) == typeid(TextLabel) && c->isActiveAndEnabled() &&
+                    !child->gameObject().GetComponent<RectTransform>())
+                    faces_.push_back({static_cast<const TextLabel*>(c.get()), &r, model});
+        if (r.mesh->indices.empty()) return;
+        Drawn d{&r, model, nullptr, 0};
         d.detail = DetailFor(r, d.model);
         d.mesh = d.detail == 0 ? &r.mesh : &r.coarser[d.detail - 1].mesh;
         (r.sharedMaterial->color.w < 0.999f ? transparent_ : opaque_).push_back(d);
@@ -123,18 +132,23 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     // groups in the order in which they first appear (with depth testing the order of opaque draws does not
     // change the picture).
     {
-        std::map<std::tuple<const Mesh*, const Material*, bool>, int> groups;
-        std::vector<std::pair<int, Drawn>> keyed;
-        keyed.reserve(opaque_.size());
+        // Few groups (a kind of coin each, the room's parts): a look along the list finds one, and
+        // most renderers are in the group of the one before.
+        groups_.clear();
+        keyed_.clear();
+        std::size_t g = 0;
         for (const Drawn& d : opaque_) {
-            const auto key =
-                std::make_tuple(d.mesh->get(), d.renderer->sharedMaterial.get(), d.renderer->castShadows);
-            keyed.emplace_back(groups.try_emplace(key, static_cast<int>(groups.size())).first->second, d);
+            const Group key{d.mesh->get(), d.renderer->sharedMaterial.get(), d.renderer->castShadows};
+            if (g >= groups_.size() || !(groups_[g] == key)) {
+                g = std::find(groups_.begin(), groups_.end(), key) - groups_.begin();
+                if (g == groups_.size()) groups_.push_back(key);
+            }
+            keyed_.emplace_back(static_cast<int>(g), d);
         }
-        std::stable_sort(keyed.begin(), keyed.end(),
+        std::stable_sort(keyed_.begin(), keyed_.end(),
                          [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (std::size_t i = 0; i < keyed.size(); ++i)
-            opaque_[i] = keyed[i].second;
+        for (std::size_t i = 0; i < keyed_.size(); ++i)
+            opaque_[i] = keyed_[i].second;
     }
     // Far to near, so that see-through things blend over what lies behind them; neighbours in that
     // order with one mesh and material share a draw (instances are drawn in order).
@@ -147,7 +161,7 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     AppendBatches(opaque_, f.opaque);
     AppendBatches(transparent_, f.transparent);
     FitShadow();
-    BuildCoinFaces(scene);
+    BuildCoinFaces();
     BuildParticles(scene);
 }
 
@@ -205,19 +219,18 @@ void FrameBuilder::FitShadow() {
     s.casters = static_cast<int>(casterModels_.size());
     s.fitted = false;
     if (frame_.hasCamera && !casterModels_.empty()) {
-        // The casters' bounds (of the renderer's own mesh, whichever is drawn).
+        // The casters' bounds (of the renderer's own mesh, whichever is drawn): each box's
+        // centre placed, its half extents along the placed axes.
         Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
         for (const Drawn& d : opaque_) {
             if (!d.renderer->castShadows) continue;
             const Bounds& local = d.renderer->mesh->bounds;
-            for (int c = 0; c < 8; ++c) {
-                const Vector3 corner =
-                    local.center + local.extents * Vector3((c & 1) ? 1.0f : -1.0f, (c & 2) ? 1.0f : -1.0f,
-                                                           (c & 4) ? 1.0f : -1.0f);
-                const Vector3 w = Vector3(d.model * glm::vec4(corner, 1));
-                lo = glm::min(lo, w);
-                hi = glm::max(hi, w);
-            }
+            const Vector3 centre = Vector3(d.model * glm::vec4(local.center, 1));
+            const Vector3 half = glm::abs(Vector3(d.model[0])) * local.extents.x +
+                                 glm::abs(Vector3(d.model[1])) * local.extents.y +
+                                 glm::abs(Vector3(d.model[2])) * local.extents.z;
+            lo = glm::min(lo, centre - half);
+            hi = glm::max(hi, centre + half);
         }
         s.casterMin = lo;
         s.casterMax = hi;
@@ -239,76 +252,99 @@ void FrameBuilder::FitShadow() {
     }
 }
 
-void FrameBuilder::BuildCoinFaces(const Scene& scene) {
+int FrameBuilder::FaceLayout(const TextLabel& label, float height) {
+    const Color color = label.DrawColor();
+    FaceLabel& known = faceLabels_[&label];
+    if (known.layout >= 0 && known.text == label.text && known.richText == label.richText &&
+        known.color == color && known.height == height)
+        return known.layout;
+    known.text = label.text;
+    known.richText = label.richText;
+    known.color = color;
+    known.height = height;
+    known.layout = -1;
+    const std::vector<TextRun> runs = label.Runs();
+    if (runs.empty()) return -1;
+    // Faces with the same print share one layout (and one run of quads in the frame).
+    std::string key(reinterpret_cast<const char*>(&height), sizeof height);
+    for (const TextRun& run : runs) {
+        key.append(reinterpret_cast<const char*>(&run.color), sizeof run.color);
+        key += run.text;
+        key += '\0';
+    }
+    if (auto it = faceLayoutIndex_.find(key); it != faceLayoutIndex_.end()) return known.layout = it->second;
+    const TextAtlas::Layout layout = atlas_.LayOut(runs, height, 0.5f);
+    if (layout.quads.empty()) return -1;
+    std::vector<RenderFrame::GlyphQuad>& quads = frame_.worldGlyphs;
+    const int first = static_cast<int>(quads.size());
+    for (const TextAtlas::Quad& q : layout.quads)
+        quads.push_back({q.min, q.max, q.uvMin, q.uvMax, q.color});
+    faceLayouts_.push_back({first, static_cast<int>(layout.quads.size()), layout.size});
+    known.layout = static_cast<int>(faceLayouts_.size()) - 1;
+    faceLayoutIndex_.emplace(std::move(key), known.layout);
+    return known.layout;
+}
+
+void FrameBuilder::BuildCoinFaces() {
     if (!atlas_.ok()) return;
     RenderFrame& f = frame_;
     const RenderFrame::View& v = f.camera;
-    // Labels outside the interface that sit on a drawn mesh: the value written on a coin's face.
-    // Every face's glyphs go into one list in world space, each face's light edge just before its
-    // own text, so the whole lot is one draw that blends exactly as face-by-face drawing would.
-    auto appendQuads = [&](const TextAtlas::Layout& layout, const Matrix4& toWorld, const Color* shade) {
-        for (const TextAtlas::Quad& q : layout.quads) {
-            const Color c = shade ? Color(Vector3(*shade), shade->w * q.color.w) : q.color;
-            auto vertex = [&](float x, float y, float u, float vv) {
-                const glm::vec4 w = toWorld * glm::vec4(x, y, 0, 1);
-                f.worldText.push_back({Vector3(w), Vector2(u, vv), c});
-            };
-            EachCorner(q, vertex);
-        }
-    };
-    scene.ForEachEnabled<TextLabel>([&](const TextLabel& label) {
-        if (label.rectTransform()) return;
-        Transform* parent = label.transform().parent();
-        if (!parent) return;
-        const auto* body = parent->gameObject().GetComponent<MeshRenderer>();
-        if (!body || !body->isVisible()) return;
+    // What is remembered of the faces' text stays bounded however many labels come and go.
+    if (faceLayouts_.size() > 512) {
+        faceLayouts_.clear();
+        faceLayoutIndex_.clear();
+        faceLabels_.clear();
+        f.worldGlyphs.clear();
+    }
+    if (faceLabels_.size() > 4 * (static_cast<std::size_t>(f.meshRenderers) + 64)) faceLabels_.clear();
+    for (const Face& face : faces_) {
+        const TextLabel& label = *face.label;
+        const MeshRenderer* body = face.body;
         // Only the side that faces the camera is readable.
-        const Vector3 up = label.transform().up();
-        if (glm::dot(up, v.position - label.transform().position()) <= 0) return;
+        const Transform& t = label.transform();
+        const Matrix4 placed = face.bodyModel * glm::translate(Matrix4(1), t.localPosition()) *
+                               glm::mat4_cast(t.localRotation()) * glm::scale(Matrix4(1), t.localScale());
+        const Vector3 position(placed[3]);
+        const Vector3 normal = glm::normalize(Vector3(placed[1]));
+        if (glm::dot(normal, v.position - position) <= 0) continue;
         // The print is written in the label's own (dark) ink, with a faint light edge below and to
         // the right as if pressed into the metal.
         const Bounds& local = body->mesh->bounds;
         const float radius = std::max(local.extents.x, local.extents.z);
-        if (radius <= 0) return;
-        std::vector<TextRun> runs = label.Runs();
-        if (runs.empty()) return;
+        if (radius <= 0) continue;
         const float height = radius * 0.95f;
-        TextAtlas::Layout layout = atlas_.LayOut(runs, height, 0.5f);
-        if (layout.quads.empty()) return;
+        const int index = FaceLayout(label, height);
+        if (index < 0) continue;
+        const FaceLayoutRun& layout = faceLayouts_[index];
         // Wide values ("50¢") shrink to stay inside the rim.
         const float fit = std::min(1.0f, radius * 1.4f / std::max(layout.size.x, 1e-6f));
         // Upright toward the camera whichever way the coin has turned: the text's up is the
         // camera's up laid into the face, its right the camera's right laid into it.
-        const Vector3 normal = glm::normalize(up);
         Vector3 textUp = v.up - normal * glm::dot(v.up, normal);
         if (glm::length(textUp) < 1e-3f) textUp = v.forward - normal * glm::dot(v.forward, normal);
         textUp = glm::normalize(textUp);
         Vector3 textRight = glm::cross(textUp, normal);
         if (glm::dot(textRight, v.right) < 0) textRight = -textRight;
         const float scale = label.transform().lossyScale().x * fit;
-        Matrix4 toWorld(1);
-        toWorld[0] = glm::vec4(textRight * scale, 0);
-        toWorld[1] = glm::vec4(textUp * scale, 0);
-        toWorld[2] = glm::vec4(normal, 0);
-        const Vector3 centre = label.transform().position() + normal * 0.002f;
-        toWorld[3] = glm::vec4(
-            centre - textRight * (layout.size.x * 0.5f * scale) + textUp * (layout.size.y * 0.5f * scale), 1);
-        const Color edge(1, 1, 1, 0.35f);
-        appendQuads(layout, glm::translate(toWorld, Vector3(height * 0.03f, -height * 0.03f, 0)), &edge);
-        appendQuads(layout, toWorld, nullptr);
+        RenderFrame::WorldText text;
+        text.right = textRight * scale;
+        text.up = textUp * scale;
+        const Vector3 centre = position + normal * 0.002f;
+        text.origin = centre - text.right * (layout.size.x * 0.5f) + text.up * (layout.size.y * 0.5f);
+        text.edgeOrigin = text.origin + text.right * (height * 0.03f) - text.up * (height * 0.03f);
+        text.edgeColor = Color(1, 1, 1, 0.35f);
+        text.firstQuad = layout.firstQuad;
+        text.quadCount = layout.quadCount;
+        f.worldText.push_back(text);
         ++f.coinFaces;
-    });
+    }
 }
 
 void FrameBuilder::BuildParticles(const Scene& scene) {
     RenderFrame& f = frame_;
     const RenderFrame::View& v = f.camera;
-    struct Live {
-        const ParticleSystem* system;
-        const ParticleSystem::Particle* particle;
-        float distance;
-    };
-    std::vector<Live> live;
+    std::vector<Live>& live = live_;
+    live.clear();
     scene.ForEachEnabled<ParticleSystem>([&](const ParticleSystem& system) {
         for (const ParticleSystem::Particle& p : system.particles())
             live.push_back({&system, &p, glm::distance(p.position, v.position)});
@@ -353,6 +389,8 @@ void FrameBuilder::BuildInterface(const Scene& scene, const Input& input) {
     RenderFrame& f = frame_;
     f.interface.clear();
     f.interfaceText.clear();
+    // What is remembered of the labels stays bounded however many come and go.
+    if (interfaceLabels_.size() > 1024) interfaceLabels_.clear();
     const Button* pressed = PressedButton(scene, input);
     for (Graphic* g : GraphicsInDrawOrder(scene)) {
         if (typeid(*g) == typeid(Image)) {
@@ -394,7 +432,15 @@ void FrameBuilder::BuildInterface(const Scene& scene, const Input& input) {
                                 : label->alignment == TextLabel::Align::Right ? 1.0f
                                                                               : 0.5f;
             const FittedText fitted = FitLabel(fitter_, *label, runs);
-            TextAtlas::Layout layout = atlas_.LayOut(fitted.runs, fitted.height, align);
+            // A label keeps its layout while its fitted text stays the same.
+            LaidOut& known = interfaceLabels_[label];
+            if (known.runs != fitted.runs || known.height != fitted.height || known.align != align) {
+                known.runs = fitted.runs;
+                known.height = fitted.height;
+                known.align = align;
+                known.layout = atlas_.LayOut(fitted.runs, fitted.height, align);
+            }
+            const TextAtlas::Layout& layout = known.layout;
             if (layout.quads.empty()) continue;
             const float x = std::round(drawn.min.x + (drawn.size.x - layout.size.x) * align);
             const float y = std::round(drawn.center().y + layout.size.y * 0.5f);

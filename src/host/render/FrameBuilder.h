@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/render/ParticleSystem.h"
 #include "host/render/RenderFrame.h"
 #include "host/render/TextAtlas.h"
 #include "host/render/TextFit.h"
@@ -21,7 +22,9 @@ namespace host {
 class Button;
 class Input;
 class MeshRenderer;
+class ParticleSystem;
 class Scene;
+class TextLabel;
 
 class FrameBuilder {
 public:
@@ -57,7 +60,10 @@ private:
     // one run).
     void AppendBatches(const std::vector<Drawn>& drawn, std::vector<RenderFrame::Batch>& batches);
     void FitShadow();
-    void BuildCoinFaces(const Scene& scene);
+    void BuildCoinFaces();
+    // The index in faceLayouts_ of a face label's print at glyph height `height`, laid out when the
+    // label's text, colour or size changed since it was last asked for; -1 when it prints nothing.
+    int FaceLayout(const TextLabel& label, float height);
     void BuildParticles(const Scene& scene);
     void BuildInterface(const Scene& scene, const Input& input);
 
@@ -65,7 +71,55 @@ private:
     TextFitter fitter_{atlas_};
     bool atlasErrorLogged_ = false;
     RenderFrame frame_;
+    // Coin-face prints laid out so far: their quads in frame_.worldGlyphs, the layout's size; found
+    // by their runs and height; and what each face label asked for last.
+    struct FaceLayoutRun {
+        int firstQuad, quadCount;
+        Vector2 size;
+    };
+    struct FaceLabel {
+        std::string text;
+        bool richText = true;
+        Color color{0};
+        float height = 0;
+        int layout = -1;
+    };
+    std::vector<FaceLayoutRun> faceLayouts_;
+    std::unordered_map<std::string, int> faceLayoutIndex_;
+    std::unordered_map<const TextLabel*, FaceLabel> faceLabels_;
     std::vector<Drawn> opaque_, transparent_;
+    // Opaque renderers drawn together: one drawn mesh and material, all casting shadows or none;
+    // each renderer with its group's number, in the order the groups first appear.
+    struct Group {
+        const Mesh* mesh;
+        const Material* material;
+        bool casts;
+        bool operator==(const Group&) const = default;
+    };
+    std::vector<Group> groups_;
+    // Labels outside the interface on the children of drawn renderers (coin faces), with the
+    // renderer and its placement.
+    struct Face {
+        const TextLabel* label;
+        const MeshRenderer* body;
+        Matrix4 bodyModel;
+    };
+    std::vector<Face> faces_;
+    // Live particles with their system and distance from the camera, sorted far to near.
+    struct Live {
+        const ParticleSystem* system;
+        const ParticleSystem::Particle* particle;
+        float distance;
+    };
+    std::vector<Live> live_;
+    // Each interface label's last fitted text and its layout.
+    struct LaidOut {
+        std::vector<TextRun> runs;
+        float height = -1, align = -1;
+        TextAtlas::Layout layout;
+    };
+    std::unordered_map<const TextLabel*, LaidOut> interfaceLabels_;
+    std::vector<std::pair<int, Drawn>> keyed_;
     // What the last shadow map was made of: the casters' meshes and placements, and the light's view.
     std::vector<const Mesh*> casterMeshes_, lastCasterMeshes_;
     std::vector<Matrix4> casterModels_, lastCasterModels_;

@@ -101,16 +101,33 @@ struct RenderFrame {
     };
     Shadow shadow;
 
-    // Glyph triangles in the world (the values printed on coin faces), to blend over the meshes in
-    // this order; positions in world units, uv into the atlas.
+    // Text laid flat in the world (the values printed on coin faces): the glyph quads `firstQuad`
+    // on of worldGlyphs (in layout units, y up) placed by world = origin + right * x + up * y,
+    // drawn twice over the meshes, blending in this order: first from `edgeOrigin` in `edgeColor`
+    // (its alpha times the quad's), a light edge as if pressed into the metal, then from `origin`
+    // in the quads' own colours. Faces that print the same text at the same size share their quads.
+    struct GlyphQuad {
+        Vector2 min, max;
+        Vector2 uvMin, uvMax;
+        Color color;
+    };
+    struct WorldText {
+        Vector3 origin, edgeOrigin, right, up;
+        Color edgeColor;
+        int firstQuad = 0, quadCount = 0;
+    };
+    std::vector<WorldText> worldText;
+    std::vector<GlyphQuad> worldGlyphs;
+    // Coin faces whose value is written this frame.
+    int coinFaces = 0;
+    // The world text as triangles in world space, uv into the atlas, in drawing order (for a back
+    // end that draws it as plain vertices).
     struct WorldGlyphVertex {
         Vector3 position;
         Vector2 uv;
         Color color;
     };
-    std::vector<WorldGlyphVertex> worldText;
-    // Coin faces whose value is written this frame.
-    int coinFaces = 0;
+    void AppendWorldTextVertices(std::vector<WorldGlyphVertex>& out) const;
 
     // Particle triangles, far to near; `corner` runs -1..1 across each quad, `look` 0 for a spark, 1
     // for confetti.

@@ -110,6 +110,7 @@ private:
     const void* atlasUploaded_ = nullptr;
     std::uint64_t atlasRevision_ = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::vector<RenderFrame::WorldGlyphVertex> worldVertices_;
     Vector2 viewportSize_{0};
     FrameStats stats_, lastStats_;
 };

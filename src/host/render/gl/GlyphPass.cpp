@@ -18,8 +18,10 @@ void GlRenderer::DrawWorldText(const RenderFrame& frame) {
     if (frame.worldText.empty() || !frame.atlas.pixels) return;
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1, -8);
-    DrawGlyphTriangles(frame.camera.viewProjection, faceVao_, faceVbo_, frame.worldText.data(),
-                       static_cast<int>(frame.worldText.size()), kFaceFloats);
+    worldVertices_.clear();
+    frame.AppendWorldTextVertices(worldVertices_);
+    DrawGlyphTriangles(frame.camera.viewProjection, faceVao_, faceVbo_, worldVertices_.data(),
+                       static_cast<int>(worldVertices_.size()), kFaceFloats);
     stats_.coinFaces = frame.coinFaces;
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
