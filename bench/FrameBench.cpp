@@ -13,10 +13,14 @@
 
 #include "GameField.h"
 #include "host/platform/headless/HeadlessPlatform.h"
-#include "host/render/FrameBuilder.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/ParticleSystem.h"
 #include "host/ui/Graphic.h"
+// The same file builds at a commit from before the frame builder, to measure the walk there.
+#if __has_include("host/render/FrameBuilder.h")
+#include "host/render/FrameBuilder.h"
+#define HAVE_FRAME_BUILDER 1
+#endif
 
 namespace {
 
@@ -89,6 +93,7 @@ void BM_SceneWalkOfThePasses(benchmark::State& state) {
     state.counters["faces"] = static_cast<double>(walked.faces.size());
 }
 
+#ifdef HAVE_FRAME_BUILDER
 void BM_FrameBuild(benchmark::State& state) {
     Field field(static_cast<int>(state.range(0)));
     host::FrameBuilder builder;
@@ -102,11 +107,14 @@ void BM_FrameBuild(benchmark::State& state) {
     state.counters["batches"] = static_cast<double>(frame->opaque.size() + frame->transparent.size());
     state.counters["faces"] = frame->coinFaces;
 }
+#endif
 
 } // namespace
 
 BENCHMARK(BM_SceneWalkOfThePasses)->Arg(25)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+#ifdef HAVE_FRAME_BUILDER
 BENCHMARK(BM_FrameBuild)->Arg(25)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+#endif
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
