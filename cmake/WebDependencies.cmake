@@ -2,7 +2,7 @@
 # Bullet come from scripts/setup-web.sh (Debian's sources built with Emscripten, installed into
 # BREAKBANK_WEB_DEPS); the header-only libraries are the system's own headers; the GL API is
 # Emscripten's WebGL 2.
-set(BREAKBANK_WEB_DEPS "${CMAKE_CURRENT_SOURCE_DIR}/build-web/deps/prefix" CACHE PATH
+set(BREAKBANK_WEB_DEPS "${CMAKE_CURRENT_SOURCE_DIR}/build-web/deps/prefix-2" CACHE PATH
   "Where scripts/setup-web.sh installed the libraries built for the web")
 if(NOT EXISTS "${BREAKBANK_WEB_DEPS}/.done")
   message(FATAL_ERROR "No web libraries in ${BREAKBANK_WEB_DEPS}: run scripts/setup-web.sh first")

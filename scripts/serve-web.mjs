@@ -5,6 +5,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 
 const types = {
@@ -18,6 +19,20 @@ const types = {
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
 };
+
+// Types sent gzipped to a browser that takes it, as any static host does: the WebAssembly and the
+// data shrink to about a third, which is most of a slow connection's wait.
+const compressible = new Set(['.html', '.js', '.mjs', '.wasm', '.data', '.json', '.webmanifest', '.svg']);
+const gzipped = new Map(); // file -> { key, body }, made once per version of the file
+
+function gzippedBody(file, stat) {
+  const key = `${stat.mtimeMs}:${stat.size}`;
+  const kept = gzipped.get(file);
+  if (kept && kept.key === key) return kept.body;
+  const body = zlib.gzipSync(fs.readFileSync(file), { level: 9 });
+  gzipped.set(file, { key, body });
+  return body;
+}
 
 // Starts serving `site` on `host`:`port` (0: any free port); resolves to the listening server.
 export function serveSite(site, { host = '127.0.0.1', port = 0 } = {}) {
@@ -45,12 +60,26 @@ export function serveSite(site, { host = '127.0.0.1', port = 0 } = {}) {
         response.writeHead(404, { 'Content-Type': 'text/plain' }).end('Not found\n');
         return;
       }
-      response.writeHead(200, {
+      const headers = {
         'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
-        'Content-Length': stat.size,
         // The service worker keeps the site for offline play; the server always gives the latest.
         'Cache-Control': 'no-cache',
-      });
+        Vary: 'Accept-Encoding',
+      };
+      const acceptsGzip = /\bgzip\b/.test(request.headers['accept-encoding'] ?? '');
+      if (acceptsGzip && compressible.has(path.extname(file))) {
+        let body;
+        try {
+          body = gzippedBody(file, stat);
+        } catch {
+          response.writeHead(500).end();
+          return;
+        }
+        response.writeHead(200, { ...headers, 'Content-Encoding': 'gzip', 'Content-Length': body.length });
+        response.end(request.method === 'HEAD' ? undefined : body);
+        return;
+      }
+      response.writeHead(200, { ...headers, 'Content-Length': stat.size });
       if (request.method === 'HEAD') response.end();
       else fs.createReadStream(file).pipe(response);
     });

@@ -8,7 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 deps=$root/build-web/deps
-prefix=$deps/prefix
+# The libraries' recipe: a change of their options builds them anew in a folder of its own, so
+# trees that still use the last recipe keep working.
+recipe=2
+prefix=$deps/prefix-$recipe
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8
 
@@ -29,7 +32,7 @@ if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 # The web build also configures with CMake and Ninja and reads the system's header-only libraries
 # and font, so ./play --web needs nothing of the desktop set-up.
 packages=(emscripten nodejs xz-utils dpkg-dev debian-archive-keyring cmake ninja-build
-  libglm-dev nlohmann-json3-dev libtweeny-dev libstb-dev libcli11-dev fonts-dejavu-core)
+  libglm-dev nlohmann-json3-dev libtweeny-dev libstb-dev libcli11-dev fonts-dejavu-core fonttools)
 if ((want_browser)); then packages+=(chromium); fi
 missing=()
 for p in "${packages[@]}"; do
@@ -94,12 +97,17 @@ fetch bullet bullet-3.24+dfsg
 build() { # name, source folder, cmake options...
   local name=$1 dir=$2
   shift 2
-  emcmake cmake -S "$dir" -B "$deps/build/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$dir" -B "$deps/build-$recipe/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" "$@" >/dev/null
-  cmake --build "$deps/build/$name" -j "$jobs"
-  cmake --install "$deps/build/$name" >/dev/null
+  cmake --build "$deps/build-$recipe/$name" -j "$jobs"
+  cmake --install "$deps/build-$recipe/$name" >/dev/null
 }
-build sdl2 "$src/libsdl2-2.26.5+dfsg" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+# The page uses SDL for its sound alone (the canvas, input and the page's events are the browser's
+# own), so SDL is built without video, rendering, joysticks and the rest: its software blitters
+# alone were a tenth of the download.
+build sdl2 "$src/libsdl2-2.26.5+dfsg" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  -DSDL_VIDEO=OFF -DSDL_RENDER=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
+  -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_MISC=OFF
 build bullet "$src/bullet-3.24+dfsg" -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET2_DEMOS=OFF \
   -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
   -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "content/ScreenControls.h"
 #include "core/Layers.h"
 #include "flow/ColorThemeSO.h"
 #include "flow/GameManager.h"
@@ -22,6 +23,10 @@ using Kind = host::PointerEvent::Kind;
 constexpr float kPointerSpeed = 45;    // pixels per frame: a brisk finger
 constexpr float kSettleSeconds = 1.6f; // after the bank breaks
 constexpr float kDragTimeout = 4.0f;
+// A held coin that moves less than this in a frame has come to rest under the finger.
+constexpr float kStillPerFrame = 0.01f;
+// After this long in a drag a coin at rest under the finger is let go wherever it is.
+constexpr float kReachSeconds = 1.0f;
 // The end screen's button must be there to press within this time.
 constexpr float kNextTimeout = 10.0f;
 // Seconds the bot looks at the end screen: the win screen's fade-in and its prize bar's run.
@@ -50,6 +55,10 @@ std::string Money(int32_t cents) {
 AutoplayBot& AddAutoplayBot(host::Scene& scene, int levelsToPlay) {
     auto& bot = scene.CreateObject("AutoplayBot").AddComponent<AutoplayBot>();
     bot.levelsToPlay = levelsToPlay;
+    // The bot plays on behind other windows and hidden pages: the pause popup that waits for a
+    // player who left is not for it.
+    for (content::PauseWhenAway* away : scene.FindObjectsOfType<content::PauseWhenAway>())
+        away->SetEnabled(false);
     return bot;
 }
 
@@ -183,7 +192,7 @@ void AutoplayBot::PickNextCoin() {
     const host::Vector3 tray = CoinMerger::instance().transform().position();
     Coin* best = nullptr;
     for (Coin* coin : FreeCoins()) {
-        if (coin->Value != value || InTray(*coin)) continue;
+        if (coin->Value != value || CountedByTray(*coin)) continue;
         if (std::find(skip_.begin(), skip_.end(), host::Ref<Coin>(coin)) != skip_.end()) continue;
         if (!best || glm::distance(coin->transform().position(), tray) <
                          glm::distance(best->transform().position(), tray))
@@ -330,6 +339,7 @@ void AutoplayBot::OnUpdate() {
             dropPoint_ = AsideSpot();
         }
         dragged_ = host::Ref<Coin>(held);
+        lastDragAt_ = held->transform().position();
         Enter(Phase::Drag);
         return;
     }
@@ -345,9 +355,16 @@ void AutoplayBot::OnUpdate() {
         float length = glm::length(delta);
         Move(length <= kPointerSpeed ? *target : pointer_ + delta / length * kPointerSpeed);
         host::Vector3 at = dragged_->transform().position();
+        // Like a finger that stops before it lifts: the coin is let go once it has come to rest
+        // under the finger. Let go while still moving, it flies on with the speed of its last move
+        // (up to 30 a second), across the tray and out of it on the far side.
+        const bool still = glm::distance(at, lastDragAt_) < kStillPerFrame;
+        lastDragAt_ = at;
         const bool arrived =
             glm::distance(host::Vector2(at.x, at.z), host::Vector2(dropPoint_.x, dropPoint_.z)) < 0.15f;
-        if ((arrived && length < 1.0f) || InPhase() > kDragTimeout) {
+        // Where the finger points, the coin goes: a spot it cannot quite reach (the far edge of the
+        // field, seen past the held coin's height) ends the drag there once it stops.
+        if ((length < 1.0f && still && (arrived || InPhase() > kReachSeconds)) || InPhase() > kDragTimeout) {
             Release(pointer_);
             Enter(Phase::Drop);
         }
@@ -364,7 +381,10 @@ void AutoplayBot::OnUpdate() {
             Enter(Phase::Plan);
             return;
         }
-        if (dragged_ && InTray(*dragged_)) {
+        // Arrived when the tray counts it, also at its edge: dropping another coin of the value
+        // for one that the tray already counts would put it there twice, and a sum the plan kept
+        // clear of every coin value (1 + 1) would merge into a coin that strands the level.
+        if (dragged_ && CountedByTray(*dragged_)) {
             failures_ = 0;
             skip_.clear();
             pendingOrder_.erase(pendingOrder_.begin());

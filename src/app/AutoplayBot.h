@@ -85,6 +85,7 @@ private:
     std::vector<int32_t> pendingOrder_; // values still to drop for the current merge
     host::Ref<Coin> dragged_;
     host::Vector3 dropPoint_{0};
+    host::Vector3 lastDragAt_{0}; // the dragged coin's position in the frame before
     int dropIndex_ = 0;
     int failures_ = 0;
     bool movingAside_ = false;

@@ -40,6 +40,29 @@ std::string ReadWhen(const std::string& when, host::ScriptedPointerEvent& e) {
     return "";
 }
 
+// The line as an error message shows it: printable ASCII as it is, anything else escaped, so a
+// terminal's control sequences or a line of 50 MB never reach the screen whole.
+std::string ShownLine(std::string_view line) {
+    constexpr std::size_t kShownBytes = 80;
+    std::string shown;
+    for (std::size_t i = 0; i < line.size() && i < kShownBytes; ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c == '"' || c == '\\') {
+            shown += '\\';
+            shown += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7F) {
+            shown += static_cast<char>(c);
+        } else {
+            constexpr char kHex[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += kHex[c >> 4];
+            shown += kHex[c & 15];
+        }
+    }
+    if (line.size() > kShownBytes) shown += "...";
+    return shown;
+}
+
 std::string FormatSeconds(double seconds) {
     std::ostringstream text;
     text << seconds << "s";
@@ -49,12 +72,24 @@ std::string FormatSeconds(double seconds) {
 } // namespace
 
 std::vector<host::ScriptedPointerEvent> ParseInputScript(std::istream& in, const std::string& name) {
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string whole = text.str();
+    return ParseInputScript(std::string_view(whole), name);
+}
+
+std::vector<host::ScriptedPointerEvent> ParseInputScript(std::string_view text, const std::string& name) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
     std::vector<host::ScriptedPointerEvent> events;
-    std::string line;
     int number = 0;
     double lastTime = 0;
     long lastFrame = 0;
-    while (std::getline(in, line)) {
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string line(text.substr(start, end - start));
+        start = end + 1;
         ++number;
         std::size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
@@ -62,7 +97,8 @@ std::vector<host::ScriptedPointerEvent> ParseInputScript(std::istream& in, const
         std::string when, kind;
         float x = 0, y = 0;
         auto fail = [&](const std::string& why) {
-            return InputScriptError(name + ":" + std::to_string(number) + ": " + why + ": \"" + line + "\"");
+            return InputScriptError(name + ":" + std::to_string(number) + ": " + why + ": \"" +
+                                    ShownLine(line) + "\"");
         };
         if (!(fields >> when >> kind) || (kind != "back" && !(fields >> x >> y)))
             throw fail("expected <frame or seconds>s <down|move|up> <x> <y>, or <frame or seconds>s back");
@@ -96,6 +132,7 @@ std::vector<host::ScriptedPointerEvent> ParseInputScript(std::istream& in, const
             lastFrame = e.frame;
         events.push_back(e);
     }
+    events.shrink_to_fit();
     return events;
 }
 

@@ -10,6 +10,7 @@
 // earlier than those of the same kind before them.
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <stdexcept>
@@ -22,7 +23,11 @@ struct InputScriptError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Throws InputScriptError "<name>:<line>: why: \"<the line>\"" for the first line refused.
+// Throws InputScriptError "<name>:<line>: why: \"<the line>\"" for the first line refused; the
+// line is shown with bytes outside printable ASCII (and quotes and backslashes) escaped as
+// \xHH, \" and \\, cut after 80 bytes with "...". A byte-order mark before the first line is
+// skipped.
+std::vector<host::ScriptedPointerEvent> ParseInputScript(std::string_view text, const std::string& name);
 std::vector<host::ScriptedPointerEvent> ParseInputScript(std::istream& in, const std::string& name);
 
 } // namespace breakbank

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <fstream>
 
+#include "content/Tutorial.h"
 #include "core/Layers.h"
 #include "flow/GameManager.h"
 #include "flow/LevelSO.h"
+#include "flow/PlayerProgressHelper.h"
 #include "gameplay/Coin.h"
 #include "gameplay/CoinMerger.h"
 #include "gameplay/LevelManager.h"
 #include "host/render/Camera.h"
+#include "host/ui/CanvasGroup.h"
 #include "interface/GUISystem.h"
 
 namespace breakbank {
@@ -63,6 +66,8 @@ Json DumpState(host::Runtime& runtime) {
     dump["wallet"] = game ? game->Progress.coins : 0;
     dump["bankWhole"] = level ? !level->IsPiggyBankDestroyed : false;
     dump["trayLabel"] = tray && tray->TrayText ? tray->TrayText->text : "";
+    // What the menu says of the saves ("" while they are kept).
+    dump["saveWarning"] = game ? PlayerProgressHelper::SaveWarning() : "";
 
     // A panel is on screen while its view is up and not fully faded out.
     Json screens = Json::array(), popups = Json::array();
@@ -89,6 +94,34 @@ Json DumpState(host::Runtime& runtime) {
         coins.push_back(std::move(entry));
     }
     dump["coins"] = std::move(coins);
+
+    // The tutorial's hand, while it is drawn: its fingertip's screen point, how much of it shows,
+    // and whether it is pressing (not yet let go) or released.
+    Json hand = nullptr;
+    if (const auto* director = Find<content::TutorialHandDirector>(runtime);
+        director && director->Controller && director->Controller->Hand && camera) {
+        const host::GameObject& handObject = *director->Controller->Hand;
+        const content::ScreenHand* screenHand = handObject.GetComponent<content::ScreenHand>();
+        const host::GameObject* picture =
+            screenHand && screenHand->Picture ? &screenHand->Picture->gameObject() : nullptr;
+        if (picture && picture->activeInHierarchy()) {
+            const host::Vector3 tip =
+                camera->WorldToScreenPoint(director->Controller->transform().position());
+            const host::Animator* animator = director->Controller->Animator.get();
+            hand = Json::object();
+            hand["screen"] = Json::array({tip.x, tip.y});
+            hand["opacity"] = host::CanvasGroup::AlphaAt(*picture);
+            hand["pressing"] = animator && animator->GetBool(TutorialHandController::Press_b);
+        }
+    }
+    dump["hand"] = std::move(hand);
+    // The current level's hidden coins where its preparation placed them: the random draws of a
+    // seed, before any physics step, for comparing builds.
+    Json hidden = Json::array();
+    if (level)
+        for (const LevelManager::HiddenCoinStart& start : level->HiddenCoinStarts)
+            hidden.push_back({{"value", start.value}, {"world", Array(start.position)}});
+    dump["hiddenCoins"] = std::move(hidden);
     return dump;
 }
 

@@ -12,7 +12,8 @@ class Coin;
 
 namespace breakbank {
 
-// {"state", "level", "levelName", "wallet", "bankWhole", "trayLabel", "screens", "popups",
+// {"state", "level", "levelName", "wallet", "bankWhole", "trayLabel", "saveWarning" (the menu's line
+//  on the saves, "" while they are kept), "screens", "popups",
 //  "coins": [{"value", "where", "world", "screen"}]} — "where" is "field", "held", "tray", "flying"
 // or "stack"; "screen" is in the pixels input scripts use (from the bottom left).
 nlohmann::ordered_json DumpState(host::Runtime& runtime);

@@ -128,13 +128,15 @@ host::Transform& PopupCard(host::Scene& scene, const Screen& screen, Vector2 siz
 
 } // namespace
 
-void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayTransform) {
+void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayTransform,
+                    host::Vector3 goalFarEdge) {
     host::GameObject& canvasObject = scene.CreateObject("Canvas");
     canvasObject.AddComponent<host::Canvas>();
     canvasObject.AddComponent<host::RectTransform>();
     host::Transform& canvas = canvasObject.transform();
     auto& system = canvasObject.AddComponent<GUISystem>();
     auto& flow = canvasObject.AddComponent<GUIManager>();
+    canvasObject.AddComponent<PauseWhenAway>();
 
     host::GameObject& events = scene.CreateObject("EventSystem");
     events.AddComponent<host::EventSystem>();
@@ -206,14 +208,25 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
 
     // Menu: the level number, its objective, the tap-to-play prompt and the settings button.
     Screen menuScreen = MakeScreen(scene, "MenuPanel", canvas, system, PanelNameID::Menu, PanelType::Screen);
+    // The menu comes up as the game starts or at the player's tap (Menu on the pause popup), never
+    // under a finger meant for something else: the gear works as soon as it is drawn.
+    menuScreen.panel.interactableAtShow = true;
     auto& menu = menuScreen.root.AddComponent<GuiMenuPanel>();
     host::Image& blackout = Picture(scene, "Blackout", menuScreen.view, kCenter, {0, 0}, {1080 * 3, 1920 * 3},
                                     host::Color(0, 0, 0, 0.25f), host::Image::Shape::Rectangle);
     menu.Blackout = host::Ref<host::GameObject>(blackout.gameObject());
+    // The level number over its objective, in a block kept clear of the goal on the table (on a
+    // squat screen the table sits higher under the same layout).
+    host::GameObject& title = scene.CreateObject("MenuTitle", &menuScreen.view);
+    auto& titleRect = title.AddComponent<host::RectTransform>();
+    titleRect.Place(kTop, {0, -500}, {900, 330});
+    auto& aboveGoal = title.AddComponent<AboveTheGoal>();
+    aboveGoal.Block = host::Ref<host::RectTransform>(titleRect);
+    aboveGoal.GoalFarEdge = goalFarEdge;
     menu.LevelText = host::Ref<host::TextLabel>(
-        Label(scene, "LevelText", menuScreen.view, kTop, {0, -420}, {800, 150}, 110));
+        Label(scene, "LevelText", title.transform(), kTop, {0, -75}, {800, 150}, 110));
     host::TextLabel& levelObjective =
-        Label(scene, "LevelObjective", menuScreen.view, kTop, {0, -590}, {900, 180}, 64);
+        Label(scene, "LevelObjective", title.transform(), kTop, {0, -240}, {900, 180}, 64);
     levelObjective.maxLines = 2;
     menu.LevelObjective = host::Ref<host::TextLabel>(levelObjective);
     host::TextLabel& prompt =
@@ -223,13 +236,20 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     host::Image& saveWarning =
         Picture(scene, "SaveWarning", menuScreen.view, kBottom, {0, 300}, {820, 100}, kShade);
     saveWarning.raycastTarget = false;
-    Label(scene, "SaveWarningText", saveWarning.transform(), kCenter, {0, 0}, {780, 80}, 52,
-          "Progress cannot be saved", host::Color(1, 0.6f, 0.55f, 1));
+    menu.SaveWarningText = host::Ref<host::TextLabel>(
+        Label(scene, "SaveWarningText", saveWarning.transform(), kCenter, {0, 0}, {780, 80}, 52,
+              "Progress cannot be saved", host::Color(1, 0.6f, 0.55f, 1)));
     saveWarning.gameObject().SetActive(false);
     menu.SaveWarning = host::Ref<host::GameObject>(saveWarning.gameObject());
-    bind(MakeButton(scene, "SettingsButton", menuScreen.view, kTopRight, {-90, -90}, {120, 120}, kBlue,
-                    "\u2699", 80),
-         menuScreen.panel, [&](host::Button& b) { b.onClick.Add(flow, &GUIManager::OpenSettingsPanel); });
+    host::Button& gear = MakeButton(scene, "SettingsButton", menuScreen.view, kTopRight, {-90, -90},
+                                    {120, 120}, kBlue, "\u2699", 80);
+    bind(gear, menuScreen.panel,
+         [&](host::Button& b) { b.onClick.Add(flow, &GUIManager::OpenSettingsPanel); });
+    // The gear stands where the HUD's pause button does: it waits for the pause button to be gone.
+    gear.gameObject().AddComponent<host::CanvasGroup>();
+    auto& givesWay = gear.gameObject().AddComponent<GivesWayTo>();
+    givesWay.Other = host::Ref<host::GameObject>(pauseButton.gameObject());
+    pauseButton.gameObject().AddComponent<CueOnEnable>().Cues.Add(givesWay, &GivesWayTo::GiveWay);
 
     // Win screen: the title, the reward just paid, the prize bar and Next.
     Screen win = MakeScreen(scene, "WinPanel", canvas, system, PanelNameID::GameoverWin, PanelType::Screen);
@@ -272,6 +292,7 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     // Settings: the sound-effect and vibration switches, and close.
     Screen settings =
         MakeScreen(scene, "SettingsPanel", canvas, system, PanelNameID::Settings, PanelType::Popup);
+    settings.panel.interactableAtShow = true; // opened by the gear's tap
     host::Transform& settingsCard = PopupCard(scene, settings, {820, 760}, "Settings");
     auto& switches = settings.root.AddComponent<SettingsSwitches>();
     host::Button& sfx =
@@ -296,6 +317,8 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
 
     // Pause: resume, or leave for the menu.
     Screen pause = MakeScreen(scene, "PausePanel", canvas, system, PanelNameID::Pause, PanelType::Popup);
+    // Opened by the pause button's tap or the back key, or waiting for a player who comes back.
+    pause.panel.interactableAtShow = true;
     host::Transform& pauseCard = PopupCard(scene, pause, {820, 640}, "Paused");
     // Closing the popup shows the HUD again; the game state goes back to play with it.
     host::Button& resume =

@@ -8,6 +8,8 @@ class CoinMerger;
 
 namespace content {
 
-void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayTransform);
+// goalFarEdge: the far edge of the goal on the table, which the menu's title keeps clear of.
+void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayTransform,
+                    host::Vector3 goalFarEdge);
 
 } // namespace content

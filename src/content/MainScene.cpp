@@ -353,7 +353,7 @@ void BuildMainScene(host::Scene& scene) {
     merger.TrayTrigger = host::Ref<host::BoxCollider>(trayTrigger);
     merger.MagnetismTrigger = host::Ref<host::BoxCollider>(magnet);
 
-    BuildInterface(scene, merger, trayObject.transform());
+    BuildInterface(scene, merger, trayObject.transform(), padCenter + Vector3(0, 0, padDepth / 2));
     // A refused sum flashes the goal on the pad with the objective.
     GUIGameplayPanel::instance().OnGoalHighlighted.Add(ghosts, &GoalGhosts::Flash);
 

@@ -1,11 +1,16 @@
 #include "content/ScreenControls.h"
 
+#include <algorithm>
+
 #include "core/Palette.h"
 #include "feedback/AudioManager.h"
 #include "flow/GameManager.h"
 #include "gameplay/LevelManager.h"
+#include "host/Runtime.h"
 #include "host/platform/Haptics.h"
 #include "host/platform/Preferences.h"
+#include "host/render/Camera.h"
+#include "host/ui/CanvasGroup.h"
 #include "interface/GUIGameplayPanel.h"
 
 namespace content {
@@ -49,6 +54,34 @@ void PauseLevel() {
 void RestartLevelInPlay() {
     if (LevelManager::instance()._levelEnded) return;
     GameManager::instance().RestartLevel();
+}
+
+void GivesWayTo::GiveWay() {
+    if (auto* group = gameObject().GetComponent<host::CanvasGroup>()) group->alpha = 0;
+}
+
+void GivesWayTo::OnUpdate() {
+    auto* group = gameObject().GetComponent<host::CanvasGroup>();
+    if (!group) return;
+    // On screen, even at no opacity yet: a screen that shows starts its fade from there.
+    if (Other && Other->activeInHierarchy())
+        group->alpha = 0;
+    else if (group->alpha < 1)
+        group->alpha = FadeSeconds > 0
+                           ? std::min(1.0f, group->alpha + host::Time().unscaledDeltaTime() / FadeSeconds)
+                           : 1.0f;
+}
+
+void AboveTheGoal::OnUpdate() {
+    host::Camera* camera = host::Camera::main();
+    if (!Block || !camera) return;
+    const float screenHeight = host::Runtime::Current().screenSize().y;
+    const float scale = Block->scaleFactor();
+    if (scale <= 0) return;
+    // Reference pixels below the screen's top.
+    const float goalTop = (screenHeight - camera->WorldToScreenPoint(GoalFarEdge).y) / scale;
+    const float top = std::max(TopLimit, goalTop - Gap - Block->sizeDelta.y);
+    Block->anchoredPosition.y = -(top + Block->sizeDelta.y * 0.5f);
 }
 
 void LevelNumberLabel::Refresh() {

@@ -1,11 +1,14 @@
 #pragma once
 // Small authored behaviours of the screens: the settings switches, the reward line of the win
-// screen, and cue lists that run when an effect appears.
+// screen, cue lists that run when an effect appears, a control that gives way to another in its
+// place, and the menu's title kept clear of the goal on the table.
 #include <string>
 
 #include "flow/AudioConfiguration.h"
 #include "host/scene/Component.h"
+#include "host/scene/GameObject.h"
 #include "host/ui/ActionList.h"
+#include "host/ui/Canvas.h"
 #include "host/ui/Graphic.h"
 
 namespace content {
@@ -45,6 +48,16 @@ public:
 // play left to hold, and a pause would stand between the level's end and its screen.
 void PauseLevel();
 
+// A level in play that the player leaves (another app or tab in front, the window without the
+// focus) waits for them under the pause popup: coming back, they find it as they left it, its
+// countdown stopped, and go on with Resume.
+class PauseWhenAway : public host::Component {
+public:
+    void OnPause(bool paused) override {
+        if (paused) PauseLevel();
+    }
+};
+
 // The HUD's restart: only while the level is played. A level that has ended is won and being paid
 // for; restarting it then would take back the win and its reward.
 void RestartLevelInPlay();
@@ -63,6 +76,35 @@ public:
     host::Ref<host::TextLabel> Label;
     void Refresh();
     void RemapReferences(const host::ReferenceMap& map) override { map(Label); }
+};
+
+// A control that shares its place on the screen with another screen's control (the menu's settings
+// button and the HUD's pause button): hidden (the group on its object at 0) while the other is on
+// screen at all (even at no opacity yet), so the two never show over each other while their
+// screens cross-fade; faded in over FadeSeconds of real time once the other is gone. The other's
+// coming on screen calls GiveWay (a cue on its enabling), so the two are not drawn together even
+// in that frame.
+class GivesWayTo : public host::Component {
+public:
+    host::Ref<host::GameObject> Other;
+    float FadeSeconds = 0.2f;
+    void GiveWay();
+    void OnUpdate() override;
+    void RemapReferences(const host::ReferenceMap& map) override { map(Other); }
+};
+
+// Keeps a block of the menu (its level number and objective) clear of the goal on the table: the
+// block's bottom edge Gap reference pixels above the screen point of the goal pad's far edge, but
+// its top edge no higher than TopLimit reference pixels below the screen's top (the settings
+// button's row). The block is anchored at the top centre of the screen.
+class AboveTheGoal : public host::Component {
+public:
+    host::Ref<host::RectTransform> Block;
+    host::Vector3 GoalFarEdge{0};
+    float Gap = 12;
+    float TopLimit = 190;
+    void OnUpdate() override;
+    void RemapReferences(const host::ReferenceMap& map) override { map(Block); }
 };
 
 // Runs its cues (a sound, a shake) each time its object becomes active: on an effect's template,

@@ -1,18 +1,21 @@
 #include "content/Tutorial.h"
 
+#include <algorithm>
 #include <limits>
-
 #include <memory>
 #include <string>
 
 #include "core/Layers.h"
 #include "flow/GameManager.h"
 #include "gameplay/Coin.h"
+#include "gameplay/CoinMerger.h"
 #include "gameplay/LevelManager.h"
 #include "host/Runtime.h"
 #include "host/render/Animation.h"
 #include "host/render/Camera.h"
+#include "host/ui/CanvasGroup.h"
 #include "host/ui/Graphic.h"
+#include "interface/TrayLabelEffects.h"
 #include "interface/TutorialHandController.h"
 
 using host::Vector3;
@@ -50,6 +53,7 @@ host::RectTransform& BuildHandPicture(host::Scene& scene, host::Transform& canva
     host::GameObject& root = scene.CreateObject("TutorialHandPicture", &canvas);
     auto& rect = root.AddComponent<host::RectTransform>();
     rect.Place(host::Vector2(0.5f), host::Vector2(0), host::Vector2(8));
+    root.AddComponent<host::CanvasGroup>(); // the hand fades as one
     using S = host::Image::Shape;
     const HandPiece pieces[] = {
         {{0, -62}, {58, 136}, S::RoundedRectangle, kGlove},    // index finger
@@ -102,6 +106,7 @@ void ScreenHand::Place() {
     // popup (the pause) or a screen that covers the level.
     const bool playing = GameManager::instance().GameState() == GameState::Gameplay;
     if (Picture->gameObject().activeSelf() != playing) Picture->gameObject().SetActive(playing);
+    if (auto* group = Picture->gameObject().GetComponent<host::CanvasGroup>()) group->alpha = Opacity;
     const Vector3 screen = camera->WorldToScreenPoint(transform().position());
     const host::Vector2 half = host::Runtime::Current().screenSize() * 0.5f;
     Picture->anchoredPosition = (host::Vector2(screen.x, screen.y) - half) / Picture->scaleFactor();
@@ -124,48 +129,127 @@ void TutorialHandDirector::OnUpdate() {
         if (levelOver && Controller) Controller->StopAnimation();
         _startPending = !levelOver;
     }
-    if (levelOver) return;
-    UpdatePath();
-    if (_startPending && Controller) {
+    if (levelOver || !Controller) return;
+    LevelManager& level = LevelManager::instance();
+    if (!level.IsPiggyBankDestroyed) {
+        // A restarted level shows the tap at once, not after the old level's drag.
+        if (_phase != Phase::Tap) {
+            _phase = Phase::Tap;
+            if (!_startPending) StartTap();
+        }
+        _path.assign({BankTapPoint + Vector3(0, Hover, 0)});
+    } else if (_phase == Phase::Tap) {
+        // The bank flies apart: the hand goes at once, and shows the drag once the coins are down.
+        Wait(LandSeconds);
+    }
+    if (_startPending) {
         _startPending = false;
-        Controller->PressMoveSequenceAndReleaseAnim(_path);
+        if (_phase == Phase::Tap)
+            StartTap();
+        else if (_phase != Phase::Wait)
+            Wait(AfterMergeSeconds);
+    }
+
+    switch (_phase) {
+    case Phase::Tap:
+        break;
+    case Phase::Wait:
+        if (MergeFeedbackShowing()) {
+            _waitLeft = AfterMergeSeconds;
+            break;
+        }
+        _waitLeft -= host::Time().deltaTime();
+        if (_waitLeft <= 0 && UpdateDragPath()) {
+            _phase = Phase::Drag;
+            SetOpacity(1);
+            Controller->PressMoveSequenceAndReleaseAnim(_path);
+        }
+        break;
+    case Phase::Drag:
+        if (MergeFeedbackShowing()) {
+            _phase = Phase::Merge;
+            break;
+        }
+        UpdateDragPath();
+        break;
+    case Phase::Merge: {
+        // Fades out, then waits hidden until the merge's feedback is over.
+        const float step = FadeSeconds > 0 ? host::Time().deltaTime() / FadeSeconds : 1;
+        const float opacity = std::max(0.0f, CurrentOpacity() - step);
+        SetOpacity(opacity);
+        if (opacity <= 0) Wait(AfterMergeSeconds);
+        break;
+    }
     }
 }
 
-void TutorialHandDirector::UpdatePath() {
+void TutorialHandDirector::StartTap() {
+    _path.assign({BankTapPoint + Vector3(0, Hover, 0)});
+    SetOpacity(1);
+    StopHand();
+    Controller->PressMoveSequenceAndReleaseAnim(_path);
+}
+
+void TutorialHandDirector::Wait(float seconds) {
+    _phase = Phase::Wait;
+    _waitLeft = seconds;
+    StopHand();
+    SetOpacity(1);
+}
+
+void TutorialHandDirector::StopHand() {
+    Controller->StopAnimation();
+    // The controller lets a move under way finish; here it would carry the next press away from
+    // its point.
+    host::Tweens().KillTweensOf(Controller->gameObject());
+}
+
+bool TutorialHandDirector::MergeFeedbackShowing() {
+    const CoinMerger& tray = CoinMerger::instance();
+    if (tray._isMerging) return true;
+    // The made coin's value rising from the tray.
+    const TrayLabelEffects* effects = tray.LabelEffects.get();
+    return effects && effects->PopLabel && effects->PopLabel->gameObject().activeSelf();
+}
+
+ScreenHand* TutorialHandDirector::Screen() const {
+    return Controller && Controller->Hand ? Controller->Hand->GetComponent<ScreenHand>() : nullptr;
+}
+
+float TutorialHandDirector::CurrentOpacity() const {
+    const ScreenHand* hand = Screen();
+    return hand ? hand->Opacity : 1;
+}
+
+void TutorialHandDirector::SetOpacity(float opacity) {
+    if (ScreenHand* hand = Screen()) hand->Opacity = opacity;
+}
+
+bool TutorialHandDirector::UpdateDragPath() {
     LevelManager& level = LevelManager::instance();
-    if (!level.IsPiggyBankDestroyed) {
-        // Tap the bank. A restarted level shows the tap at once, not after the old level's drag.
-        const bool wasDragging = !_tapping;
-        _tapping = true;
-        _path.assign({BankTapPoint + Vector3(0, Hover, 0)});
-        if (wasDragging && Controller && !_startPending) {
-            Controller->StopAnimation();
-            Controller->PressMoveSequenceAndReleaseAnim(_path);
-        }
-        return;
-    }
-    // Drag the loose coin nearest the tray into it.
+    // The coins the tray counts, and the one under the player's finger, are no coins to show.
+    const std::vector<Coin*> inTray = CoinMerger::instance().CoinsInTray();
+    const Coin* held = level._selectedCoin.get();
     const Coin* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
     for (const host::Ref<Coin>& coin : level._coinsOnLevel) {
-        if (!coin || !coin->gameObject().activeInHierarchy() ||
-            coin->gameObject().layer() != Layers::COIN_INT)
+        if (!coin || coin.get() == held || !coin->gameObject().activeInHierarchy() ||
+            coin->gameObject().layer() != Layers::COIN_INT ||
+            std::find(inTray.begin(), inTray.end(), coin.get()) != inTray.end())
             continue;
         const Vector3 p = coin->transform().position();
         const float d = glm::distance(Vector3(p.x, 0, p.z), Vector3(TrayPoint.x, 0, TrayPoint.z));
-        if (d < 1.6f) continue; // already in the tray
         if (d < bestDistance) {
             bestDistance = d;
             best = coin.get();
         }
     }
-    if (!best) return; // keep the last path while the coins are all in the tray or in a merge
-    _tapping = false;
+    if (!best) return false;
     // The fingertip on the coin's near right rim: the hand lies beside the coin, not over it.
     const float radius = best->Collider ? best->Collider->bounds().extents.x : 0.4f;
     const Vector3 from = best->transform().position() + Vector3(0.7f * radius, Hover, -0.7f * radius);
     _path.assign({from, TrayPoint + Vector3(0, 0.4f + Hover, 0)});
+    return true;
 }
 
 host::GameObject& BuildTutorialHand(host::Scene& scene, Vector3 trayPoint) {

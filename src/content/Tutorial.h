@@ -1,8 +1,10 @@
 #pragma once
 // The first level's tutorial: a pointing hand that shows the player what to do. While the bank is
-// whole it taps the bank; once coins lie on the table it presses on the coin nearest the tray,
-// drags it into the tray and lets go, over and over, until the level is won. A restart of the
-// level starts it from the tap again.
+// whole it taps the bank; the moment the bank breaks it goes, and once the coins have landed it
+// presses on the coin on the table nearest the tray (never one already in the tray), drags it into
+// the tray and lets go, over and over, until the level is won. When a merge starts it fades away
+// and stays away until the merge's feedback is over. A restart of the level starts it from the tap
+// again.
 #include <vector>
 
 #include "host/scene/Scene.h"
@@ -15,10 +17,12 @@ namespace content {
 // sits on the screen point of this object's world position and whose palm lies below and to the
 // right of it, so it never hides what it points at. Shown while this object is active and the
 // level is played (not under the pause or another screen); drawn at
-// this object's local scale (the press squashes it about the fingertip).
+// this object's local scale (the press squashes it about the fingertip), at Opacity.
 class ScreenHand : public host::Component {
 public:
     host::Ref<host::RectTransform> Picture;
+    // 0 to 1: how much of the hand shows (it fades out as a merge starts).
+    float Opacity = 1;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -41,6 +45,12 @@ public:
     // Where the fingertip taps the whole bank: its front right flank, so the hand below and to the
     // right of the tip lies beside the bank rather than on it.
     host::Vector3 BankTapPoint{1.45f, 1.0f, -0.9f};
+    // Seconds after the bank breaks, for the coins to land, before the hand shows a drag.
+    float LandSeconds = 0.9f;
+    // Seconds after a merge's feedback is over before the hand comes back (the made coin lands).
+    float AfterMergeSeconds = 0.3f;
+    // How long the hand takes to fade away when a merge starts.
+    float FadeSeconds = 0.2f;
 
     // The hand's current path (the controller reads it by reference).
     const std::vector<host::Vector3>& path() const { return _path; }
@@ -51,10 +61,27 @@ public:
     void RemapReferences(const host::ReferenceMap& map) override { map(Controller); }
 
 private:
-    void UpdatePath();
+    enum class Phase {
+        Tap,   // the bank is whole: the hand taps it
+        Wait,  // nothing to show for a moment (the coins land): the hand is hidden
+        Drag,  // the hand drags a coin on the table into the tray
+        Merge, // a merge's feedback shows: the hand fades out and stays away
+    };
+    void StartTap();
+    void Wait(float seconds);
+    // Stops the hand's animation and its move under way, and hides it.
+    void StopHand();
+    // The press on the loose coin nearest the tray and the move into the tray; false (and the path
+    // as it was) when no coin lies loose on the table.
+    bool UpdateDragPath();
+    // Whether the tray merges or still shows a merge's outcome.
+    static bool MergeFeedbackShowing();
+    ScreenHand* Screen() const;
+    float CurrentOpacity() const;
+    void SetOpacity(float opacity);
     std::vector<host::Vector3> _path;
-    // The path is the tap on the bank (not yet the drag of a coin).
-    bool _tapping = true;
+    Phase _phase = Phase::Tap;
+    float _waitLeft = 0;
     // Switched on and not yet started: the hand starts in the first frame, when everything under
     // the object is enabled.
     bool _startPending = false;

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/NumberText.h"
+#include "host/platform/JsonText.h"
 #include "host/ui/Utf8.h"
 
 using nlohmann::json;
@@ -192,9 +193,9 @@ std::string AssetReader::Describe(const json& value) {
         return "null";
     case json::value_t::object:
     case json::value_t::array: {
-        // Short values are shown as they are, long ones only by their kind.
-        std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
-        if (text.size() <= 40) return text;
+        // Short values are shown as they are, long ones only by their kind (never written out
+        // whole just to be measured).
+        if (auto text = host::ShortJsonText(value, 40)) return *text;
         return value.is_array() ? "an array" : "an object";
     }
     case json::value_t::string: {

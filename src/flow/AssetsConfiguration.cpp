@@ -18,10 +18,6 @@ std::shared_ptr<ColorThemeSO> AssetsConfiguration::GetColorTheme(int32_t level) 
     return ColorThemes[static_cast<std::size_t>(index)];
 }
 
-namespace {
-
-// Why an objective text cannot be formatted: its only placeholder is {0}, and a brace that is
-// not part of one would be shown as it is. Empty when the text is good.
 std::string ObjectivePlaceholderFault(const std::string& text) {
     for (std::size_t at = 0; at < text.size(); ++at) {
         if (text.compare(at, 3, "{0}") == 0) {
@@ -33,8 +29,6 @@ std::string ObjectivePlaceholderFault(const std::string& text) {
     }
     return "";
 }
-
-} // namespace
 
 void AssetsConfiguration::Read(AssetReader& reader) {
     using namespace limits;

@@ -16,6 +16,10 @@ namespace host {
 class GameObject;
 }
 
+// Why an objective text cannot be formatted: its only placeholder is {0}, and a brace that is not
+// part of one would be shown as it is. Empty when the text is good.
+std::string ObjectivePlaceholderFault(const std::string& text);
+
 class AssetsConfiguration : public SharedConfiguration<AssetsConfiguration> {
 public:
     static constexpr std::string_view kTypeName = "AssetsConfiguration";

@@ -8,6 +8,7 @@
 #include "flow/GameplayConfiguration.h"
 #include "flow/LevelsConfiguration.h"
 #include "flow/PlayerProgressHelper.h"
+#include "flow/ZqAnalyticsManager.h"
 #include "gameplay/LevelManager.h"
 #include "host/platform/Log.h"
 #include "interface/GUIGameplayPanel.h"
@@ -17,10 +18,18 @@ using host::WaitEndOfFrame;
 using host::WaitNextFrame;
 
 void GameManager::SetGameState(::GameState value) {
+    BroadcastGameState(value);
+    LogGameStateChange();
+}
+
+void GameManager::BroadcastGameState(::GameState value) {
     _previousGameState = _gameState;
     Messenger::Broadcast<::GameState, ::GameState>(Message::PreGameStateChange, value, _previousGameState);
     _gameState = value;
     Messenger::Broadcast<::GameState, ::GameState>(Message::PostGameStateChange, value, _previousGameState);
+}
+
+void GameManager::LogGameStateChange() {
     host::Log("GameManager state change from " + ToString(_previousGameState) + " to " +
               ToString(_gameState));
 }
@@ -84,6 +93,8 @@ Sequence GameManager::RestartLevelSequence() {
 }
 
 void GameManager::GoToMenu() {
+    // A level that has ended under the pause popup is won all the same ("Menu" on the popup).
+    LevelManager::instance().SettleEndedLevel();
     DestroyCurrentLevel();
     StartSequence(GoToMenuSequence());
 }
@@ -97,10 +108,18 @@ Sequence GameManager::GoToMenuSequence() {
 
 void GameManager::OnLevelWin() {
     if (_gameState != ::GameState::Gameplay) return;
-    SetGameState(::GameState::GameOverWin);
+    BroadcastGameState(::GameState::GameOverWin);
     // Only after the broadcast: listeners of the win still see the level just won.
     Progress.AdvanceLevel();
-    // The reward is in the wallet by now: the win is on the disk before anything else can happen.
+    // The reward is in the wallet by now: the win is on the disk before anything else can happen,
+    // and before the line that tells of it (a kill after that line never replays the level).
+    UpdateProgress();
+    LogGameStateChange();
+}
+
+void GameManager::CountWin() {
+    ZqAnalyticsManager::instance().ReportLevelWon();
+    Progress.AdvanceLevel();
     UpdateProgress();
 }
 
@@ -167,6 +186,8 @@ void GameManager::OnPause(bool paused) {
 
 void GameManager::OnQuit() {
     if (_duplicate) return;
+    // A level that has ended under the pause popup is won, even if the game ends before its win.
+    if (LevelManager::HasInstance()) LevelManager::instance().SettleEndedLevel();
     OnQuitTimeSave();
     UpdateProgress();
 }
@@ -184,7 +205,8 @@ void GameManager::AddBonusCoins(float multiplier) {
 }
 
 bool GameManager::SpendCoins(int32_t coins) {
-    if (Progress.coins < coins) return false;
-    Progress.coins -= coins;
+    // A negative price would pay into the wallet past its top; a price is never below 0.
+    if (coins < 0 || Progress.coins < coins) return false;
+    Progress.AddToWallet(-static_cast<int64_t>(coins));
     return true;
 }

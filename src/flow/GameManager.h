@@ -24,6 +24,9 @@ public:
     void RestartLevel();
     void GoToMenu();
     void OnLevelWin();
+    // A win counted without the win screen (a level that ended under the pause popup and is left):
+    // analytics hears of it, the level counter advances and the progress is saved.
+    void CountWin();
     void OnPostGameplay();
     void OnLevelLose();
     void DestroyCurrentLevel();
@@ -35,6 +38,7 @@ public:
     void OnQuitTimeSave();
     void AddCoins(int32_t coins);
     void AddBonusCoins(float multiplier);
+    // Takes `coins` out of the wallet when it holds that many; a negative amount is refused.
     bool SpendCoins(int32_t coins);
 
     bool levelLoading() const { return _levelLoading; }
@@ -46,6 +50,9 @@ public:
     void OnQuit() override;
 
 private:
+    // SetGameState's two halves: the broadcasts, then the log line.
+    void BroadcastGameState(::GameState value);
+    void LogGameStateChange();
     host::Sequence StartLevelSequence(bool needToLoadLevel);
     host::Sequence RestartLevelSequence();
     host::Sequence GoToMenuSequence();

@@ -2,6 +2,7 @@
 
 #include "flow/AssetLimits.h"
 #include "flow/AssetReader.h"
+#include "flow/AssetsConfiguration.h"
 
 // Level kinds are written by name.
 template <> struct FieldKind<LevelType> {
@@ -32,7 +33,10 @@ void LevelSO::Read(AssetReader& reader) {
     // Each kind needs only its own field; the other may be left out.
     if (_isGetCoins()) {
         reader.Required("CoinValuesToGet", CoinValuesToGet);
+        // Unused by a collect level (0 when left out), but never a value that would be wrong
+        // anywhere it were read.
         reader.Optional("TimeInSeconds", TimeInSeconds);
+        reader.CheckRange("TimeInSeconds", TimeInSeconds, 0.0f, kMaxLevelSeconds, "a number of seconds");
         reader.CheckCount("CoinValuesToGet", CoinValuesToGet.size(), 1, kMaxCoinsToGet,
                           "coin values to make");
     } else {
@@ -49,4 +53,7 @@ void LevelSO::Read(AssetReader& reader) {
         reader.CheckElementRange("CoinValuesToGet", i, CoinValuesToGet[i], 1, kMaxCoinValue, "a coin value");
     for (std::size_t i = 0; i < CoinValuesOnLvl.size(); ++i)
         reader.CheckElementRange("CoinValuesOnLvl", i, CoinValuesOnLvl[i], 1, kMaxCoinValue, "a coin value");
+    reader.Optional("Objective", Objective);
+    if (std::string fault = ObjectivePlaceholderFault(Objective); !fault.empty())
+        throw reader.Error("Objective", fault);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One authored level: its kind, the coin values to make or the countdown, the hidden coins.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,9 @@ public:
     float TimeInSeconds = 0;
     // The coins hidden in the piggy bank, one entry per coin.
     std::vector<int32_t> CoinValuesOnLvl;
+    // Optional: this level's own objective text, in place of the one for its kind ({0} as there);
+    // empty for the usual one. A level that teaches a rule says it here.
+    std::string Objective;
 
     // The sum of CoinValuesOnLvl.
     int32_t Sum() const;

@@ -88,14 +88,14 @@ std::string BadFileName(const std::string& path, int number) {
     return path + ".bad" + (number == 1 ? std::string() : "." + std::to_string(number));
 }
 
-// Keeps `text` (the unreadable save's content) under the first free bad-file name; never writes
-// over an earlier one.
-bool KeepBadFile(const std::string& path, const std::string& text, std::string& keptAs, std::string& error) {
+// Moves the unreadable save at `path` to the first free bad-file name; never writes over an
+// earlier one. A rename: a save of any size is kept without being read or copied.
+bool KeepBadFile(const std::string& path, std::string& keptAs, std::string& error) {
     constexpr int kMostBadFiles = 1000;
     for (int number = 1; number <= kMostBadFiles; ++number) {
         keptAs = BadFileName(path, number);
         bool existed = false;
-        if (host::Storage::WriteNewFile(keptAs, text, &error, &existed)) return true;
+        if (host::Storage::MoveToNewName(path, keptAs, &error, &existed)) return true;
         if (!existed) return false;
     }
     error = std::to_string(kMostBadFiles) + " unreadable save files are kept already";
@@ -107,10 +107,43 @@ bool Decode(const std::string& text, PlayerProgress& progress, std::vector<std::
     return !json.empty() && PlayerProgressHelper::FromJson(json, progress, clamped);
 }
 
+// What the save file holds now.
+struct OnDisk {
+    enum class Kind { Missing, Unreadable, TooLarge, Undecodable, Decoded };
+    Kind kind = Kind::Missing;
+    std::string error; // why it is Unreadable or TooLarge
+    PlayerProgress progress;
+    std::vector<std::string> clamped;
+};
+
+OnDisk ReadSave(const std::string& path) {
+    OnDisk disk;
+    if (!host::Storage::FileExists(path)) return disk;
+    std::string text;
+    bool tooLarge = false;
+    if (!host::Storage::ReadFile(path, text, &disk.error, PlayerProgressHelper::kMaxSaveBytes, &tooLarge)) {
+        disk.kind = tooLarge ? OnDisk::Kind::TooLarge : OnDisk::Kind::Unreadable;
+        return disk;
+    }
+    disk.kind =
+        Decode(text, disk.progress, &disk.clamped) ? OnDisk::Kind::Decoded : OnDisk::Kind::Undecodable;
+    return disk;
+}
+
+// Why a save that reads but cannot be used is kept aside.
+std::string BadSaveReason(const std::string& path, const OnDisk& disk) {
+    return disk.kind == OnDisk::Kind::TooLarge ? disk.error + ", more than a save can be"
+                                               : path + " cannot be decoded";
+}
+
 struct SaveState {
-    // The save file that could not be read at start-up; nothing is written over it.
+    // The save file that this run does not write: it could not be read at start-up, or another
+    // copy of the game has the data folder (`claim`).
     std::string unsaveablePath;
+    host::FolderClaim claim = host::FolderClaim::Owned;
     bool lastSaveFailed = false;
+    // The record on the disk with more won levels was kept once already (said once).
+    bool keptBetterRecordSaid = false;
 };
 
 SaveState& State() {
@@ -123,6 +156,49 @@ PlayerProgress PlayUnsaved(const std::string& path, const std::string& why) {
     State().unsaveablePath = path;
     host::Log("PlayerProgressHelper: " + why + "; playing with a new progress, which cannot be saved");
     return PlayerProgress{};
+}
+
+// Writes `progress` unless the file now holds more won levels (another copy of the game saved
+// them since this run read the file): a record never replaces one with more wins. A file that
+// cannot be used is kept aside first, one that cannot be read is not written over.
+bool WriteSave(const std::string& path, const PlayerProgress& progress) {
+    auto& state = State();
+    OnDisk disk = ReadSave(path);
+    std::string error;
+    switch (disk.kind) {
+    case OnDisk::Kind::Missing:
+        break;
+    case OnDisk::Kind::Unreadable:
+        host::Log("PlayerProgressHelper: cannot save the progress: " + disk.error);
+        return false;
+    case OnDisk::Kind::TooLarge:
+    case OnDisk::Kind::Undecodable: {
+        std::string keptAs;
+        if (!KeepBadFile(path, keptAs, error)) {
+            host::Log("PlayerProgressHelper: cannot save the progress: " + BadSaveReason(path, disk) +
+                      " and cannot be kept aside (" + error + ")");
+            return false;
+        }
+        host::Log("PlayerProgressHelper: " + BadSaveReason(path, disk) + "; kept as " + keptAs);
+        break;
+    }
+    case OnDisk::Kind::Decoded:
+        if (disk.progress.Level > progress.Level) {
+            if (!state.keptBetterRecordSaid)
+                host::Log("PlayerProgressHelper: " + path + " holds more won levels (" +
+                          std::to_string(disk.progress.Level) + ") than this run's progress (" +
+                          std::to_string(progress.Level) + "); kept it");
+            state.keptBetterRecordSaid = true;
+            return false;
+        }
+        break;
+    }
+    if (!host::Storage::WriteFileAtomic(
+            path, Encryptor::EncryptBase64(PlayerProgressHelper::ToJson(progress)), &error)) {
+        host::Log("PlayerProgressHelper: cannot save the progress: " + error);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -172,39 +248,48 @@ bool PlayerProgressHelper::FromJson(const std::string& text, PlayerProgress& pro
 
 PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
     const std::string path = SaveFilePath();
-    State() = SaveState{};
-    std::string text, error;
-    const bool found = host::Storage::FileExists(path);
-    // Not the file's fault: it stays as it is for a later run that can read it.
-    if (found && !host::Storage::ReadFile(path, text, &error)) return PlayUnsaved(path, error);
-
-    PlayerProgress progress;
-    std::vector<std::string> clamped;
-    bool decoded = found && Decode(text, progress, &clamped);
-    std::string keptAs;
-    if (found && !decoded) {
-        if (!KeepBadFile(path, text, keptAs, error))
-            return PlayUnsaved(path, path + " cannot be decoded and cannot be kept aside (" + error + ")");
-        host::Storage::DeleteFile(path);
+    auto& state = State();
+    state = SaveState{};
+    std::string why;
+    const host::FolderClaim claim = host::Storage::ClaimDataFolder(&why);
+    if (claim != host::FolderClaim::Owned) {
+        // The folder is another copy's (or kept nowhere): read as it stands, nothing written,
+        // moved or recovered.
+        const OnDisk disk = ReadSave(path);
+        state.unsaveablePath = path;
+        state.claim = claim;
+        const bool decoded = disk.kind == OnDisk::Kind::Decoded;
+        host::Log("PlayerProgressHelper: " + why + "; playing " +
+                  (decoded ? "on from its progress" : std::string("with a new progress")) +
+                  " without saving");
+        return decoded ? disk.progress : PlayerProgress{};
     }
+
+    OnDisk disk = ReadSave(path);
+    // Not the file's fault: it stays as it is for a later run that can read it.
+    if (disk.kind == OnDisk::Kind::Unreadable) return PlayUnsaved(path, disk.error);
+
+    std::string keptAs, error;
+    const bool unusable = disk.kind == OnDisk::Kind::TooLarge || disk.kind == OnDisk::Kind::Undecodable;
+    const std::string badReason = unusable ? BadSaveReason(path, disk) : std::string();
+    if (unusable && !KeepBadFile(path, keptAs, error))
+        return PlayUnsaved(path, badReason + " and cannot be kept aside (" + error + ")");
     const bool recovered = host::Storage::RecoverInterruptedWrites(path, [](const std::string& written) {
                                PlayerProgress whole;
                                return Decode(written, whole, nullptr);
                            }).adopted;
-    if (recovered) {
-        clamped.clear();
-        decoded = host::Storage::ReadFile(path, text, &error) && Decode(text, progress, &clamped);
-    }
+    if (recovered) disk = ReadSave(path);
+    const bool decoded = disk.kind == OnDisk::Kind::Decoded;
 
     std::string line;
-    if (!keptAs.empty()) line = path + " cannot be decoded; kept as " + keptAs + ", ";
+    if (!keptAs.empty()) line = badReason + "; kept as " + keptAs + ", ";
     if (recovered)
         line += (line.empty() ? "" : "then ") + std::string("took the newer record of a save cut short");
     if (!keptAs.empty() && !decoded) line += "playing with a new progress";
     if (!line.empty()) host::Log("PlayerProgressHelper: " + line);
-    for (const auto& note : clamped)
+    for (const auto& note : disk.clamped)
         host::Log("PlayerProgressHelper: " + path + ": " + note);
-    if (decoded) return progress;
+    if (decoded) return disk.progress;
 
     PlayerProgress fresh;
     SavePlayerProgress(fresh);
@@ -216,18 +301,28 @@ void PlayerProgressHelper::SavePlayerProgress(const PlayerProgress* progress) {
     const std::string path = SaveFilePath();
     auto& state = State();
     if (path == state.unsaveablePath) {
-        // Said once when the file could not be read.
-        state.lastSaveFailed = true;
-        return;
+        // Another copy's folder becomes this one's once that copy has ended; a file that could
+        // not be read stays as it is (said once when it could not be read).
+        if (state.claim != host::FolderClaim::OpenElsewhere ||
+            host::Storage::ClaimDataFolder() != host::FolderClaim::Owned) {
+            state.lastSaveFailed = true;
+            return;
+        }
+        state = SaveState{};
+        host::Log("PlayerProgressHelper: the other copy of the game has let go of " +
+                  host::Storage::DataDir() + "; this one saves from now on");
     }
-    std::string error;
-    state.lastSaveFailed =
-        !host::Storage::WriteFileAtomic(path, Encryptor::EncryptBase64(ToJson(*progress)), &error);
-    if (state.lastSaveFailed) host::Log("PlayerProgressHelper: cannot save the progress: " + error);
+    state.lastSaveFailed = !WriteSave(path, *progress);
 }
 
 bool PlayerProgressHelper::CanSave() {
     return SaveFilePath() != State().unsaveablePath;
+}
+
+std::string PlayerProgressHelper::SaveWarning() {
+    if (CanSave()) return {};
+    return State().claim == host::FolderClaim::OpenElsewhere ? "Game open elsewhere: progress not saved"
+                                                             : "Progress cannot be saved";
 }
 
 bool PlayerProgressHelper::LastSaveFailed() {

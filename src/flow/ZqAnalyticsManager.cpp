@@ -33,3 +33,8 @@ void ZqAnalyticsManager::OnGameStateChange(GameState gameState, GameState previo
         break;
     }
 }
+
+void ZqAnalyticsManager::ReportLevelWon() {
+    host::Analytics::LevelFinished(true, GetLevelScore(),
+                                   std::to_string(GameManager::instance().Progress.GUILevel()));
+}

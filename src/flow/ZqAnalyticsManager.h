@@ -9,4 +9,7 @@ public:
     void OnDisable() override;
     void OnGameStateChange(GameState gameState, GameState previousGameState);
     float GetLevelScore() const { return 0; }
+    // A level won without passing through GameOverWin (left for the menu as it ended, under the
+    // pause popup): reported as a completed level all the same.
+    void ReportLevelWon();
 };

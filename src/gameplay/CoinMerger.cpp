@@ -1,6 +1,8 @@
 #include "gameplay/CoinMerger.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "core/Layers.h"
 #include "core/Palette.h"
@@ -76,6 +78,29 @@ void CoinMerger::AbandonMerges() {
     StopAllSequences();
     _isMerging = false;
     _valueInMerge = 0;
+    // The torn-down level's sum must not stay on the label over the menu or the next level.
+    if (TrayText) ShowValueInTray(0);
+    _droppingBack.clear();
+}
+
+namespace {
+// The id of a made coin's flight back over the field, its own so that stopping it stops no other.
+std::string DropBackId(const Coin& coin) {
+    return "CoinMerger.DropBack." + std::to_string(reinterpret_cast<std::uintptr_t>(&coin));
+}
+} // namespace
+
+void CoinMerger::HandOver(Coin& coin) {
+    const auto at = std::find_if(_droppingBack.begin(), _droppingBack.end(),
+                                 [&coin](const host::Ref<Coin>& c) { return c.get() == &coin; });
+    if (at == _droppingBack.end()) return;
+    _droppingBack.erase(at);
+    host::Tweens().Kill(DropBackId(coin));
+}
+
+bool CoinMerger::DroppingBack(const host::Ref<Coin>& coin) const {
+    return coin && std::any_of(_droppingBack.begin(), _droppingBack.end(),
+                               [&coin](const host::Ref<Coin>& c) { return c.get() == coin.get(); });
 }
 
 host::Sequence CoinMerger::MergeSequence(std::vector<host::Ref<Coin>> coins,
@@ -125,11 +150,14 @@ host::Sequence CoinMerger::MergeSequence(std::vector<host::Ref<Coin>> coins,
 host::Sequence CoinMerger::GoToStackSequence(host::Ref<Coin> coin) {
     _isMerging = false;
     coin->Rigidbody->SetKinematic(true);
+    _droppingBack.push_back(coin);
+    // After each wait: unless the coin has gone, or been handed over to the payout meanwhile.
     co_await host::WaitSeconds(0.3f);
-    if (!coin) co_return;
-    host::Tweens().MovePosition(coin->transform(), Vector3(0, 3, 0), 0.4f);
+    if (!DroppingBack(coin)) co_return;
+    host::Tweens().MovePosition(coin->transform(), Vector3(0, 3, 0), 0.4f).SetId(DropBackId(*coin));
     co_await host::WaitSeconds(0.32f);
-    if (!coin) co_return;
+    if (!DroppingBack(coin)) co_return;
+    std::erase_if(_droppingBack, [&coin](const host::Ref<Coin>& c) { return !c || c.get() == coin.get(); });
     coin->Rigidbody->SetKinematic(false);
 }
 
@@ -148,7 +176,8 @@ host::Sequence CoinMerger::GoToTargetStackSequence(host::Ref<Coin> coin) {
         _isMerging = false;
         co_return;
     }
-    host::Tweens().MovePosition(coin->transform(), LevelManager::instance().GetNextStackPos(), 0.4f);
+    host::Tweens().MovePosition(coin->transform(), LevelManager::instance().GetNextStackPos(coin.get()),
+                                0.4f);
     co_await host::WaitSeconds(0.3f);
     if (!coin) {
         _isMerging = false;

@@ -41,9 +41,12 @@ public:
     // The same, kept by the tray until its next count (no allocation once it has grown).
     const std::vector<Coin*>& CountCoinsInTray();
 
-    // Ends every merge and flight under way, for a level being torn down: the tray is free again
-    // and no merged coin is made.
+    // Ends every merge and flight under way, for a level being torn down: the tray is free again,
+    // no merged coin is made and the label is empty.
     void AbandonMerges();
+    // The payout takes this coin: a drop back onto the field under way ends here (its flight, and
+    // the switch to dynamic at its end), so the coin flies on to the wallet as it was handed over.
+    void HandOver(Coin& coin);
 
     void OnCreate() override;
     void OnUpdate() override;
@@ -59,6 +62,9 @@ public:
 
 private:
     int32_t _valueInMerge = 0;
+    // Made coins on their way back onto the field (GoToStackSequence).
+    std::vector<host::Ref<Coin>> _droppingBack;
+    bool DroppingBack(const host::Ref<Coin>& coin) const;
     // Kept from frame to frame so that a tray at rest costs no search, allocation or formatting:
     // the last overlap (given again while the coins under the tray sleep), the coins and values of
     // this frame, the rule, and what the label says.

@@ -21,6 +21,7 @@
 #include "gameplay/Motion.h"
 #include "gameplay/Room.h"
 #include "host/Runtime.h"
+#include "host/physics/Collider.h"
 #include "host/platform/Log.h"
 #include "host/platform/Random.h"
 #include "host/render/Camera.h"
@@ -71,8 +72,12 @@ void LevelManager::PrepareLevel(std::shared_ptr<const LevelSO> levelSO) {
     _currentLevel = std::move(levelSO);
     _coinsStack.clear();
     _coinsOnLevel.clear();
+    HiddenCoinStarts.clear();
     IsPiggyBankDestroyed = false;
     _levelEnded = false;
+    _rewardPaid = false;
+    _winCounted = false;
+    _payoutReward.reset();
     CoinsAddedThisLevel = 0;
 
     host::Scene& scene = host::CurrentScene();
@@ -93,8 +98,9 @@ void LevelManager::PrepareLevel(std::shared_ptr<const LevelSO> levelSO) {
         float y = MathHelper::Remap(static_cast<float>(i), 0, n, 0.5f, 2);
         float r = MathHelper::Remap(y, 0.5f, 2, 2, 0.5f);
         Vector3 p = host::Random::InsideUnitSphere();
-        Coin& coin =
-            scene.Instantiate(*tpl, Vector3(p.x * r, y, p.z * r), host::IdentityRotation(), &transform());
+        const Vector3 start(p.x * r, y, p.z * r);
+        HiddenCoinStarts.push_back({values[i], start});
+        Coin& coin = scene.Instantiate(*tpl, start, host::IdentityRotation(), &transform());
         coin.gameObject().SetActive(false);
         _coinsOnLevel.emplace_back(coin);
     }
@@ -136,9 +142,11 @@ void LevelManager::DestroyCurrentLevel() {
 
 std::string LevelManager::GetObjectiveText() {
     const auto& objectives = AssetsConfiguration::instance()->LevelObjectives;
-    if (_currentLevel->Type == LevelType::GetCoins)
-        return FormatOne(objectives.at(0), GetShortLevelObjective());
-    return FormatOne(objectives.at(1), GeneralNumber(_currentLevel->TimeInSeconds));
+    const bool collect = _currentLevel->Type == LevelType::GetCoins;
+    const std::string& pattern =
+        !_currentLevel->Objective.empty() ? _currentLevel->Objective : objectives.at(collect ? 0 : 1);
+    return FormatOne(pattern,
+                     collect ? GetShortLevelObjective() : GeneralNumber(_currentLevel->TimeInSeconds));
 }
 
 std::string LevelManager::GetShortLevelObjective() {
@@ -357,12 +365,33 @@ bool LevelManager::IsHigherThanNeeded(int32_t value) const {
     return CurrentTrayRule().IsHigherThanNeeded(value);
 }
 
-Vector3 LevelManager::GetNextStackPos() const {
+namespace {
+// How thick a coin lies on the stack: its cylinder's height (at its own size, not the size of the
+// made coin's punch, which may still swing as it sets off); a coin of another shape (or none) takes
+// the stack's least step.
+float StackedThickness(const Coin* coin) {
+    constexpr float kLeastStep = 0.05f;
+    if (!coin || !coin->Collider) return kLeastStep;
+    if (const auto* cylinder = dynamic_cast<const host::CylinderCollider*>(coin->Collider.get()))
+        return cylinder->height();
+    return kLeastStep;
+}
+} // namespace
+
+Vector3 LevelManager::GetNextStackPos(const Coin* incoming) const {
     const int32_t k = static_cast<int32_t>(_coinsStack.size());
     const int32_t m = std::max(1, MaxCoinsInStack);
-    const int32_t column = k / m, row = k % m;
-    return {StackPos.x - static_cast<float>(column), StackPos.y + static_cast<float>(row) * 0.05f,
-            StackPos.z};
+    const int32_t column = k / m;
+    // Each coin lies on the one below it: their centres are half of each one's thickness apart. The
+    // first of a column lies at StackPos; a coin not named is taken as thick as the one below.
+    float y = StackPos.y;
+    for (int32_t i = column * m; i < k; ++i) {
+        const Coin* below = _coinsStack[static_cast<std::size_t>(i)].get();
+        const Coin* above = i + 1 < k ? _coinsStack[static_cast<std::size_t>(i) + 1].get() : incoming;
+        const float belowThickness = StackedThickness(below);
+        y += 0.5f * (belowThickness + (above || i + 1 < k ? StackedThickness(above) : belowThickness));
+    }
+    return {StackPos.x - static_cast<float>(column), y, StackPos.z};
 }
 
 void LevelManager::AddCoinToStack(Coin& coin) {
@@ -392,6 +421,9 @@ void LevelManager::PayOut(Coin& coin, Vector3 target) {
     coin.gameObject().SetLayer(Layers::DEFAULT_INT);
     if (coin.Collider) coin.Collider->gameObject().SetLayer(Layers::DEFAULT_INT);
     if (coin.Rigidbody) coin.Rigidbody->SetKinematic(true);
+    // A made coin still dropping back onto the field (a timed level's last merge) goes to the
+    // wallet instead: its drop back would make it dynamic in mid-flight.
+    if (CoinMerger* tray = host::CurrentScene().FindObjectOfType<CoinMerger>()) tray->HandOver(coin);
     host::Ref<host::GameObject> object(coin.gameObject());
     const int32_t value = coin.Value;
     host::Tweens().MovePosition(coin.transform(), target, 0.5f).OnComplete([this, object, value] {
@@ -410,12 +442,14 @@ void LevelManager::PayOut(Coin& coin, Vector3 target) {
 host::Sequence LevelManager::LevelEndSequence() {
     _levelEnded = true;
     // A merge that ends the level while the game is paused (merges go on under the pause popup)
-    // waits for the player to come back; leaving for the menu meanwhile tears the level down, and
-    // this sequence with it.
+    // waits for the player to come back; leaving for the menu meanwhile settles the win at once
+    // (SettleEndedLevel).
     while (GameManager::instance().GameState() == GameState::Pause)
         co_await host::WaitNextFrame();
     co_await host::WaitSeconds(0.3f);
     int32_t reward = 0;
+    // What goes into the wallet with the last arrival, should the level be settled before that.
+    _payoutReward = EndedLevelReward();
     _paidOnArrival = 0;
     _walletBeforePayout = GameManager::instance().Progress.coins;
     const Vector3 target = GUIGameplayPanel::instance().GetCoinPanelPos();
@@ -441,8 +475,41 @@ host::Sequence LevelManager::LevelEndSequence() {
     }
     CoinsAddedThisLevel = reward;
     GameManager::instance().Progress.AddToWallet(reward);
+    _rewardPaid = true;
     // With the last coin's arrival: the shown wallet rolls on to what was paid.
     GUIGameplayPanel::instance().RollCoinsTo(GameManager::instance().Progress.coins);
     co_await host::WaitSeconds(0.2f);
+    _winCounted = true;
     GameManager::instance().OnLevelWin();
+}
+
+int32_t LevelManager::EndedLevelReward() const {
+    int64_t reward = 0;
+    if (_currentLevel->Type == LevelType::GetCoins) {
+        for (const host::Ref<Coin>& coin : _coinsStack)
+            if (coin) reward += coin->Value;
+    } else {
+        const Coin* best = nullptr;
+        for (Coin* coin : host::CurrentScene().FindObjectsOfType<Coin>())
+            if (!best || coin->Value >= best->Value) best = coin;
+        if (best) reward = best->Value;
+    }
+    return static_cast<int32_t>(std::min<int64_t>(reward, std::numeric_limits<int32_t>::max()));
+}
+
+bool LevelManager::SettleEndedLevel() {
+    if (!_levelEnded || _winCounted || !_currentLevel) return false;
+    _winCounted = true;
+    // Its level end would pay again, or win whatever level comes next.
+    StopAllSequences();
+    if (!_rewardPaid) {
+        // The payout goes into the wallet all at once with the last arrival: nothing of it is there
+        // yet. Before the payout began, the stack's coins (or a timed level's best) are all there.
+        CoinsAddedThisLevel = _payoutReward ? *_payoutReward : EndedLevelReward();
+        GameManager::instance().Progress.AddToWallet(CoinsAddedThisLevel);
+        _rewardPaid = true;
+    }
+    GUIGameplayPanel::instance().OnCoinsUpdated();
+    GameManager::instance().CountWin();
+    return true;
 }

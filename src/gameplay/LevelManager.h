@@ -4,6 +4,7 @@
 // a level makes is a direct child of it, so tearing a level down destroys the root's children.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,13 @@ public:
     int32_t MaxCoinsInStack = 10;
     std::shared_ptr<const LevelSO> _currentLevel;
     std::vector<host::Ref<Coin>> _coinsStack;
+    // Where the level's hidden coins were placed when it was prepared (the first random draws of a
+    // level), by value, in the order they were made: the same for a seed in every build.
+    struct HiddenCoinStart {
+        int32_t value = 0;
+        host::Vector3 position{0};
+    };
+    std::vector<HiddenCoinStart> HiddenCoinStarts;
     // Templates of the needed values still missing, ascending by value.
     std::vector<host::Ref<Coin>> _coinsNeeded;
     float _timeLeft = 0;
@@ -72,10 +80,16 @@ public:
     void FillTrayRule(TrayRule& rule) const;
     bool IsTargetCoin(const Coin& coin) const;
     bool IsHigherThanNeeded(int32_t value) const;
-    host::Vector3 GetNextStackPos() const;
+    // Where the next coin lands on the target stack: columns of MaxCoinsInStack, each coin lying
+    // on the one below (`incoming`: the coin about to fly there, for its thickness).
+    host::Vector3 GetNextStackPos(const Coin* incoming = nullptr) const;
     void AddCoinToStack(Coin& coin);
     void CheckLevelWin();
     host::Sequence LevelEndSequence();
+    // A level that has ended but is not yet won (its end held by the pause popup): its reward goes
+    // into the wallet at once and the game counts the win, so that leaving the level does not take
+    // the win away. False when there is no such level.
+    bool SettleEndedLevel();
 
     // The first template of the current theme with this value, or null.
     Coin* FindTemplate(int32_t value) const;
@@ -111,6 +125,12 @@ private:
     // The shown wallet during the payout: what it held before, and what has arrived since.
     int32_t _walletBeforePayout = 0;
     int32_t _paidOnArrival = 0;
+    // The level end's reward is in the wallet; the win is counted (by the level end or settled).
+    bool _rewardPaid = false;
+    bool _winCounted = false;
+    std::optional<int32_t> _payoutReward; // from the payout's start on
+    // What the level that has ended pays: the stack's values, or a timed level's best coin.
+    int32_t EndedLevelReward() const;
     void RunCountdown();
 
     host::InterfacePress _interfacePress;

@@ -51,6 +51,10 @@ public:
     virtual Renderer* renderer() { return nullptr; }
     // The app's private per-user data folder on this platform (the desktop one by default).
     virtual std::string DataFolder() const;
+    // Whether what this run writes into the data folder is kept, before the folder's own lock is
+    // asked (Storage::ClaimDataFolder); anything but Owned comes with its reason in `why`. A back
+    // end whose storage knows of other copies (a browser's tabs) or can keep nothing says so.
+    virtual FolderClaim DataFolderClaim(std::string& /*why*/) { return FolderClaim::Owned; }
     // A file in the data folder was written or deleted. A back end whose folder is a copy of storage
     // kept elsewhere (a browser's) writes it back from here.
     virtual void DataFolderChanged() {}
@@ -74,8 +78,8 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     Input& input() { return input_; }
     // The host's services that hold state, owned here so that every runtime starts clean: the
-    // log's recent lines, the data folder and its preferences, the sounds and the haptic patterns played, the haptics switch and the
-    // layer names.
+    // log's recent lines, the data folder and its preferences, the sounds and the haptic patterns played, the
+    // haptics switch and the layer names.
     LogBook& log() { return log_; }
     DataFolderChoice& dataFolder() { return dataFolder_; }
     PreferenceStore& preferences() { return preferences_; }

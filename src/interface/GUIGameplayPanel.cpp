@@ -133,7 +133,11 @@ void GUIGameplayPanel::ShowObjectiveDone() {
 
 void GUIGameplayPanel::HighlightGoal() {
     if (!_goalHighlightTimer.Check() || !ObjectiveText) return;
-    host::Tweens().PunchScale(ObjectiveText->transform(), host::Vector3(0.1f), 0.7f, 10, 1);
+    host::Transform& t = ObjectiveText->transform();
+    // A punch starts from the scale it finds: one still swinging (the "Complete!" punch, a
+    // countdown beat) is finished first, or its mid-swing size would become the label's for good.
+    host::Tweens().KillTweensOf(t.gameObject(), true);
+    host::Tweens().PunchScale(t, host::Vector3(0.1f), 0.7f, 10, 1);
     FlashGoal();
     OnGoalHighlighted.Invoke();
 }

@@ -1,5 +1,6 @@
 #include "interface/GUIPanel.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -57,10 +58,14 @@ void GUIPanel::ShowPanel() {
     if (!viewCG) return;
     if (viewGO->activeSelf() && viewCG->alpha == 1) return;
     // The controls come on after the screen's show time of real time, whatever the panel's type and
-    // whatever happens to the panel meanwhile.
-    DelayedCall(GUIConfiguration::instance()->showScreenTime, true, [self = host::Ref<GUIPanel>(this)] {
-        if (self && self->switchInteractable) self->ChangeInteractable(true);
-    });
+    // whatever happens to the panel meanwhile; or at once, where the panel data says so.
+    if (interactableAtShow) {
+        if (switchInteractable) ChangeInteractable(true);
+    } else {
+        DelayedCall(GUIConfiguration::instance()->showScreenTime, true, [self = host::Ref<GUIPanel>(this)] {
+            if (self && self->switchInteractable) self->ChangeInteractable(true);
+        });
+    }
     PreShowEvent.Invoke();
     viewGO->SetActive(true);
     FadeIn();
@@ -177,11 +182,20 @@ void GUIPanel::DeactivatePanelGO() {
 
 void GUIPanel::ChangeVisibilty(bool setVisible) {
     if (!viewCG) return;
-    const float duration = GUIConfiguration::instance()->hidePopusTime;
-    if (setVisible)
-        FadeOpacity(1, duration, nullptr);
-    else if (viewGO->activeSelf())
-        FadeOpacity(0, duration, nullptr);
+    if (!setVisible && !viewGO->activeSelf()) return;
+    // The opacity is this fade's alone from now on, but a show or hide under way still ends when
+    // it would have: its flags are set and its events fire then.
+    if (_shownOrHidden && host::Tweens().IsTweening(*viewCG)) {
+        const float left = std::max(0.0f, _shownOrHiddenAt - host::Time().time());
+        DelayedCall(left, false,
+                    [self = host::Ref<GUIPanel>(this), generation = _fadeGeneration,
+                     done = std::exchange(_shownOrHidden, nullptr)] {
+                        // Unless a later show or hide has taken over meanwhile.
+                        if (self && self->_fadeGeneration == generation) done();
+                    });
+    }
+    host::Tweens().KillTweensOf(*viewCG);
+    host::FadeCanvasGroup(*viewCG, setVisible ? 1.0f : 0.0f, GUIConfiguration::instance()->hidePopusTime);
 }
 
 void GUIPanel::ChangeInteractable(bool setInteractable) {
@@ -220,6 +234,12 @@ void GUIPanel::FadeOpacity(float to, float duration, std::function<void()> onCom
     // A new fade takes over from the one under way: left running, a show's fade-out would finish
     // after the show and switch off a panel that claims to be on screen.
     host::Tweens().KillTweensOf(*viewCG);
-    host::Tween& fade = host::FadeCanvasGroup(*viewCG, to, duration);
-    if (onComplete) fade.OnComplete(std::move(onComplete));
+    ++_fadeGeneration;
+    _shownOrHidden = std::move(onComplete);
+    _shownOrHiddenAt = host::Time().time() + duration;
+    host::FadeCanvasGroup(*viewCG, to, duration)
+        .OnComplete([self = host::Ref<GUIPanel>(this), generation = _fadeGeneration] {
+            if (!self || self->_fadeGeneration != generation || !self->_shownOrHidden) return;
+            std::exchange(self->_shownOrHidden, nullptr)();
+        });
 }

@@ -23,6 +23,11 @@ public:
     bool isPanelVisible = false;
     // Whether showing and hiding also switch the canvas group's interactable flag.
     bool switchInteractable = true;
+    // Authored: the controls take presses from the first frame of a show, not only once the screen's
+    // show time of real time has passed. For a panel that comes up only as the game starts or at
+    // the player's own tap (the menu, a popup it opens), where no press meant for what was there
+    // before can land on it: its buttons work as soon as they are drawn.
+    bool interactableAtShow = false;
     // Authored: how far below its place (reference pixels) the view comes up from as it fades in,
     // and half of it sinks as it fades out; 0 for a panel that does not slide.
     float SlideDistance = 0;
@@ -48,7 +53,8 @@ public:
     void PanelInvisible();
     // Deactivates the view's object, then PanelInvisible.
     void DeactivatePanelGO();
-    // Fades the opacity only (flags, events and the object's activity stay as they are).
+    // Fades the opacity only (flags, events and the object's activity stay as they are); a show or
+    // hide under way still completes when it was due.
     void ChangeVisibilty(bool setVisible);
     void ChangeInteractable(bool setInteractable);
     void ChangeInteractableToOn();
@@ -70,5 +76,11 @@ private:
     // deactivated (a hidden panel's own object is inactive, and a show starts from there); it ends
     // with the panel.
     void DelayedCall(float seconds, bool realTime, std::function<void()> call);
+    // A show's or hide's fade: it ends with `onComplete` (the flags and the events).
     void FadeOpacity(float to, float duration, std::function<void()> onComplete);
+    // The completion of the show or hide under way, and the game time it is due; each show or hide
+    // counts one generation, so a completion handed on by ChangeVisibilty knows when it is stale.
+    std::function<void()> _shownOrHidden;
+    float _shownOrHiddenAt = 0;
+    unsigned _fadeGeneration = 0;
 };

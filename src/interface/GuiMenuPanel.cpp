@@ -26,6 +26,8 @@ void GuiMenuPanel::OnGameStateChange(GameState newState, GameState) {
     if (TapToPlayPanel) TapToPlayPanel->SetActive(true);
     if (LevelText) LevelText->text = "Level " + std::to_string(GameManager::instance().Progress.GUILevel());
     if (SaveWarning) SaveWarning->SetActive(!PlayerProgressHelper::CanSave());
+    if (SaveWarningText && !PlayerProgressHelper::CanSave())
+        SaveWarningText->text = PlayerProgressHelper::SaveWarning();
 }
 
 void GuiMenuPanel::OnUpdate() {

@@ -13,8 +13,10 @@ public:
     host::Ref<host::GameObject> TapToPlayPanel;
     host::Ref<host::TextLabel> LevelText;
     host::Ref<host::TextLabel> LevelObjective;
-    // Shown on the menu while this run's progress cannot be saved (the save file could not be read).
+    // Shown on the menu while this run's progress cannot be saved (the save file could not be read,
+    // another copy of the game has the data folder), its label saying which.
     host::Ref<host::GameObject> SaveWarning;
+    host::Ref<host::TextLabel> SaveWarningText;
     // Part of the authored screen; no behaviour touches it.
     host::Ref<host::GameObject> Blackout;
 
@@ -31,6 +33,7 @@ public:
         map(LevelText);
         map(LevelObjective);
         map(SaveWarning);
+        map(SaveWarningText);
         map(Blackout);
     }
 

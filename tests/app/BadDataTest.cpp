@@ -30,6 +30,13 @@ std::string ManyFives(int count) {
     return list + "]";
 }
 
+std::string Repeated(const std::string& part, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += part;
+    return text;
+}
+
 class BadDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,6 +93,9 @@ const BadAsset kBadAssets[] = {
      "Level01.json: field \"CoinValuesOnLvl\": expected from 1 to 200 coins, found 2000"},
     {"CountdownThatNeverEnds", "Level06.json", "\"TimeInSeconds\": 30", "\"TimeInSeconds\": 1e30",
      "Level06.json: field \"TimeInSeconds\": expected a number of seconds from 1 to 600, found 1e+30"},
+    {"CollectLevelWithACountdownBeyondTheRange", "Level01.json", "\"CoinValuesToGet\": [10]",
+     "\"CoinValuesToGet\": [10], \"TimeInSeconds\": -1e30",
+     "Level01.json: field \"TimeInSeconds\": expected a number of seconds from 0 to 600, found -1e+30"},
     {"CoinTooLargeForTheTray", "ColorThemeSunset.json", "\"Radius\": 0.84", "\"Radius\": 1e30",
      "ColorThemeSunset.json: field \"CoinsTemplates[9].Radius\": expected a radius from 0.1 to 0.85, found "
      "1e+30"},
@@ -98,6 +108,12 @@ const BadAsset kBadAssets[] = {
     {"ObjectiveWithAnOpenBrace", "Assets.json", "\"Merge coins into {0}\"", "\"Merge coins into {0\"",
      "Assets.json: field \"LevelObjectives[0]\": expected a text whose only placeholder is {0}, but it has a "
      "stray \"{\" at character 18, found a string \"Merge coins into {0\""},
+    {"FiftyThousandNestedArrays", "Level01.json", "\"CoinValuesOnLvl\": [5, 5]",
+     "\"CoinValuesOnLvl\": " + std::string(50000, '[') + std::string(50000, ']'),
+     "Level01.json: not valid JSON: nested deeper than 64 arrays and objects at line 5, column 85"},
+    {"FiftyThousandUnclosedObjects", "Assets.json", "\"PiggyBankTemplate\": \"PiggyBank\"",
+     "\"PiggyBankTemplate\": " + Repeated("{\"a\":", 50000),
+     "Assets.json: not valid JSON: nested deeper than 64 arrays and objects at line 4, column 339"},
     {"TruncatedFile", "Level02.json", "}", "",
      "Level02.json: not valid JSON: parse error at line 7, column 1: syntax error while parsing object - "
      "unexpected end of input; expected '}'"},
@@ -120,13 +136,30 @@ TEST_P(BadAssetTest, StopsTheGameAndTheCheckerWithOneLineAndStatus2) {
 INSTANTIATE_TEST_SUITE_P(Rows, BadAssetTest, ::testing::ValuesIn(kBadAssets),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST_F(BadDataTest, APreferenceFileThatIsNoJsonStopsTheGameWithOneLine) {
-    WriteAll(dir / "data" / "prefs.json", "{\"SfxOn\": 1e999}");
-    auto run = RunProgram("--headless --frames 5 " + Options());
-    EXPECT_EQ(run.status, 2) << run.output;
-    EXPECT_EQ(run.output,
-              (dir / "data" / "prefs.json").string() + ": not valid JSON: number overflow parsing '1e999'\n");
-    EXPECT_EQ(ReadFileText(dir / "data" / "prefs.json"), "{\"SfxOn\": 1e999}") << "left as it was";
+// The player's own two switches, written by the game: a bad file is kept aside and the game plays
+// with the default switches, here and at the next start alike.
+TEST_F(BadDataTest, APreferenceFileThatIsNoJsonObjectIsKeptAsideAndTheGamePlays) {
+    const fs::path prefs = dir / "data" / "prefs.json";
+    const struct {
+        const char* text;
+        std::string line; // after "<prefs.json>"
+        const char* keptAs;
+    } rows[] = {
+        {"{\"SfxOn\": 1e999}", ": not valid JSON: number overflow parsing '1e999'", "prefs.json.bad"},
+        {"[0, 0]", ": expected a JSON object of preferences {\"key\": value, ...}", "prefs.json.bad.2"},
+    };
+    for (const auto& row : rows) {
+        WriteAll(prefs, row.text);
+        auto run = RunProgram("--headless --frames 30 " + Options());
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("Preferences: " + prefs.string() + row.line + "; kept as " + row.keptAs +
+                                  ", starting with the default settings\n"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(run.output.find("GameManager state change from Menu to Menu"), std::string::npos)
+            << run.output;
+        EXPECT_EQ(ReadFileText(dir / "data" / row.keptAs), row.text) << "kept as it was";
+    }
 }
 
 TEST_F(BadDataTest, ASaveWithANumberBeyondADoubleIsAnUnreadableSave) {
@@ -174,6 +207,9 @@ const BadScriptLine kBadScriptLines[] = {
     {"InfiniteCoordinate", "30 down inf 2\n",
      "1: expected <frame or seconds>s <down|move|up> <x> <y>, or <frame or seconds>s back: \"30 down inf "
      "2\""},
+    // A refused line is shown with what a terminal would act on escaped, and cut.
+    {"TerminalEscapes", "30 down 1 2 \x1b[2J\x07\"\\\xff\n",
+     "1: unexpected text after the event: \"30 down 1 2 \\x1b[2J\\x07\\\"\\\\\\xff\""},
     {"CoordinateBeyondAFloat", "30 down 1 1e300\n",
      "1: expected <frame or seconds>s <down|move|up> <x> <y>, or <frame or seconds>s back: \"30 down 1 "
      "1e300\""},
@@ -192,6 +228,25 @@ TEST_P(BadScriptTest, IsRefusedWithItsLineAndStatus2) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadScriptTest, ::testing::ValuesIn(kBadScriptLines),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(BadDataTest, ARefusedLineOfAMegabyteIsShownCutAfter80Bytes) {
+    const fs::path script = dir / "script.txt";
+    WriteAll(script, "# fine\n30 down 1 2 " + std::string(1 << 20, 'x') + "\n");
+    auto run = RunProgram("--headless --frames 5 " + Options() + " --input " + script.string());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, script.string() + ":2: unexpected text after the event: \"30 down 1 2 " +
+                              std::string(80 - 12, 'x') + "...\"\n");
+}
+
+TEST_F(BadDataTest, AScriptSavedWithAByteOrderMarkIsPlayed) {
+    const fs::path script = dir / "script.txt";
+    WriteAll(script, "\xEF\xBB\xBF"
+                     "30 down 360 640\r\n0.6s up 360 640\r\n");
+    auto run = RunProgram("--headless --frames 60 " + Options() + " --input " + script.string());
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("GameManager state change from Menu to PreGameplay"), std::string::npos)
+        << run.output;
+}
 
 TEST_F(BadDataTest, AScriptOfEqualAndMixedTimesIsPlayed) {
     // Equal times are in order; frames and seconds are only compared with their own kind.

@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "ProgramRun.h"
@@ -38,20 +39,38 @@ TEST(CommandLineConventions, EveryUsageErrorIsStatus64WithItsReasonOnStandardErr
         const char* reason;
     } cases[] = {
         {"--no-such-option", "--no-such-option"},
-        {"--headless --frames -3", "--frames: expected a whole number of frames, 0 or more, not -3"},
-        {"--headless --frames 2.5", "--frames: expected a whole number of frames, 0 or more, not 2.5"},
-        {"--headless --frames 99999999999999999999999", "0 or more"},
+        {"--headless --frames -3", "--frames: expected a whole number of frames, 1 or more, not -3"},
+        {"--headless --frames 2.5", "--frames: expected a whole number of frames, 1 or more, not 2.5"},
+        {"--headless --frames 99999999999999999999999", "1 or more"},
+        {"--headless --frames 0", "--frames: expected a whole number of frames, 1 or more, not 0"},
+        {"--headless --autoplay --autoplay-levels 0",
+         "--autoplay-levels: expected a whole number of levels, 1 or more, not 0"},
+        {"--headless --autoplay --autoplay-levels -5", "1 or more, not -5"},
+        {"--headless --autoplay --autoplay-levels 99999999999", "--autoplay-levels"},
         {"--headless --frames", "--frames"},
         {"--headless --autoplay-levels 2", "--autoplay-levels requires --autoplay"},
         {"--headless --screenshot shot.png", "--screenshot needs the window build"},
         {"--headless --input /no/such/script", "/no/such/script"},
         {"--headless --seed banana", "--seed"},
+        // Empty values would read as no option: --data-dir "" would play on the player's own save.
+        {"--headless --frames 5 --data-dir ''", "--data-dir: expected a value, not an empty one"},
+        {"--headless --frames 5 --seed ''", "--seed: expected a value, not an empty one"},
+        {"--headless --frames 5 --input ''", "--input: expected a value, not an empty one"},
+        {"--headless --frames 5 --resources ''", "--resources: expected a value, not an empty one"},
+        {"--headless --frames 5 --dump-state ''", "--dump-state: expected a value, not an empty one"},
+        {"--frames 5 --screenshot ''", "--screenshot: expected a value, not an empty one"},
+        {"--headless --seed 4294967296", "--seed"},
+        {"--headless --seed -1", "--seed"},
         {"--headless --screen 768",
          "--screen: expected WIDTHxHEIGHT in pixels, each from 64 to 8192, not 768"},
         {"--headless --screen 768x1024x3", "not 768x1024x3"},
         {"--headless --screen 10x1024", "not 10x1024"},
         {"--headless --screen 768x99999", "not 768x99999"},
         {"--headless --screen -768x1024", "not -768x1024"},
+        // 2^32 + 64 on each side once read 64x64.
+        {"--headless --screen 4294967360x4294967360", "not 4294967360x4294967360"},
+        {"--headless --screen '768x1024 '", "not 768x1024 "},
+        {"--headless --screen ''", "not \n"},
     };
     for (const Case& c : cases) {
         const auto run = RunProgramSplit(c.arguments);
@@ -67,6 +86,8 @@ TEST(CommandLineConventions, BadDataIsStatus2AndAFailedRunStatus1EachWithOneLine
     const fs::path dir = fs::temp_directory_path() / ("breakbank-conventions-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir / "data");
+    fs::create_directories(dir / "fifo-save");
+    ::mkfifo((dir / "fifo-save" / "zqpp").c_str(), 0600);
     std::ofstream(dir / "bad.script") << "10 wiggle 1 2\n";
     std::ofstream(dir / "a-file") << "not a folder\n";
     const std::string data = " --data-dir " + (dir / "data").string();
@@ -79,6 +100,11 @@ TEST(CommandLineConventions, BadDataIsStatus2AndAFailedRunStatus1EachWithOneLine
          (dir / "bad.script").string() + ":1:"},
         {"--headless --frames 1 --data-dir " + (dir / "a-file" / "data").string(), 1,
          "Cannot use the data folder"},
+        // Once these said nothing on standard error.
+        {"--headless --frames 1 --dump-state " + (dir / "no-folder" / "state.json").string() + data, 1,
+         "Cannot write the state dump: "},
+        {"--headless --frames 1 --data-dir " + (dir / "fifo-save").string(), 1,
+         "The progress was not saved: "},
     };
     for (const Case& c : cases) {
         const auto run = RunProgramSplit(c.arguments);

@@ -1,6 +1,8 @@
 // The program as a player or a script starts it: headless runs, the save file it leaves, bad data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -221,6 +223,25 @@ TEST_F(StateDumpTest, APressAtACoinsScreenPointHoldsItAndADragIntoTheTrayShowsIt
     where = Where(dropped);
     EXPECT_EQ(std::count(where.begin(), where.end(), "tray"), 1) << dropped.dump();
     EXPECT_EQ(dropped["trayLabel"], "5");
+}
+
+// The first level's hand: gone in the frames after the tap that breaks the bank, then pressing a
+// coin on the table (its fingertip on the coin's rim).
+TEST_F(StateDumpTest, TheTutorialHandShowsWherePlayersSeeItOnlyWhileItIsDrawn) {
+    EXPECT_TRUE(PlayAndDump("", 20, false)["hand"].is_null()) << "not on the menu";
+    EXPECT_TRUE(PlayAndDump("", 40)["hand"].is_null()) << "not over the breaking bank";
+    const nlohmann::json pressing = PlayAndDump("", 95);
+    ASSERT_TRUE(pressing["hand"].is_object()) << pressing.dump();
+    EXPECT_EQ(pressing["hand"]["pressing"], true);
+    EXPECT_EQ(pressing["hand"]["opacity"], 1.0);
+    const float x = pressing["hand"]["screen"][0], y = pressing["hand"]["screen"][1];
+    float nearest = 1e9f;
+    for (const auto& coin : pressing["coins"]) {
+        EXPECT_EQ(coin["where"], "field");
+        nearest = std::min(
+            nearest, std::hypot(coin["screen"][0].get<float>() - x, coin["screen"][1].get<float>() - y));
+    }
+    EXPECT_LT(nearest, 45) << "on a coin's rim: " << pressing.dump();
 }
 
 TEST_F(StateDumpTest, TheScreenOptionSizesTheVirtualScreenThatScriptsPress) {

@@ -9,11 +9,13 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include <fcntl.h>
@@ -37,8 +39,10 @@ namespace {
 // The program running headless in a child process, its standard output and error read line by line.
 class Child {
 public:
-    // `beforeExec` runs in the child between fork and exec (dropping privileges, limits).
-    explicit Child(const std::vector<std::string>& arguments, const std::function<void()>& beforeExec = {}) {
+    // `beforeExec` runs in the child between fork and exec (dropping privileges, limits);
+    // `program` is the game's program or a copy of it.
+    explicit Child(const std::vector<std::string>& arguments, const std::function<void()>& beforeExec = {},
+                   const std::string& program = BREAKBANK_BINARY) {
         int out[2];
         if (::pipe(out) != 0) return;
         pid_ = ::fork();
@@ -50,7 +54,7 @@ public:
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             if (beforeExec) beforeExec();
             std::vector<char*> argv;
-            std::string binary = BREAKBANK_BINARY;
+            std::string binary = program;
             argv.push_back(binary.data());
             std::vector<std::string> copies = arguments;
             for (auto& a : copies)
@@ -228,12 +232,63 @@ TEST_F(SaveUnderFireTest, KilledAtRandomMomentsTheSaveIsAlwaysReadableAndHoldsEv
               << leftoversSeen << " temporary files found after a kill\n";
 }
 
+// A copy of the program and its data assets in a new folder of /tmp that every user may enter
+// and read: the build tree may lie where another user cannot reach it (a clone in /root, mode
+// 700). Removed with everything in it at the end of its scope.
+class ProgramForAnyUser {
+public:
+    ProgramForAnyUser() {
+        char pattern[] = "/tmp/breakbank-program-XXXXXX";
+        if (!::mkdtemp(pattern)) return;
+        folder_ = pattern;
+        std::error_code ec;
+        fs::permissions(folder_,
+                        fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec,
+                        ec);
+        fs::copy_file(BREAKBANK_BINARY, folder_ / "breakbank", ec);
+        if (!ec)
+            fs::copy(BREAKBANK_RESOURCES_DIR "/_Configuration", folder_ / "_Configuration",
+                     fs::copy_options::recursive, ec);
+        ok_ = !ec;
+        // Copies are made with this process's umask: every user may read them and run the program.
+        for (const auto& entry : fs::recursive_directory_iterator(folder_, ec))
+            fs::permissions(entry.path(),
+                            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read |
+                                (entry.is_directory() || entry.path() == folder_ / "breakbank"
+                                     ? fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec
+                                     : fs::perms::none),
+                            fs::perm_options::add, ec);
+    }
+    ~ProgramForAnyUser() {
+        std::error_code ec;
+        if (!folder_.empty()) fs::remove_all(folder_, ec);
+    }
+    ProgramForAnyUser(const ProgramForAnyUser&) = delete;
+    ProgramForAnyUser& operator=(const ProgramForAnyUser&) = delete;
+    bool ok() const { return ok_; }
+    std::string program() const { return (folder_ / "breakbank").string(); }
+    std::string assets() const { return (folder_ / "_Configuration").string(); }
+
+private:
+    fs::path folder_;
+    bool ok_ = false;
+};
+
 // The repro of a save that another user owns: a level-3 save that this user may not read.
 TEST_F(SaveUnderFireTest, ASaveThatCannotBeOpenedIsLeftAsItIsAndTheRunSaysItCouldNotSave) {
     WriteSave(3, 120);
     const std::string before = ReadFileText(dir / "zqpp");
     std::function<void()> asAnotherUser;
+    // Run as another user, the program runs from a copy that user can reach.
+    std::optional<ProgramForAnyUser> copy;
+    std::string program = BREAKBANK_BINARY;
+    std::vector<std::string> arguments = Headless({"--frames", "30"});
     if (::geteuid() == 0) {
+        copy.emplace();
+        ASSERT_TRUE(copy->ok()) << "cannot copy the program to /tmp";
+        program = copy->program();
+        arguments.insert(arguments.end(), {"--resources", copy->assets()});
         // Root reads any file: the game runs as "nobody" on a folder of its own.
         constexpr uid_t kNobody = 65534;
         ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
@@ -244,7 +299,7 @@ TEST_F(SaveUnderFireTest, ASaveThatCannotBeOpenedIsLeftAsItIsAndTheRunSaysItCoul
         };
     }
     fs::permissions(dir / "zqpp", fs::perms::none);
-    Child child(Headless({"--frames", "30"}), asAnotherUser);
+    Child child(arguments, asAnotherUser, program);
     const int status = child.Finish(60);
     if (status == 126) GTEST_SKIP() << "cannot run as another user here";
     EXPECT_EQ(status, 1) << "the run could not save\n" << child.output();
@@ -323,6 +378,131 @@ TEST_F(SaveUnderFireTest, SigtermOrSigintAtAnyMomentOfStartUpSavesAndExitsZero) 
         ASSERT_TRUE(Saved());
         EXPECT_EQ(Saved()->Level, 4);
         EXPECT_GT(Saved()->appQuitTime, 0) << "the quit hooks ran";
+    }
+}
+
+// Both copies' output read as it comes, in turns, until each has exited.
+struct Copy {
+    std::unique_ptr<Child> child;
+    int status = -2;
+    int wonLevel = 0, wallet = 0; // the last win it logged
+    bool saysUnsaved = false, tookOver = false, gone = false;
+    void OnLine(const std::string& line) {
+        if (auto win = WinOf(line)) std::tie(wonLevel, wallet) = *win;
+        if (line.find("another copy of the game is using") != std::string::npos &&
+            line.find("without saving") != std::string::npos)
+            saysUnsaved = true;
+        if (line.find("this one saves from now on") != std::string::npos) tookOver = true;
+    }
+    // Reads until `line` comes (true) or 30 s have passed.
+    bool WaitFor(const std::string& wanted) {
+        bool seen = false;
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (!seen && !gone && Clock::now() < deadline) {
+            if (!child->ReadUntil(Clock::now() + std::chrono::milliseconds(20), [&](const std::string& line) {
+                    OnLine(line);
+                    seen = seen || line == wanted;
+                })) {
+                status = child->Wait();
+                gone = true;
+            }
+        }
+        return seen;
+    }
+    // Reads for a moment; true once the copy has exited.
+    bool Step() {
+        if (gone) return true;
+        if (!child->ReadUntil(Clock::now() + std::chrono::milliseconds(20),
+                              [this](const std::string& line) { OnLine(line); })) {
+            status = child->Wait();
+            gone = true;
+        }
+        return gone;
+    }
+};
+
+// A copy that starts while another runs on its folder says it saves nothing and leaves the other's
+// save under way alone: the temporary file of a live copy is no save cut short.
+TEST_F(SaveUnderFireTest, ASecondCopyNeverTakesTheSaveUnderWayOfTheFirst) {
+    WriteSave(3, 40);
+    const std::string before = ReadFileText(dir / "zqpp");
+    Copy first{std::make_unique<Child>(Headless({}))};
+    ASSERT_TRUE(first.WaitFor("GameManager state change from Menu to Menu")) << first.child->output();
+    // What the first copy's save looks like between its write and its rename.
+    const fs::path underWay = dir / ".zqpp.tmp-abc123";
+    PlayerProgress later;
+    later.Level = 4;
+    std::ofstream(underWay, std::ios::binary)
+        << Encryptor::EncryptBase64(PlayerProgressHelper::ToJson(later));
+
+    Child second(Headless({"--frames", "30"}));
+    EXPECT_EQ(second.Finish(60), 1) << "its progress was not saved\n" << second.output();
+    EXPECT_NE(second.output().find("PlayerProgressHelper: another copy of the game is using " + dir.string() +
+                                   "; playing on from its progress without saving\n"),
+              std::string::npos)
+        << second.output();
+    EXPECT_TRUE(fs::exists(underWay)) << "the first copy's write under way is left to it";
+    EXPECT_EQ(ReadFileText(dir / "zqpp"), before);
+    first.child->Signal(SIGTERM);
+    EXPECT_EQ(first.child->Finish(60), 0) << first.child->output();
+    ASSERT_TRUE(Saved());
+    EXPECT_EQ(Saved()->Level, 3);
+}
+
+// The second copy starts while the first is running, on the same folder. It says it saves nothing;
+// it saves once the first has ended, and then only a record with at least as many won levels as
+// the file holds.
+TEST_F(SaveUnderFireTest, TwoCopiesOnOneFolderEndWithNoFewerWonLevelsThanEitherSaved) {
+    struct Case {
+        const char* label;
+        int firstLevels; // -1: idles on the menu until the second has ended
+        int secondLevels;
+    };
+    const Case cases[] = {
+        {"the second outlives the first", 6, 14},
+        {"the first outlives the second", 14, 3},
+        {"the first idles on the menu and quits last", -1, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::remove_all(entry.path());
+        auto autoplay = [&](int levels, int seed) {
+            if (levels < 0) return Headless({"--seed", std::to_string(seed)});
+            return Headless(
+                {"--autoplay", "--autoplay-levels", std::to_string(levels), "--seed", std::to_string(seed)});
+        };
+        Copy first{std::make_unique<Child>(autoplay(c.firstLevels, 11))};
+        ASSERT_TRUE(first.WaitFor("GameManager state change from Menu to Menu")) << first.child->output();
+        Copy second{std::make_unique<Child>(autoplay(c.secondLevels, 12))};
+        const auto deadline = Clock::now() + std::chrono::seconds(120);
+        bool signalled = false;
+        while (!(first.Step() & second.Step())) {
+            ASSERT_LT(Clock::now(), deadline) << first.child->output() << second.child->output();
+            if (c.firstLevels < 0 && second.gone && !signalled) {
+                first.child->Signal(SIGTERM);
+                signalled = true;
+            }
+        }
+        SCOPED_TRACE("first:\n" + first.child->output() + "second:\n" + second.child->output());
+        EXPECT_TRUE(second.saysUnsaved) << "the second copy says it plays without saving";
+        EXPECT_FALSE(first.saysUnsaved);
+        ASSERT_TRUE(Saved());
+        const auto saved = *Saved();
+        EXPECT_GE(saved.Level, first.wonLevel);
+        EXPECT_EQ(first.status, 0);
+        if (second.tookOver && second.wonLevel > first.wonLevel) {
+            EXPECT_EQ(saved.Level, second.wonLevel) << "the one that saved last with more wins";
+            EXPECT_EQ(saved.coins, second.wallet);
+            EXPECT_EQ(second.status, 0);
+        } else {
+            EXPECT_EQ(saved.Level, first.wonLevel);
+            EXPECT_EQ(saved.coins, first.wallet);
+            EXPECT_EQ(second.status, 1) << "its progress was not saved";
+        }
+        if (c.firstLevels > 0 && c.firstLevels < c.secondLevels) {
+            EXPECT_TRUE(second.tookOver) << "the second saves once the first has ended";
+        }
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include "core/Layers.h"
 #include "flow/GameManager.h"
+#include "flow/LevelsConfiguration.h"
+#include "flow/PlayerProgressHelper.h"
 #include "gameplay/Coin.h"
 #include "gameplay/LevelManager.h"
 #include "host/physics/Rigidbody.h"
@@ -320,7 +322,9 @@ TEST_F(ScreenInputTest, AHeldCoinIsLetGoWhenTheBackKeyPausesThePlay) {
     EXPECT_LT(coin.transform().position().y, 0.5f) << "lying on the table";
 }
 
-TEST_F(ScreenInputTest, AMergeThatEndsTheLevelUnderThePauseWinsItOnResumeAndMenuOrRestartDropIt) {
+// Whatever the player presses on the pause popup, a level that a merge ended under it is won: the
+// reward is in the wallet, the level counter has moved on and both are in the save file.
+TEST_F(ScreenInputTest, AMergeThatEndsTheLevelUnderThePauseIsWonWhateverThePopupIsToldNext) {
     struct Case {
         const char* what;
         const char* button; // pressed on the pause popup once the merge has ended the level
@@ -330,7 +334,8 @@ TEST_F(ScreenInputTest, AMergeThatEndsTheLevelUnderThePauseWinsItOnResumeAndMenu
     };
     const Case cases[] = {
         {"Resume: the win follows", "ResumeButton", GameState::GameOverWin, 1, 10},
-        {"Menu: the level is left unpaid", "MenuButton", GameState::Menu, 0, 0},
+        {"Menu: the win is counted on the way there", "MenuButton", GameState::Menu, 1, 10},
+        {"the game closed instead: the quit saves the win", nullptr, GameState::Pause, 1, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -348,11 +353,24 @@ TEST_F(ScreenInputTest, AMergeThatEndsTheLevelUnderThePauseWinsItOnResumeAndMenu
         Seconds(3);
         EXPECT_EQ(State(), GameState::Pause) << "the win waits for the player";
         EXPECT_EQ(ShownPanels(), (std::vector<P>{P::Gameplay, P::Pause}));
-        Tap(c.button);
-        Seconds(4);
+        if (c.button) {
+            Tap(c.button);
+            Seconds(4);
+        } else {
+            runtime->Quit();
+        }
         EXPECT_EQ(State(), c.state);
         EXPECT_EQ(GameManager::instance().Progress.Level, c.level);
         EXPECT_EQ(GameManager::instance().Progress.coins, walletBefore + c.paid);
+        const PlayerProgress saved = PlayerProgressHelper::ReadPlayerProgress();
+        EXPECT_EQ(saved.Level, c.level) << "saved with the win, before any pause or quit";
+        EXPECT_EQ(saved.coins, walletBefore + c.paid);
+        if (c.state == GameState::Menu) {
+            EXPECT_EQ(ShownPanels(), std::vector<P>{P::Menu}) << "the menu, not the win screen";
+            EXPECT_EQ(LevelManager::instance()._currentLevel->name,
+                      LevelsConfiguration::instance()->AllLevels[1]->name)
+                << "the next level stands behind the menu";
+        }
         StartOver();
     }
 }

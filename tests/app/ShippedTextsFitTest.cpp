@@ -126,6 +126,8 @@ TEST_F(ShippedTextsFitTest, TheHudsPillsAndButtonsNeverOverlapAtEachScreenSize) 
     }
 }
 
+// The first level says the rule once, in its own objective: a needed coin counts only when merged;
+// the later ones say what to make.
 TEST_F(ShippedTextsFitTest, ObjectivesSayTheCoinsAreMadeByMergingAndKeepTheShortListInTheHud) {
     StartOn({720, 1280});
     struct Case {
@@ -134,7 +136,7 @@ TEST_F(ShippedTextsFitTest, ObjectivesSayTheCoinsAreMadeByMergingAndKeepTheShort
         const char* hud;
     };
     const Case cases[] = {
-        {0, "Merge coins into 10¢", "10¢"},
+        {0, "Merge coins into 10¢: only merged coins count", "10¢"},
         {3, "Merge coins into 1x10¢ 1x20¢", "1x10¢ 1x20¢"},
         {5, "Merge as much as you can in 30 seconds", "30s"},
         {31, "Merge coins into 1x2¢ 1x5¢ 1x10¢ 1x25¢ 1x50¢", "1x2¢ 1x5¢ 1x10¢ 1x25¢ 1x50¢"},

@@ -374,6 +374,8 @@ const BrokenAsset kBrokenAssets[] = {
      "expected a text whose only placeholder is {0}, but it has a stray \"{\" at character 8"},
     {"ObjectiveWithAnOpenBrace", "assets.json", R"({"LevelObjectives": ["Make {0", "Merge in {0} s"]})",
      false, "assets.json", "LevelObjectives[0]", "but it has a stray \"{\" at character 6"},
+    {"LevelObjectiveWithASecondPlaceholder", "level-one.json", R"({"Objective": "Merge {0} and {1}"})", false,
+     "level-one.json", "Objective", "but it has a stray \"{\" at character 15"},
     {"ObjectiveWithAClosingBrace", "assets.json", R"({"LevelObjectives": ["Make {0}", "Merge} in {0} s"]})",
      false, "assets.json", "LevelObjectives[1]", "but it has a stray \"}\" at character 6"},
     {"BankOutsideTheRoom", "assets.json", R"({"PiggyBankPos": [0, 0, 40]})", false, "assets.json",

@@ -55,10 +55,11 @@ inline void WriteText(const std::string& path, const std::string& text) {
     out << text;
 }
 
+// The files in `folder`, but for the lock file that every data folder the game has read holds.
 inline std::vector<std::string> FileNames(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
+        if (entry.path().filename() != ".lock") names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <vector>
 
 #include "core/Messenger.h"
@@ -11,6 +12,7 @@
 #include "flow/LevelsConfiguration.h"
 #include "flow/PlayerProgressHelper.h"
 #include "gameplay/LevelManager.h"
+#include "host/platform/headless/HeadlessPlatform.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -91,6 +93,41 @@ TEST_F(GameManagerTest, WinIsBroadcastBeforeTheCounterMovesAndCountsOnce) {
     EXPECT_EQ(recorder.levelAtChange[0], 0) << "listeners see the level just won";
 }
 
+// Notes, at every write into the data folder, the last state-change line logged before it.
+class WritesWatched : public host::HeadlessPlatform {
+public:
+    std::vector<std::string> lastChangeAtWrite;
+    void DataFolderChanged() override {
+        std::string last;
+        for (const std::string& line : host::LogHistory())
+            if (line.rfind("GameManager state change from ", 0) == 0) last = line;
+        lastChangeAtWrite.push_back(last);
+    }
+};
+
+// A kill right after the line that tells of a win must find the win on the disk.
+TEST_F(GameManagerTest, AWinIsSavedBeforeItsStateChangeIsLogged) {
+    runtime.reset();
+    auto platform = std::make_unique<WritesWatched>();
+    WritesWatched& watched = *platform;
+    runtime = std::make_unique<host::Runtime>(std::move(platform));
+    ASSERT_TRUE(host::Storage::SetDataDir(dataDir.string()));
+    content::BuildMainScene(runtime->scene());
+    gameBuilt = true;
+    Seconds(0.3f);
+    GameManager& game = GameManager::instance();
+    game.StartFirstLevel();
+    Frames(2);
+    ASSERT_EQ(game.GameState(), GameState::Gameplay);
+    watched.lastChangeAtWrite.clear();
+
+    game.OnLevelWin();
+    ASSERT_EQ(watched.lastChangeAtWrite.size(), 1u) << "the win is saved at once";
+    EXPECT_EQ(watched.lastChangeAtWrite[0], "GameManager state change from PreGameplay to Gameplay")
+        << "the win's own line comes after its save";
+    EXPECT_EQ(host::LogHistory().back(), "GameManager state change from Gameplay to GameOverWin");
+}
+
 TEST_F(GameManagerTest, RepeatedLevelIndexCyclesFromTheRepeatStart) {
     StartGame();
     auto levels = std::make_shared<LevelsConfiguration>(*LevelsConfiguration::instance());
@@ -142,6 +179,34 @@ TEST_F(GameManagerTest, WalletOperations) {
     game.AddBonusCoins(1.5f);
     EXPECT_EQ(game.Progress.coins, 118) << "ceil(7 * 1.5) = 11";
     EXPECT_EQ(game.coinsThisLevel(), 0);
+}
+
+TEST_F(GameManagerTest, SpendingANegativeAmountIsRefusedAndTheWalletStaysInRange) {
+    StartGame();
+    Frames(1);
+    GameManager& game = GameManager::instance();
+    constexpr int32_t kTop = PlayerProgress::kMaxCoins;
+    constexpr int32_t kLowest = std::numeric_limits<int32_t>::min();
+    struct Case {
+        int32_t wallet, price;
+        bool spent;
+        int32_t after;
+    };
+    for (const Case& c : std::vector<Case>{{kTop, -1, false, kTop},
+                                           {kTop, kLowest, false, kTop},
+                                           {0, -5, false, 0},
+                                           {100, kLowest, false, 100},
+                                           {kTop, kTop, true, 0},
+                                           {0, 0, true, 0}}) {
+        game.Progress.coins = c.wallet;
+        EXPECT_EQ(game.SpendCoins(c.price), c.spent) << c.wallet << " - " << c.price;
+        EXPECT_EQ(game.Progress.coins, c.after) << c.wallet << " - " << c.price;
+    }
+    // What reaches the file is the wallet the player had.
+    game.Progress.coins = kTop;
+    game.SpendCoins(-1);
+    game.UpdateProgress();
+    EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress().coins, kTop);
 }
 
 TEST_F(GameManagerTest, PausingSavesTheRecordAndResumingWritesNothing) {

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "FlowTestSupport.h"
 #include "flow/Encryptor.h"
@@ -353,6 +356,140 @@ TEST_F(SaveFile, FileSystemErrorsAreLoggedAndLeaveTheProgressAlone) {
     EXPECT_TRUE(flowtest::LogHas("PlayerProgressHelper: cannot read")) << "no log line";
     EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
     EXPECT_FALSE(host::Storage::FileExists(DataFile("zqpp.bad")));
+}
+
+std::string Record(int32_t level, int32_t coins = 0) {
+    PlayerProgress p;
+    p.Level = level;
+    p.coins = coins;
+    return Encryptor::EncryptBase64(PlayerProgressHelper::ToJson(p));
+}
+
+// Another copy of the game holds the folder's lock (an open file of its own, as another process
+// would) while it is in the middle of a save: its temporary file holds a whole newer record.
+TEST_F(SaveFile, AnotherCopysFolderIsReadAsItStandsAndNeverWrittenUntilThatCopyHasEnded) {
+    WriteText(SavePath(), Record(3, 40));
+    const std::string underWay = DataFile(".zqpp.tmp-abc123");
+    WriteText(underWay, Record(7, 90));
+    const int otherCopy = ::open(DataFile(".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(otherCopy, 0);
+    ASSERT_EQ(::flock(otherCopy, LOCK_EX | LOCK_NB), 0);
+    host::ClearLogHistory();
+
+    const PlayerProgress read = PlayerProgressHelper::ReadPlayerProgress();
+    EXPECT_EQ(read.Level, 3) << "the save as it stands, not the other copy's write under way";
+    EXPECT_EQ(read.coins, 40);
+    EXPECT_TRUE(std::filesystem::exists(underWay)) << "the other copy's temporary file is left to it";
+    EXPECT_EQ(ReadText(SavePath()), Record(3, 40));
+    EXPECT_FALSE(PlayerProgressHelper::CanSave());
+    EXPECT_EQ(PlayerProgressHelper::SaveWarning(), "Game open elsewhere: progress not saved");
+    EXPECT_EQ(host::LogHistory(),
+              std::vector<std::string>{"PlayerProgressHelper: another copy of the game is using " +
+                                       data_.path() + "; playing on from its progress without saving"});
+
+    PlayerProgress mine = read;
+    mine.Level = 4;
+    PlayerProgressHelper::SavePlayerProgress(mine);
+    EXPECT_TRUE(PlayerProgressHelper::LastSaveFailed());
+    EXPECT_EQ(ReadText(SavePath()), Record(3, 40)) << "nothing written while the other copy runs";
+
+    // The other copy finishes its save and ends: this one saves from its next save on.
+    std::filesystem::rename(underWay, SavePath());
+    ::close(otherCopy);
+    mine.Level = 8;
+    PlayerProgressHelper::SavePlayerProgress(mine);
+    EXPECT_FALSE(PlayerProgressHelper::LastSaveFailed());
+    EXPECT_TRUE(PlayerProgressHelper::CanSave());
+    EXPECT_EQ(ReadText(SavePath()), Record(8, 40));
+    EXPECT_TRUE(flowtest::LogHas("the other copy of the game has let go of " + data_.path() +
+                                 "; this one saves from now on"));
+}
+
+// The file is read again before each save: what another copy saved since is never lost to a record
+// with fewer won levels; deleting the file (a reset) lets any record be written.
+TEST_F(SaveFile, ASaveNeverReplacesARecordWithMoreWonLevels) {
+    struct Case {
+        const char* label;
+        std::optional<std::string> onDisk; // none: the file was deleted
+        int32_t savedLevel;
+        std::string after;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"more wins on the disk", Record(5, 70), 3, Record(5, 70), true},
+        {"as many wins: the newer record", Record(5, 70), 5, Record(5, 10), false},
+        {"fewer wins on the disk", Record(2, 70), 3, Record(3, 10), false},
+        {"a reset: no file", std::nullopt, 0, Record(0, 10), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        PlayerProgressHelper::ReadPlayerProgress();
+        std::filesystem::remove(SavePath());
+        if (c.onDisk) WriteText(SavePath(), *c.onDisk);
+        host::ClearLogHistory();
+        PlayerProgress mine;
+        mine.Level = c.savedLevel;
+        mine.coins = 10;
+        PlayerProgressHelper::SavePlayerProgress(mine);
+        PlayerProgressHelper::SavePlayerProgress(mine);
+        EXPECT_EQ(ReadText(SavePath()), c.after);
+        EXPECT_EQ(PlayerProgressHelper::LastSaveFailed(), c.refused);
+        const std::vector<std::string> said =
+            c.refused
+                ? std::vector<std::string>{"PlayerProgressHelper: " + SavePath() +
+                                           " holds more won levels (5) than this run's progress (3); kept it"}
+                : std::vector<std::string>{};
+        EXPECT_EQ(host::LogHistory(), said) << "said once";
+    }
+}
+
+// A save far larger than a record, or nested far deeper, is moved aside unread (the same file under
+// the bad name, not a copy) and replaced by a new progress.
+TEST_F(SaveFile, ASaveTooLargeOrTooDeepIsKeptAsideByItsNameAndReplaced) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::string&)> make;
+        std::string said;
+    };
+    const std::string path = SavePath();
+    const Case cases[] = {
+        {"200 MB",
+         [](const std::string& p) {
+             WriteText(p, "");
+             std::filesystem::resize_file(p, 200u << 20); // sparse: no disk used
+         },
+         path + " is larger than 65536 bytes, more than a save can be; kept as " + path +
+             ".bad, playing with a new progress"},
+        {"just over the limit",
+         [](const std::string& p) {
+             WriteText(p, std::string(PlayerProgressHelper::kMaxSaveBytes + 1, 'A'));
+         },
+         path + " is larger than 65536 bytes, more than a save can be; kept as " + path +
+             ".bad, playing with a new progress"},
+        {"JSON nested 20000 deep",
+         [](const std::string& p) {
+             WriteText(p, Encryptor::EncryptBase64(std::string(20000, '[') + std::string(20000, ']')));
+         },
+         path + " cannot be decoded; kept as " + path + ".bad, playing with a new progress"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const auto& name : FileNames(data_.path()))
+            std::filesystem::remove(DataFile(name));
+        c.make(path);
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        host::ClearLogHistory();
+
+        EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress(), PlayerProgress{});
+        EXPECT_EQ(host::LogHistory(), std::vector<std::string>{"PlayerProgressHelper: " + c.said});
+        struct stat kept {};
+        ASSERT_EQ(::stat((path + ".bad").c_str(), &kept), 0);
+        EXPECT_EQ(kept.st_ino, before.st_ino) << "moved, not copied";
+        EXPECT_EQ(kept.st_size, before.st_size);
+        EXPECT_EQ(DecodedSave(), kDefaultJson);
+        EXPECT_TRUE(PlayerProgressHelper::CanSave());
+    }
 }
 
 TEST(PlayerProgress, FillDataCountsMinutesFromTheZeroDate) {

@@ -84,6 +84,46 @@ TEST(Storage, OnlyRegularFilesAreReadAndOpeningNeverBlocks) {
     }
 }
 
+TEST(Storage, AFileLargerThanTheLimitIsRefusedBeforeAnythingIsRead) {
+    TempDir dir;
+    const struct {
+        const char* label;
+        std::size_t size, limit;
+        bool read;
+    } cases[] = {{"at the limit", 10, 10, true},
+                 {"one byte over", 11, 10, false},
+                 {"200 MB", 200u << 20, 1024, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        WriteText(dir / "file", "");
+        std::filesystem::resize_file(dir / "file", c.size);
+        std::string text = "unchanged", error;
+        bool tooLarge = !c.read;
+        EXPECT_EQ(Storage::ReadFile(dir / "file", text, &error, c.limit, &tooLarge), c.read);
+        EXPECT_EQ(tooLarge, !c.read);
+        EXPECT_EQ(text, c.read ? std::string(c.size, '\0') : "unchanged");
+        if (!c.read) {
+            EXPECT_EQ(error, (dir / "file") + " is larger than " + std::to_string(c.limit) + " bytes");
+        }
+    }
+}
+
+TEST(Storage, AMoveNeverReplacesWhatIsThere) {
+    TempDir dir;
+    WriteText(dir / "a", "first");
+    WriteText(dir / "b", "second");
+    std::string error;
+    bool existed = false;
+    EXPECT_FALSE(Storage::MoveToNewName(dir / "a", dir / "b", &error, &existed));
+    EXPECT_TRUE(existed);
+    EXPECT_EQ(ReadText(dir / "a"), "first");
+    EXPECT_EQ(ReadText(dir / "b"), "second");
+    EXPECT_TRUE(Storage::MoveToNewName(dir / "a", dir / "c", &error, &existed));
+    EXPECT_FALSE(existed);
+    EXPECT_FALSE(std::filesystem::exists(dir / "a"));
+    EXPECT_EQ(ReadText(dir / "c"), "first");
+}
+
 TEST(Storage, ANewFileNeverReplacesWhatIsThere) {
     TempDir dir;
     std::string error;
@@ -157,16 +197,20 @@ TEST_F(PreferencesTest, EachDataFolderHasItsOwnStore) {
     EXPECT_EQ(Preferences::GetInt("here"), 1);
 }
 
-TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+TEST_F(PreferencesTest, AFileThatCanNeitherBeReadNorMovedAsideIsNeverWrittenOver) {
     std::filesystem::create_directory(DataFile("prefs.json"));
     WriteText(DataFile("prefs.json/inside"), "kept");
+    // Every name a kept file could take is taken.
+    WriteText(DataFile("prefs.json.bad"), "");
+    for (int n = 2; n <= 1000; ++n)
+        WriteText(DataFile("prefs.json.bad." + std::to_string(n)), "");
     Preferences::Reload();
-    EXPECT_TRUE(flowtest::LogHas("settings changed now are not saved"));
+    EXPECT_TRUE(flowtest::LogHas("prefs.json: not a regular file; starting with the default settings, which "
+                                 "cannot be saved (1000 files are kept beside"));
     Preferences::SetInt("SfxOn", 0);
     EXPECT_FALSE(Preferences::Save());
     EXPECT_TRUE(Preferences::LastSaveFailed());
     EXPECT_EQ(ReadText(DataFile("prefs.json/inside")), "kept");
-    EXPECT_EQ(FileNames(data_.path()), std::vector<std::string>{"prefs.json"});
 }
 
 TEST_F(PreferencesTest, TheLastSaveDecidesWhetherSavingFailed) {
@@ -193,42 +237,77 @@ TEST_F(PreferencesTest, ASaveCutShortLeavesNoTemporaryFileAfterTheNextReadAndAWh
     EXPECT_EQ(FileNames(data_.path()), std::vector<std::string>{"prefs.json"});
 }
 
-TEST_F(PreferencesTest, ABrokenFileIsLoggedAndReadsAsEmpty) {
-    WriteText(DataFile("prefs.json"), "{\"a\": 1,");
-    Preferences::Reload();
-    EXPECT_FALSE(Preferences::HasKey("a"));
-    EXPECT_TRUE(flowtest::LogHas("prefs.json: not valid JSON: "));
-}
-
-// Load() is what the app asks at start: the fault in one line naming the file, or true.
-TEST_F(PreferencesTest, LoadNamesAFileThatIsNoJsonObject) {
+// Load() is what the app asks at start: the fault in one line naming the file, or true. A file
+// not taken is moved aside under the next free name and a new store starts; nothing is lost.
+TEST_F(PreferencesTest, AFileThatIsNoJsonObjectIsKeptAsideAndTheDefaultsAreUsed) {
+    const std::string prefs = DataFile("prefs.json");
     const struct {
-        const char* text;
-        const char* fault; // "" when the file loads
+        const char* label;
+        std::string text;
+        std::string fault; // "" when the file loads
     } rows[] = {
-        {"{\"SfxOn\": 1}", ""},
-        {"{\"SfxOn\": 1e999}", "prefs.json: not valid JSON: number overflow parsing '1e999'"},
-        {"{\"SfxOn\": 1,", "prefs.json: not valid JSON: parse error at line 1, column 13"},
-        {"[1, 2]", "prefs.json: expected a JSON object of preferences"},
-        {"", "prefs.json: not valid JSON: "},
+        {"object", "{\"SfxOn\": 1}", ""},
+        {"beyond a double", "{\"SfxOn\": 1e999}",
+         prefs + ": not valid JSON: number overflow parsing '1e999'"},
+        {"cut short", "{\"SfxOn\": 1,", prefs + ": not valid JSON: parse error at line 1, column 13"},
+        {"array", "[1, 2]", prefs + ": expected a JSON object of preferences"},
+        {"empty", "", prefs + ": not valid JSON: "},
+        {"nested 10000 deep", "{\"SfxOn\": " + std::string(10000, '[') + std::string(10000, ']') + "}",
+         prefs + ": not valid JSON: nested deeper than 64 arrays and objects at line 1, column 74"},
+        {"over a MiB", "{\"SfxOn\": \"" + std::string(1 << 20, 'x') + "\"}",
+         "cannot read " + prefs + ": larger than 1 MiB"},
     };
+    int kept = 0;
     for (const auto& row : rows) {
-        WriteText(DataFile("prefs.json"), row.text);
+        SCOPED_TRACE(row.label);
+        WriteText(prefs, row.text);
         std::string fault;
         const bool loaded = Preferences::Load(&fault);
-        EXPECT_EQ(loaded, *row.fault == 0) << row.text;
-        if (*row.fault) {
-            EXPECT_EQ(fault.rfind(DataFile("prefs.json") + ": ", 0), 0u) << fault;
-            EXPECT_NE(fault.find(row.fault), std::string::npos) << fault;
-            EXPECT_EQ(fault.find('\n'), std::string::npos) << fault;
-            EXPECT_FALSE(Preferences::HasKey("SfxOn")) << row.text;
-        } else {
+        EXPECT_EQ(loaded, row.fault.empty());
+        if (row.fault.empty()) {
             EXPECT_EQ(Preferences::GetInt("SfxOn"), 1);
+            continue;
         }
+        EXPECT_EQ(fault.rfind(row.fault, 0), 0u) << fault;
+        EXPECT_EQ(fault.find('\n'), std::string::npos) << fault;
+        EXPECT_FALSE(Preferences::HasKey("SfxOn"));
+        const std::string keptAs =
+            "prefs.json.bad" + (++kept == 1 ? std::string() : "." + std::to_string(kept));
+        EXPECT_TRUE(flowtest::LogHas("; kept as " + keptAs + ", starting with the default settings"));
+        EXPECT_EQ(ReadText(DataFile(keptAs)), row.text) << "kept as it was";
+        EXPECT_FALSE(std::filesystem::exists(prefs));
+        // The first setting saved starts a small new file.
+        Preferences::SetInt("SfxOn", 0);
+        ASSERT_TRUE(Preferences::Save());
+        EXPECT_LT(std::filesystem::file_size(prefs), 100u);
+        EXPECT_FALSE(Preferences::LastSaveFailed());
     }
-    std::filesystem::remove(DataFile("prefs.json"));
+    std::filesystem::remove(prefs);
     std::string fault;
     EXPECT_TRUE(Preferences::Load(&fault)) << "no file is no fault: " << fault;
+}
+
+TEST_F(PreferencesTest, WhatIsNoRegularFileIsMovedAsideUnreadAndNoLinkIsFollowed) {
+    const std::string prefs = DataFile("prefs.json");
+    TempDir elsewhere;
+    WriteText(elsewhere / "target", "{\"SfxOn\": 1}");
+    std::filesystem::create_symlink(elsewhere / "target", prefs);
+    Preferences::Reload();
+    EXPECT_FALSE(Preferences::HasKey("SfxOn")) << "the link was not followed";
+    EXPECT_TRUE(flowtest::LogHas("cannot open " + prefs +
+                                 ": a symbolic link, which is not followed; kept as "
+                                 "prefs.json.bad, starting with the default settings"));
+    Preferences::SetInt("SfxOn", 0);
+    ASSERT_TRUE(Preferences::Save());
+    EXPECT_EQ(ReadText(elsewhere / "target"), "{\"SfxOn\": 1}") << "nothing written through the link";
+    EXPECT_TRUE(std::filesystem::is_symlink(DataFile("prefs.json.bad")));
+
+    // A FIFO with no writer: read, it would hold up the start for good.
+    std::filesystem::remove(prefs);
+    ASSERT_EQ(::mkfifo(prefs.c_str(), 0600), 0);
+    Preferences::Reload();
+    EXPECT_TRUE(flowtest::LogHas("cannot open " + prefs + ": not a regular file; kept as prefs.json.bad.2"));
+    EXPECT_TRUE(std::filesystem::is_fifo(DataFile("prefs.json.bad.2")));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The tray: sums, refused sums, merges and where merged coins go.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/Layers.h"
 #include "core/Palette.h"
 #include "gameplay/DestroyableObstacle.h"
@@ -90,14 +92,19 @@ TEST_F(MergeTrayTest, NeededCoinsFillStackColumnsAndTheLevelPaysWhatIsStacked) {
         ASSERT_EQ(static_cast<int>(level._coinsStack.size()), i + 1);
         Seconds(0.2f);
     }
+    // Each coin lies on the one below: one 2¢ coin's thickness up, a new column 1 to the left.
     const Vector3 base = level.StackPos;
-    const Vector3 expected[] = {base, base + Vector3(0, 0.05f, 0), base + Vector3(0, 0.1f, 0),
+    const auto* cylinder = level.FindTemplate(2)->gameObject().GetComponent<host::CylinderCollider>();
+    ASSERT_NE(cylinder, nullptr);
+    const float step = cylinder->height();
+    ASSERT_GT(step, 0.05f) << "thicker than the old fixed step";
+    const Vector3 expected[] = {base, base + Vector3(0, step, 0), base + Vector3(0, 2 * step, 0),
                                 base + Vector3(-1, 0, 0)};
     for (int i = 0; i < 4; ++i) {
         if (!level._coinsStack[static_cast<std::size_t>(i)]) continue; // already flying to the wallet
         EXPECT_NEAR(glm::distance(level._coinsStack[static_cast<std::size_t>(i)]->transform().position(),
                                   expected[i]),
-                    0, 0.05f);
+                    0, 0.005f);
     }
     // The last coin ended the level: the stack flies to the wallet, which grows by what was stacked.
     for (int f = 0; f < 300 && GameManager::instance().GameState() != GameState::GameOverWin; ++f)
@@ -106,6 +113,36 @@ TEST_F(MergeTrayTest, NeededCoinsFillStackColumnsAndTheLevelPaysWhatIsStacked) {
     EXPECT_EQ(GameManager::instance().Progress.coins, walletBefore + 8);
     EXPECT_EQ(level.CoinsAddedThisLevel, 8);
     EXPECT_EQ(GUIGameplayPanel::instance().CoinsCountText->text.rfind("0.08", 0), 0u);
+}
+
+// Coins of different thickness on one column: each lies on the one below, face on face, neither
+// sunk into it nor floating above it.
+TEST_F(MergeTrayTest, StackedCoinsOfDifferentSizesLieOnEachOther) {
+    Play(LevelType::GetCoins, {}, {2, 10, 20, 50});
+    LevelManager& level = LevelManager::instance();
+    BreakBank(0.1f);
+    const std::vector<std::vector<int32_t>> merges = {{1, 1}, {5, 5}, {10, 10}};
+    for (std::size_t i = 0; i < merges.size(); ++i) {
+        DropIntoTray(merges[i]);
+        for (int f = 0; f < 300 && level._coinsStack.size() < i + 1; ++f)
+            Frames(1);
+        ASSERT_EQ(level._coinsStack.size(), i + 1);
+    }
+    Seconds(0.3f);
+    auto thickness = [](const Coin& coin) {
+        return dynamic_cast<const host::CylinderCollider&>(*coin.Collider).height();
+    };
+    EXPECT_NEAR(level._coinsStack[0]->transform().position().y, level.StackPos.y, 1e-4f);
+    for (std::size_t i = 1; i < level._coinsStack.size(); ++i) {
+        const Coin& below = *level._coinsStack[i - 1];
+        const Coin& above = *level._coinsStack[i];
+        const float gap = (above.transform().position().y - thickness(above) / 2) -
+                          (below.transform().position().y + thickness(below) / 2);
+        EXPECT_NEAR(gap, 0, 1e-4f) << above.Value << " on " << below.Value;
+        EXPECT_LT(glm::distance(Vector3(above.transform().position().x, 0, above.transform().position().z),
+                                Vector3(level.StackPos.x, 0, level.StackPos.z)),
+                  1e-4f);
+    }
 }
 
 TEST_F(MergeTrayTest, ATimedLevelPaysItsSingleMostValuableCoin) {
@@ -201,8 +238,12 @@ TEST_F(MergeTrayTest, ALevelTornDownAtAnyMomentOfAMergeLeavesNothingOfItInTheNex
         const std::vector<Coin*> after = CoinsInPlay();
         EXPECT_TRUE(std::any_of(after.begin(), after.end(), [](Coin* c) { return c->Value == 10; }))
             << "the tray merges again";
+        // That merge may have won the level, and the quit keeps a won level: each case starts
+        // from no save.
         runtime->Quit();
         runtime.reset();
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
     }
 }
 

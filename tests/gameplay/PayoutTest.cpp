@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Layers.h"
 #include "host/platform/Audio.h"
+#include "host/platform/Log.h"
 #include "host/ui/Canvas.h"
 #include "interface/GUIGameplayPanel.h"
 #include "support/LevelFixture.h"
@@ -141,5 +143,49 @@ INSTANTIATE_TEST_SUITE_P(Screens, Payout,
                          [](const ::testing::TestParamInfo<PayoutCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A timed level's last merge made just before the clock runs out: its coin is still on the way
+// back onto the field when the payout takes it as the best one. It flies to the wallet kinematic all
+// the way; the drop back neither makes it dynamic nor pulls it back, so the room never catches it.
+class TimedPayout : public LevelFixture {};
+
+TEST_F(TimedPayout, ACoinMadeAsTheClockRunsOutFliesToTheWalletKinematicAllTheWay) {
+    Play(LevelType::Timed, {5, 5}, {}, 3);
+    BreakBank();
+    LevelManager& level = LevelManager::instance();
+    for (int i = 0; i < 300 && level._timeLeft > 0.25f; ++i)
+        Frames(1);
+    ASSERT_GT(level._timeLeft, 0);
+    DropIntoTray({10, 10});
+    host::ClearLogHistory();
+    host::Ref<Coin> made;
+    bool paid = false;
+    int pulledBack = 0;
+    float lastHeight = 0;
+    for (int i = 0; i < 240 && GameManager::instance().GameState() != GameState::GameOverWin; ++i) {
+        Frames(1);
+        if (!made)
+            for (Coin* coin : CoinsInPlay())
+                if (coin->Value == 20) made = host::Ref<Coin>(*coin);
+        if (!made) continue;
+        // Taken by the payout: out of play, on its way up.
+        if (!paid && made->gameObject().layer() == Layers::DEFAULT_INT && level._levelEnded) {
+            paid = true;
+            lastHeight = made->transform().position().y;
+        }
+        if (paid) {
+            EXPECT_TRUE(made->Rigidbody->isKinematic()) << "frame " << i;
+            const float height = made->transform().position().y;
+            pulledBack += height < lastHeight - 1e-3f;
+            lastHeight = height;
+        }
+    }
+    EXPECT_TRUE(paid) << "the made coin was the one paid";
+    EXPECT_FALSE(made) << "and it is gone at the wallet";
+    EXPECT_EQ(pulledBack, 0) << "never drawn back down toward the field";
+    EXPECT_EQ(GameManager::instance().Progress.coins, 20);
+    for (const std::string& line : host::LogHistory())
+        EXPECT_EQ(line.find("left the room"), std::string::npos) << line;
+}
 
 } // namespace

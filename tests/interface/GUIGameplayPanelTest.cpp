@@ -81,6 +81,50 @@ TEST_F(GUIGameplayPanelTest, AskedEveryFrameTheGoalPulsesOnceASecond) {
     EXPECT_EQ(panel.ObjectiveText->transform().localScale(), host::Vector3(1)) << "each pulse springs back";
 }
 
+// Every emphasis of the objective punches its scale; whichever comes while another is swinging,
+// the label is back at its own size once they are over.
+TEST_F(GUIGameplayPanelTest, PunchesOfTheObjectiveOverEachOtherLeaveItsSizeAsItWas) {
+    enum class Act { Highlight, Done, Beat };
+    struct Step {
+        float after; // seconds of game time since the step before
+        Act act;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a refused sum during the \"Complete!\" punch", {{0, Act::Done}, {0.2f, Act::Highlight}}},
+        {"\"Complete!\" during a pulse", {{0, Act::Highlight}, {0.3f, Act::Done}}},
+        {"a pulse during a countdown beat", {{0, Act::Beat}, {0.15f, Act::Highlight}}},
+        {"pulses one second apart over beats",
+         {{0, Act::Highlight}, {0.1f, Act::Beat}, {0.95f, Act::Highlight}, {0.05f, Act::Done}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        float secondsLeft = 4.5f;
+        for (const Step& step : c.steps) {
+            Frames(static_cast<int>(step.after * 60 + 0.5f));
+            switch (step.act) {
+            case Act::Highlight:
+                panel.HighlightGoal();
+                break;
+            case Act::Done:
+                panel.ShowObjectiveDone();
+                break;
+            case Act::Beat:
+                panel.ShowCountdown("4", secondsLeft -= 1);
+                break;
+            }
+        }
+        Frames(90);
+        const host::Vector3 scale = panel.ObjectiveText->transform().localScale();
+        EXPECT_NEAR(scale.x, 1, 1e-5f);
+        EXPECT_NEAR(scale.y, 1, 1e-5f);
+        EXPECT_NEAR(scale.z, 1, 1e-5f);
+    }
+}
+
 TEST_F(GUIGameplayPanelTest, AStoppedClockHoldsThePulseBack) {
     rt.RunFrame();
     panel.HighlightGoal();

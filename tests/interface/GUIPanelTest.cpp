@@ -253,4 +253,92 @@ TEST_F(GUIPanelTest, ChangeVisibiltyFadesTheOpacityOnly) {
     EXPECT_TRUE(events.empty());
 }
 
+// The opacity fade of ChangeVisibilty takes the opacity over but not the show or hide under way:
+// that one still ends when it was due, with its flags and its events.
+TEST_F(GUIPanelTest, ChangeVisibiltyDuringAShowOrHideLetsItComplete) {
+    config->showScreenTime = 0.6f;
+    config->hideScreenTime = 0.6f;
+    config->hidePopusTime = 0.2f;
+    struct Case {
+        const char* what;
+        bool startVisible;
+        bool setVisible;
+        Events events;
+        bool active, flag;
+        float alpha;
+    };
+    const Case cases[] = {
+        {"a show, faded out meanwhile",
+         false,
+         false,
+         {"Gameplay PreShow", "Gameplay PostShow"},
+         true,
+         true,
+         0},
+        {"a show, faded in meanwhile", false, true, {"Gameplay PreShow", "Gameplay PostShow"}, true, true, 1},
+        {"a hide, faded in meanwhile",
+         true,
+         true,
+         {"Gameplay PreHide", "Gameplay PostHide"},
+         false,
+         false,
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GUIPanel& panel = MakePanel({.id = P::Gameplay, .visible = c.startVisible});
+        if (c.startVisible)
+            panel.HidePanel();
+        else
+            panel.ShowPanel();
+        RunSeconds(0.2);
+        panel.ChangeVisibilty(c.setVisible);
+        RunSeconds(0.3);
+        EXPECT_EQ(Alpha(panel), c.alpha) << "the opacity is ChangeVisibilty's";
+        EXPECT_EQ(panel.isPanelVisible, c.startVisible) << "not yet due";
+        RunSeconds(0.2);
+        EXPECT_EQ(TakeEvents(), c.events);
+        EXPECT_EQ(Active(panel), c.active);
+        EXPECT_EQ(panel.isPanelVisible, c.flag);
+        EXPECT_EQ(Alpha(panel), c.alpha) << "the completion leaves the opacity alone";
+        host::DestroyImmediate(panel.gameObject());
+    }
+}
+
+TEST_F(GUIPanelTest, AShowOrHideStartedAfterChangeVisibiltyCancelsTheOneItHandedOn) {
+    config->showScreenTime = 0.6f;
+    config->hideScreenTime = 0.6f;
+    config->hidePopusTime = 0.2f;
+    GUIPanel& panel = MakePanel({.id = P::Gameplay});
+    panel.ShowPanel();
+    RunSeconds(0.2);
+    panel.ChangeVisibilty(true);
+    RunSeconds(0.1);
+    panel.HidePanel();
+    RunSeconds(1);
+    EXPECT_EQ(TakeEvents(), (Events{"Gameplay PreShow", "Gameplay PreHide", "Gameplay PostHide"}))
+        << "the show was cut short by the hide, as without ChangeVisibilty";
+    EXPECT_FALSE(panel.isPanelVisible);
+    EXPECT_FALSE(Active(panel));
+}
+
 } // namespace
+
+TEST_F(GUIPanelTest, APanelShownWithItsControlsOnAtShowTakesPressesFromTheFirstFrame) {
+    struct Case {
+        bool interactableAtShow;
+        bool switchInteractable;
+        bool onAtOnce;
+    };
+    for (const Case c : {Case{false, true, false}, Case{true, true, true}, Case{true, false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "interactableAtShow " << c.interactableAtShow
+                                          << ", switchInteractable " << c.switchInteractable);
+        GUIPanel& panel = MakePanel({.id = P::Menu, .switchInteractable = c.switchInteractable});
+        panel.viewCG->interactable = false;
+        panel.interactableAtShow = c.interactableAtShow;
+        panel.ShowPanel();
+        EXPECT_EQ(Interactable(panel), c.onAtOnce);
+        RunSeconds(config->showScreenTime + 0.1);
+        EXPECT_EQ(Interactable(panel), c.switchInteractable) << "after the show time";
+    }
+}

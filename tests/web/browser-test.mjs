@@ -149,15 +149,12 @@ try {
     `canvas of ${menu.screenSize} pixels fills the 390x844 viewport at pixel ratio 3`);
   const menuShot = decodePng(await page.screenshot({ path: path.join(shots, 'menu.png') }));
 
-  // Taps shorter than a frame: the first starts the level, a later one breaks the bank.
-  await waitFor('the bank broken by taps', async () => {
-    const s = await state();
-    if (!s.bankWhole) return true;
-    const [x, y] = await toPage(s.bankScreen);
-    await page.touchscreen.tap(x, y);
-    await sleep(700);
-    return false;
-  });
+  // Taps shorter than a frame: the first starts the level, the next breaks the bank. Each must take.
+  await page.touchscreen.tap(...(await toPage(menu.bankScreen)));
+  await waitFor('the first tap to start the level', async () => (await state()).screens?.includes('Gameplay'), 20000);
+  const playing = await state();
+  await page.touchscreen.tap(...(await toPage(playing.bankScreen)));
+  await waitFor('the tap on the bank to break it', async () => !(await state()).bankWhole, 20000);
   check(logged('GameManager state change from PreGameplay to Gameplay'), 'the level started');
   await waitFor('two coins on the table', async () => {
     const s = await state();
@@ -175,15 +172,11 @@ try {
     return still;
   });
 
-  // Drag each coin into the tray with a finger, as often as it takes the pair to merge.
-  await waitFor('the win', async () => {
-    if (logged('GameManager state change from Gameplay to GameOverWin')) return true;
+  // Drag each coin into the tray with a finger: each drag must take, and the second makes the pair merge.
+  for (let dragged = 1; dragged <= 2; ++dragged) {
     const s = await state();
     const loose = s.coins.find((c) => c.where === 'field');
-    if (!loose || s.state !== 'Gameplay') {
-      await sleep(300);
-      return false;
-    }
+    check(loose && s.state === 'Gameplay', `a loose coin to drag (drag ${dragged})`);
     const [fromX, fromY] = await toPage(loose.screen);
     const [toX, toY] = await toPage(s.trayScreen);
     await page.touchscreen.touchStart(fromX, fromY);
@@ -193,9 +186,10 @@ try {
     }
     await sleep(200);
     await page.touchscreen.touchEnd();
-    await sleep(1200);
-    return false;
-  }, 240000);
+    await waitFor(`drag ${dragged} to put its coin in the tray`, async () =>
+      (await state()).coins.filter((c) => c.where === 'field').length === 2 - dragged, 20000);
+  }
+  await waitFor('the win', async () => logged('GameManager state change from Gameplay to GameOverWin'), 240000);
   await waitFor('the win screen', async () => (await state()).screens?.includes('GameoverWin'));
   const won = await waitFor('the reward paid into the wallet', async () => {
     const s = await state();
@@ -214,26 +208,7 @@ try {
   check(menuGreen < 0.002, `the menu shows no green (${(menuGreen * 100).toFixed(2)} % green)`);
 
   // The page hidden (another tab in front) is the app's pause: it saves, into IndexedDB.
-  const savedLevel = () =>
-    page.evaluate(
-      () =>
-        new Promise((resolve) => {
-          const open = indexedDB.open('/data');
-          open.onerror = () => resolve(null);
-          open.onsuccess = () => {
-            const db = open.result;
-            if (!db.objectStoreNames.contains('FILE_DATA')) return resolve(null);
-            const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/data/zqpp');
-            get.onsuccess = () => {
-              const file = get.result;
-              if (!file || !file.contents) return resolve(null);
-              const text = atob(new TextDecoder().decode(file.contents));
-              resolve(JSON.parse(text).Level);
-            };
-            get.onerror = () => resolve(null);
-          };
-        }),
-    );
+  const savedLevel = () => page.evaluate(() => window.breakbank.storedProgress()).then((p) => p && p.Level);
   const other = await browser.newPage();
   await other.bringToFront();
   await waitFor('the page hidden', () => page.evaluate(() => document.visibilityState === 'hidden'));

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "app/StateDump.h"
+#include "flow/GameManager.h"
 #include "gameplay/CoinMerger.h"
 #include "gameplay/DestroyableObstacle.h"
+#include "gameplay/LevelManager.h"
 #include "host/platform/web/WebPlatform.h"
 #include "host/render/Camera.h"
+#include "interface/GUISystem.h"
 
 namespace {
 
@@ -34,6 +37,23 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* breakbank_web_state() {
     const auto trays = runtime->scene().FindObjectsOfType<CoinMerger>();
     if (!trays.empty() && trays.front()->TrayTrigger)
         state["trayScreen"] = ScreenPoint(trays.front()->TrayTrigger->bounds().center);
+    const LevelManager& level = LevelManager::instance();
+    if (level._currentLevel && level._currentLevel->Type == LevelType::Timed)
+        state["timeLeft"] = level._timeLeft;
     text = state.dump();
     return text.c_str();
+}
+
+// Whether the browser's back is to leave the page: the menu is on screen with no popup over it,
+// where the game's back would do nothing (a phone's back on an app's first screen leaves the app).
+extern "C" EMSCRIPTEN_KEEPALIVE int breakbank_web_back_leaves() {
+    host::Runtime* runtime = host::WebPlatform::Running();
+    if (!runtime || !GUISystem::instance) return 0;
+    const auto* game = runtime->scene().FindObjectOfType<GameManager>();
+    if (!game || game->GameState() != GameState::Menu) return 0;
+    for (const auto& panel : GUISystem::instance->allGuiPanels)
+        if (panel && panel->panelType == PanelType::Popup && panel->viewGO &&
+            panel->viewGO->activeInHierarchy())
+            return 0;
+    return 1;
 }

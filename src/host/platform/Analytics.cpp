@@ -7,9 +7,11 @@
 #include <ctime>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "host/platform/Log.h"
+#include "host/platform/RegularFile.h"
 #include "host/platform/Storage.h"
 
 namespace host {
@@ -20,20 +22,34 @@ using Json = nlohmann::ordered_json;
 void Append(const Json& event) {
     // Replace rather than throw on text that is not UTF-8: an event is never worth a crash.
     std::string line = event.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
-    std::string path = Analytics::OutboxPath();
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    std::string path = Analytics::OutboxPath(), error;
+    // A regular file only: a FIFO in its place would hold the game up for good, a link would send
+    // the events out of the data folder.
+    const int fd = OpenRegularFile(path, O_RDWR | O_CREAT | O_APPEND, &error);
     if (fd < 0) {
-        Log("Analytics: cannot open " + path + ": " + std::strerror(errno));
+        Log("Analytics: " + error);
         return;
     }
-    // One write of the whole line, so a line is never interleaved or cut by another append.
-    ssize_t written;
-    do {
-        written = ::write(fd, line.data(), line.size());
-    } while (written < 0 && errno == EINTR);
-    if (written != static_cast<ssize_t>(line.size()))
-        Log("Analytics: cannot append to " + path + ": " +
-            (written < 0 ? std::strerror(errno) : "short write"));
+    struct stat info {};
+    const off_t size = ::fstat(fd, &info) == 0 ? info.st_size : -1;
+    // A line cut short before (a kill in mid-write) is ended first, so this event starts a line
+    // of its own.
+    char last = '\n';
+    if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
+        std::string ended(1, '\n');
+        ended.append(line);
+        line.swap(ended);
+    }
+    // One write of the whole line, so a line is never interleaved with another append; a write
+    // cut short (a full disk) is taken back, so no half line is left for the next one to run into.
+    std::size_t written = 0;
+    if (!WriteFully(fd, line, &written)) {
+        const int code = errno;
+        if (written > 0 && size >= 0) {
+            if (::ftruncate(fd, size) != 0) Log("Analytics: cannot take back a line cut short in " + path);
+        }
+        Log("Analytics: cannot append to " + path + ": " + std::strerror(code));
+    }
     ::close(fd);
 }
 

@@ -4,25 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "host/platform/JsonText.h"
 #include "host/platform/Storage.h"
 
 namespace host {
 namespace fs = std::filesystem;
-
-namespace {
-
-// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest reads well alone.
-std::string ParseErrorText(const nlohmann::json::exception& e) {
-    std::string text = e.what();
-    if (!text.empty() && text.front() == '[') {
-        auto end = text.find("] ");
-        if (end != std::string::npos) text.erase(0, end + 2);
-    }
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    return text;
-}
-
-} // namespace
 
 AssetFile Assets::ReadFile(const std::string& path) {
     std::string text, error;
@@ -34,13 +20,11 @@ AssetFile Assets::ParseFile(const std::string& path, std::string_view text) {
     AssetFile asset;
     asset.path = path;
     asset.name = fs::path(path).stem().string();
-    try {
-        asset.data = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        // Syntax errors, and numbers too large for a double ("1e999"), which the parser reports
-        // as out of range rather than as a parse error.
-        throw AssetError(path + ": not valid JSON: " + ParseErrorText(e));
-    }
+    // Syntax errors, numbers too large for a double ("1e999") and nesting past the bound.
+    std::string error;
+    auto parsed = ParseJson(text, error);
+    if (!parsed) throw AssetError(path + ": not valid JSON: " + error);
+    asset.data = std::move(*parsed);
     if (!asset.data.is_object())
         throw AssetError(path + ": expected a JSON object of the form {\"type\": \"<asset type>\", ...}");
     auto type = asset.data.find("type");

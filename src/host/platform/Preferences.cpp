@@ -1,24 +1,33 @@
 #include "host/platform/Preferences.h"
 
-#include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
 #include "host/Runtime.h"
+#include "host/platform/JsonText.h"
 #include "host/platform/Log.h"
+#include "host/platform/RegularFile.h"
 #include "host/platform/Storage.h"
 
 namespace host {
+namespace {
+// The player's two switches take a few dozen bytes; anything past this is not the game's file.
+constexpr std::size_t kMaxPreferencesBytes = 1 << 20;
+} // namespace
 
 struct PreferenceStore::State {
     bool loaded = false;
     std::string loadedFrom;
-    // The file is there but could not be read: it is never written over, so nothing in it is lost.
+    // The file is there but could not be used nor moved aside: it is never written over, so
+    // nothing in it is lost.
     bool unreadable = false;
     bool lastSaveFailed = false;
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
-    // Why the file was not taken: "<file>: why"; empty when it was, or when there was none.
+    // Why the file was not taken: "<file>: why" or "cannot open <file>: why"; empty when it was,
+    // or when there was none.
     std::string fault;
 
     void Load(const std::string& path) {
@@ -29,43 +38,50 @@ struct PreferenceStore::State {
         values = nlohmann::ordered_json::object();
         fault.clear();
         std::string text, error;
-        bool found = Storage::FileExists(path);
-        if (found && !Storage::ReadFile(path, text, &error)) {
-            unreadable = true;
-            Log("Preferences: " + error + "; settings changed now are not saved");
-            return;
+        std::error_code ec;
+        bool found =
+            std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+        if (found && !ReadRegularFile(path, kMaxPreferencesBytes, text, &error)) {
+            KeepAside(path, error);
+            if (unreadable) return;
+            found = false;
         }
         const auto recovery = Storage::RecoverInterruptedWrites(path, [](const std::string& written) {
-            return nlohmann::ordered_json::parse(written, nullptr, /*allow_exceptions=*/false).is_object();
+            std::string why;
+            const auto parsed = ParseOrderedJson(written, why);
+            return parsed && parsed->is_object();
         });
-        if (recovery.adopted) found = Storage::ReadFile(path, text, &error);
+        if (recovery.adopted) found = ReadRegularFile(path, kMaxPreferencesBytes, text, &error);
         if (!found) return;
-        nlohmann::ordered_json parsed;
-        try {
-            parsed = nlohmann::ordered_json::parse(text);
-        } catch (const nlohmann::json::exception& e) {
-            // The message without nlohmann's "[json.exception.parse_error.101] " in front.
-            std::string why = e.what();
-            if (auto end = why.find("] "); !why.empty() && why.front() == '[' && end != std::string::npos)
-                why.erase(0, end + 2);
-            std::replace(why.begin(), why.end(), '\n', ' ');
-            fault = path + ": not valid JSON: " + why;
+        auto parsed = ParseOrderedJson(text, error);
+        if (!parsed) {
+            KeepAside(path, path + ": not valid JSON: " + error);
+        } else if (!parsed->is_object()) {
+            KeepAside(path, path + ": expected a JSON object of preferences {\"key\": value, ...}");
+        } else {
+            values = std::move(*parsed);
         }
-        if (fault.empty() && !parsed.is_object())
-            fault = path + ": expected a JSON object of preferences {\"key\": value, ...}";
-        if (fault.empty()) values = std::move(parsed);
     }
 
-    // Load, and a log line for a file that was not taken.
-    void LoadOrLog(const std::string& path) {
-        Load(path);
-        if (!fault.empty()) Log("Preferences: " + fault + "; starting with no preferences");
+    // A file that cannot be used is moved aside (prefs.json.bad, .bad.2 …) and the store starts
+    // empty, with the default settings; one that cannot be moved is never written over.
+    void KeepAside(const std::string& path, const std::string& why) {
+        fault = why;
+        std::string keptAs, error;
+        if (MoveAside(path, keptAs, &error)) {
+            Log("Preferences: " + why + "; kept as " + std::filesystem::path(keptAs).filename().string() +
+                ", starting with the default settings");
+        } else {
+            unreadable = true;
+            Log("Preferences: " + why + "; starting with the default settings, which cannot be saved (" +
+                error + ")");
+        }
     }
 
     // The values of the current data folder's file.
     nlohmann::ordered_json& Values() {
         const std::string path = Preferences::FilePath();
-        if (!loaded || loadedFrom != path) LoadOrLog(path);
+        if (!loaded || loadedFrom != path) Load(path);
         return values;
     }
 
@@ -149,7 +165,7 @@ bool PreferenceStore::Load(std::string* error) {
 }
 
 void PreferenceStore::Reload() {
-    state_->LoadOrLog(Preferences::FilePath());
+    state_->Load(Preferences::FilePath());
 }
 
 // --- The running runtime's store -----------------------------------------------------------------

@@ -25,14 +25,17 @@ public:
     void DeleteKey(const std::string& key);
     void DeleteAll();
     // Writes the store to the data folder; false (and a log line) when it cannot. A file that was
-    // there but could not be read is left as it is (false, logged once when it was read).
+    // there but could neither be used nor moved aside is left as it is (false, logged once when it
+    // was read).
     bool Save();
     // Whether the latest Save() of the current store failed (false before any).
     bool LastSaveFailed();
-    // Drops unsaved changes and reads the file again.
+    // Drops unsaved changes and reads the file again. A file that cannot be read (not a regular
+    // file, a symbolic link, over 1 MiB) or is no JSON object (nested at most 64 deep) is moved to
+    // "prefs.json.bad" (then ".bad.2" …) with one log line, and the store starts empty: the
+    // default settings.
     void Reload();
-    // Like Reload(), but says what is wrong instead of logging it: false with "<file>: why" when
-    // the file is there but is no JSON object (the store is then empty).
+    // Reload(), and false with "<file>: why" when the file was there but not taken.
     bool Load(std::string* error);
 
 private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,7 +75,54 @@ void SyncFolder(const std::string& folder) {
 
 } // namespace
 
+DataFolderChoice::~DataFolderChoice() {
+    Unlock();
+}
+
+void DataFolderChoice::Unlock() {
+    if (lockFd_ >= 0) ::close(lockFd_); // closing the file lets go of its lock
+    lockFd_ = -1;
+    lockTried_ = false;
+}
+
+FolderClaim DataFolderChoice::Lock(std::string* why) {
+    if (lockFd_ >= 0 || lockTried_) return FolderClaim::Owned;
+#ifdef __EMSCRIPTEN__
+    // A page's folder is its own copy in memory; the page itself knows about other tabs.
+    (void)why;
+    lockTried_ = true;
+    return FolderClaim::Owned;
+#else
+    const std::string file = Path() + "/.lock";
+    const int fd =
+        ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0600);
+    if (fd < 0) {
+        lockTried_ = true;
+        Log("Storage: cannot open the lock file " + file + ": " + ErrnoText(errno));
+        return FolderClaim::Owned;
+    }
+    int result;
+    do {
+        result = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0) {
+        lockFd_ = fd;
+        return FolderClaim::Owned;
+    }
+    const int code = errno;
+    ::close(fd);
+    if (code == EWOULDBLOCK) {
+        SetError(why, "another copy of the game is using " + Path());
+        return FolderClaim::OpenElsewhere;
+    }
+    lockTried_ = true;
+    Log("Storage: cannot lock " + file + ": " + ErrnoText(code));
+    return FolderClaim::Owned;
+#endif
+}
+
 bool DataFolderChoice::Choose(const std::string& path, std::string* error) {
+    Unlock();
     path_ = WithoutTrailingSeparator(path.empty() ? std::string(".") : path);
     chosen_ = true;
     return Storage::CreateFolder(path_, error);
@@ -97,6 +146,17 @@ std::string Storage::DataDir() {
     return Runtime::Current().dataFolder().Path();
 }
 
+FolderClaim Storage::ClaimDataFolder(std::string* why) {
+    Runtime& runtime = Runtime::Current();
+    std::string reason;
+    const FolderClaim platform = runtime.platform().DataFolderClaim(reason);
+    if (platform != FolderClaim::Owned) {
+        SetError(why, reason);
+        return platform;
+    }
+    return runtime.dataFolder().Lock(why);
+}
+
 bool Storage::CreateFolder(const std::string& path, std::string* error) {
     std::error_code ec;
     fs::create_directories(path, ec);
@@ -108,7 +168,9 @@ bool Storage::CreateFolder(const std::string& path, std::string* error) {
     return true;
 }
 
-bool Storage::ReadFile(const std::string& path, std::string& text, std::string* error) {
+bool Storage::ReadFile(const std::string& path, std::string& text, std::string* error, std::size_t maxBytes,
+                       bool* tooLarge) {
+    if (tooLarge) *tooLarge = false;
     // Non-blocking, so a FIFO in the file's place is opened at once and refused below instead of
     // waiting for a writer that never comes.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -122,6 +184,13 @@ bool Storage::ReadFile(const std::string& path, std::string& text, std::string* 
         SetError(error, "cannot read " + path + ": not a regular file");
         return false;
     }
+    auto refuseTooLarge = [&] {
+        ::close(fd);
+        if (tooLarge) *tooLarge = true;
+        SetError(error, path + " is larger than " + std::to_string(maxBytes) + " bytes");
+        return false;
+    };
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return refuseTooLarge();
     std::string content;
     char buffer[16384];
     for (;;) {
@@ -134,6 +203,8 @@ bool Storage::ReadFile(const std::string& path, std::string& text, std::string* 
             return false;
         }
         if (got == 0) break;
+        // A file that grows while it is read is cut off here, not read to its end.
+        if (static_cast<std::size_t>(got) > maxBytes - content.size()) return refuseTooLarge();
         content.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
@@ -197,10 +268,38 @@ bool Storage::WriteNewFile(const std::string& path, std::string_view text, std::
     return true;
 }
 
+bool Storage::MoveToNewName(const std::string& from, const std::string& to, std::string* error,
+                            bool* existed) {
+    if (existed) *existed = false;
+    auto fail = [&](int code) {
+        if (existed) *existed = code == EEXIST;
+        SetError(error, "cannot move " + from + " to " + to + ": " + ErrnoText(code));
+        return false;
+    };
+    // A second name that cannot replace anything, then the first one goes.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+    } else if (errno == EEXIST) {
+        return fail(EEXIST);
+    } else {
+        // No hard links here (a browser's folder): the folder's one writer looks, then renames.
+        struct stat info {};
+        if (::lstat(to.c_str(), &info) == 0) return fail(EEXIST);
+        if (::rename(from.c_str(), to.c_str()) != 0) return fail(errno);
+    }
+    SyncFolder(FolderOf(to));
+    TellPlatformTheFolderChanged();
+    return true;
+}
+
 Storage::Recovery
 Storage::RecoverInterruptedWrites(const std::string& path,
                                   const std::function<bool(const std::string&)>& isComplete) {
     Recovery recovery;
+    if (Runtime::HasCurrent() &&
+        fs::path(FolderOf(path)).lexically_normal() == fs::path(DataDir()).lexically_normal() &&
+        ClaimDataFolder() != FolderClaim::Owned)
+        return recovery;
     const fs::path target(path);
     const std::string prefix = "." + target.filename().string() + kTemporarySuffix;
     std::error_code ec;

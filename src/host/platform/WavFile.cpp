@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "host/platform/Storage.h"
 
@@ -12,6 +15,11 @@ namespace {
 constexpr std::uint16_t kFormatPcm = 1;
 constexpr std::uint16_t kFormatFloat = 3;
 constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+
+constexpr std::uint32_t kLowestRate = 4000;
+constexpr std::uint32_t kHighestRate = 384000;
+constexpr std::uint32_t kLongestSeconds = 60;
+constexpr std::uintmax_t kLargestFile = 64u << 20;
 
 std::uint32_t ReadLittle(std::string_view bytes, std::size_t at, int width) {
     std::uint32_t value = 0;
@@ -101,12 +109,22 @@ std::optional<Pcm16> DecodeWav(std::string_view bytes, std::string& error) {
         error = std::to_string(channels) + " channels: use mono or stereo";
         return std::nullopt;
     }
-    if (rate == 0 || rate > 384000) {
-        error = "sample rate " + std::to_string(rate) + " out of range";
+    // The mixer converts a sound to its own rate (44.1 or 48 kHz): from 1 Hz that multiplies its
+    // size by tens of thousands.
+    if (rate < kLowestRate || rate > kHighestRate) {
+        error = "sample rate " + std::to_string(rate) + " Hz: use " + std::to_string(kLowestRate) + " to " +
+                std::to_string(kHighestRate) + " Hz";
         return std::nullopt;
     }
     const std::size_t width = bits / 8;
     const std::size_t frameBytes = width * channels;
+    if (data.size() / frameBytes > std::size_t{kLongestSeconds} * rate) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(data.size() / frameBytes) / rate);
+        error = std::string(seconds) + " s long: a sound effect is at most " +
+                std::to_string(kLongestSeconds) + " s";
+        return std::nullopt;
+    }
     Pcm16 pcm;
     pcm.sampleRate = static_cast<int>(rate);
     pcm.channels = channels;
@@ -120,6 +138,14 @@ std::optional<Pcm16> DecodeWav(std::string_view bytes, std::string& error) {
 
 std::optional<Pcm16> ReadWavFile(const std::string& path, std::string& error) {
     std::string bytes;
+    // The longest sound at the highest rate in 32-bit stereo is under 180 MiB; a file larger than
+    // 64 MiB is refused before it is read.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kLargestFile) {
+        error = "larger than " + std::to_string(kLargestFile >> 20) + " MiB";
+        return std::nullopt;
+    }
     if (!Storage::ReadFile(path, bytes, &error)) return std::nullopt;
     return DecodeWav(bytes, error);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Reading WAV files: RIFF with integer PCM of 8, 16, 24 or 32 bits or 32-bit float samples, mono or
-// stereo (also in the extensible header), turned into 16-bit PCM at the file's own rate.
+// stereo (also in the extensible header), turned into 16-bit PCM at the file's own rate. A sound
+// effect is from 4000 to 384000 Hz, at most 60 s long and its file at most 64 MiB.
 #include <cstdint>
 #include <optional>
 #include <string>

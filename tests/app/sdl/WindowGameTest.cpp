@@ -442,11 +442,18 @@ TEST_F(WindowGameScreens, ALostGraphicsContextIsMadeAgainAndDrawsTheSameFrame) {
     EXPECT_TRUE(Logged("Graphics context lost: made a new one"));
     ASSERT_EQ(after.width, second.width);
     ASSERT_EQ(after.height, second.height);
+    // Pixels that differ by more than the text's edges do: the new context draws the glyphs anew,
+    // and their edges come out up to about 40 of 255 apart in a channel.
     auto differ = [](const host::PixelImage& a, const host::PixelImage& b) {
         int n = 0;
         for (int y = 0; y < a.height; y += 3)
-            for (int x = 0; x < a.width; x += 3)
-                n += a.At(x, y) != b.At(x, y);
+            for (int x = 0; x < a.width; x += 3) {
+                const std::uint32_t p = a.At(x, y), q = b.At(x, y);
+                int most = 0;
+                for (int shift = 8; shift < 32; shift += 8)
+                    most = std::max(most, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+                n += most > 64;
+            }
         return n;
     };
     const int samples = (after.width / 3) * (after.height / 3);

@@ -270,6 +270,17 @@ TEST(WavFile, EveryPlainEncodingBecomesSixteenBitSamples) {
     }
 }
 
+TEST(WavFile, TheEdgesOfTheRangesArePlayed) {
+    for (int rate : {4000, 384000}) {
+        std::string error;
+        auto pcm =
+            DecodeWav(Riff({{"fmt ", Fmt(1, 1, rate, 8)}, {"data", std::string(60 * 4000, '\x80')}}), error);
+        ASSERT_TRUE(pcm) << rate << ": " << error;
+        EXPECT_EQ(pcm->sampleRate, rate);
+        EXPECT_EQ(pcm->samples.size(), 60u * 4000);
+    }
+}
+
 TEST(WavFile, WhatItCannotPlayIsRefusedWithTheReason) {
     struct Case {
         const char* name;
@@ -283,13 +294,26 @@ TEST(WavFile, WhatItCannotPlayIsRefusedWithTheReason) {
         {"ADPCM", Riff({{"fmt ", Fmt(2, 1, 8000, 4)}, {"data", "ab"}}), "unsupported encoding"},
         {"12-bit", Riff({{"fmt ", Fmt(1, 1, 8000, 12)}, {"data", "ab"}}), "unsupported encoding"},
         {"surround", Riff({{"fmt ", Fmt(1, 6, 8000, 16)}, {"data", std::string(12, '\0')}}), "6 channels"},
-        {"no rate", Riff({{"fmt ", Fmt(1, 1, 0, 16)}, {"data", "ab"}}), "sample rate 0"},
+        {"no rate", Riff({{"fmt ", Fmt(1, 1, 0, 16)}, {"data", "ab"}}), "sample rate 0 Hz"},
+        // A 1 Hz or 2 Hz sound once passed and then asked the mixer's converter for 44100 times its
+        // size.
+        {"1 Hz", Riff({{"fmt ", Fmt(1, 1, 1, 16)}, {"data", "ab"}}),
+         "sample rate 1 Hz: use 4000 to 384000 Hz"},
+        {"2 Hz", Riff({{"fmt ", Fmt(1, 2, 2, 16)}, {"data", "abcd"}}), "sample rate 2 Hz"},
+        {"3999 Hz", Riff({{"fmt ", Fmt(1, 1, 3999, 16)}, {"data", "ab"}}), "sample rate 3999 Hz"},
+        {"beyond 384 kHz", Riff({{"fmt ", Fmt(1, 1, 384001, 16)}, {"data", "ab"}}), "sample rate 384001 Hz"},
+        {"a rate beyond 31 bits",
+         Riff({{"fmt ", Fmt(1, 1, 0, 16)}, {"data", "ab"}}).replace(24, 4, Le(0xFFFFFFFFu, 4)),
+         "sample rate 4294967295 Hz"},
+        {"over a minute", Riff({{"fmt ", Fmt(1, 1, 4000, 8)}, {"data", std::string(4000 * 60 + 1, '\x80')}}),
+         "60.0 s long: a sound effect is at most 60 s"},
         {"format chunk cut short", Riff({{"fmt ", Fmt(1, 1, 8000, 16).substr(0, 10)}, {"data", "ab"}}),
          "too short"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(DecodeWav(c.file, error)) << c.name;
+        EXPECT_FALSE(error.empty()) << c.name;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
     }
 }

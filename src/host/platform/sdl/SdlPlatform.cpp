@@ -128,39 +128,31 @@ Vector2 SdlPlatform::ToPixels(float windowX, float windowY) const {
     return Vector2(windowX * sx, drawable.y - windowY * sy);
 }
 
-void SdlPlatform::SetAway(Runtime& runtime, Away reason, bool away) {
-    const bool wasAway = away_ != 0;
-    away_ = away ? (away_ | reason) : (away_ & ~unsigned(reason));
-    if ((away_ != 0) == wasAway) return;
-    if (away_ != 0) {
-        // A finger or button held as the app goes away never reports its lift: let go of it now, so
-        // the next press is not taken for the same one.
-        if (mouseDown_ || fingerDown_) {
-            mouseDown_ = fingerDown_ = false;
-            runtime.input().Queue({PointerEvent::Kind::Up, pointer_});
-        }
-        // A pause that someone else began is theirs to end.
-        if (!runtime.paused()) {
-            pausedByWindow_ = true;
-            runtime.SetPaused(true);
-        }
-    } else if (pausedByWindow_) {
-        pausedByWindow_ = false;
-        runtime.SetPaused(false);
-    }
+void SdlPlatform::SetAway(Runtime& runtime, AwayRule::Reason reason, bool away) {
+    if (auto lift = away_.Set(runtime, pointer_, reason, away)) runtime.input().Queue(*lift);
 }
 
 void SdlPlatform::PollEvents(Runtime& runtime) {
     using Kind = PointerEvent::Kind;
+    using Device = RawPointerEvent::Device;
     Input& input = runtime.input();
     const Vector2 drawable = ScreenSize();
     const Uint32 id = SDL_GetWindowID(window_);
-    auto fingerPixels = [&](const SDL_TouchFingerEvent& f) {
-        return Vector2(f.x * drawable.x, (1.0f - f.y) * drawable.y);
+    auto feed = [&](Kind kind, Device device, std::int64_t which, Vector2 at) {
+        if (auto e = pointer_.Feed({kind, device, which, at})) input.Queue(*e);
     };
-    auto pointer = [&](Kind kind, Vector2 at) {
-        pointer_ = at;
-        input.Queue({kind, at});
+    auto finger = [&](Kind kind, const SDL_TouchFingerEvent& f) {
+        // Mouse-made touches (touch id SDL_MOUSE_TOUCHID) are the mouse's own events.
+        if (f.touchId == SDL_MOUSE_TOUCHID) return;
+        feed(kind, Device::Finger, f.fingerId, Vector2(f.x * drawable.x, (1.0f - f.y) * drawable.y));
+    };
+    // Touch-made mouse events are switched off at start; any that still come are left to the finger
+    // events, so a touch counts once. SDL numbers the buttons from 1, the left one first, as the
+    // pointer rule does.
+    static_assert(SDL_BUTTON_LEFT == PrimaryPointer::kFirstMouseButton);
+    auto button = [&](Kind kind, const SDL_MouseButtonEvent& b) {
+        if (b.which != SDL_TOUCH_MOUSEID)
+            feed(kind, Device::Mouse, b.button, ToPixels(float(b.x), float(b.y)));
     };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -170,10 +162,10 @@ void SdlPlatform::PollEvents(Runtime& runtime) {
             runtime.RequestQuit();
             break;
         case SDL_APP_WILLENTERBACKGROUND:
-            SetAway(runtime, Background, true);
+            SetAway(runtime, AwayRule::Background, true);
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            SetAway(runtime, Background, false);
+            SetAway(runtime, AwayRule::Background, false);
             break;
         case SDL_WINDOWEVENT:
             if (e.window.windowID != id) break;
@@ -182,18 +174,18 @@ void SdlPlatform::PollEvents(Runtime& runtime) {
                 runtime.RequestQuit();
                 break;
             case SDL_WINDOWEVENT_MINIMIZED:
-                SetAway(runtime, Minimised, true);
+                SetAway(runtime, AwayRule::Minimised, true);
                 break;
             case SDL_WINDOWEVENT_RESTORED:
-                SetAway(runtime, Minimised, false);
+                SetAway(runtime, AwayRule::Minimised, false);
                 break;
             case SDL_WINDOWEVENT_FOCUS_LOST:
-                SetAway(runtime, Unfocused, true);
+                SetAway(runtime, AwayRule::Unfocused, true);
                 break;
             case SDL_WINDOWEVENT_FOCUS_GAINED:
                 // A window with the focus is on screen, whatever restore event a window manager skips.
-                SetAway(runtime, Minimised, false);
-                SetAway(runtime, Unfocused, false);
+                SetAway(runtime, AwayRule::Minimised, false);
+                SetAway(runtime, AwayRule::Unfocused, false);
                 break;
             default:
                 break;
@@ -206,41 +198,24 @@ void SdlPlatform::PollEvents(Runtime& runtime) {
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
                 input.QueueBack();
             break;
-        // Touch-made mouse events are switched off at start; any that still come are left to the
-        // finger events, so a touch counts once.
         case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || fingerDown_ ||
-                mouseDown_)
-                break;
-            mouseDown_ = true;
-            pointer(Kind::Down, ToPixels(float(e.button.x), float(e.button.y)));
+            button(Kind::Down, e.button);
             break;
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_)
-                break;
-            mouseDown_ = false;
-            pointer(Kind::Up, ToPixels(float(e.button.x), float(e.button.y)));
+            button(Kind::Up, e.button);
             break;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || fingerDown_) break;
-            pointer(Kind::Move, ToPixels(float(e.motion.x), float(e.motion.y)));
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                feed(Kind::Move, Device::Mouse, 0, ToPixels(float(e.motion.x), float(e.motion.y)));
             break;
-        // Likewise mouse-made touches (touch id SDL_MOUSE_TOUCHID) are the mouse's.
         case SDL_FINGERDOWN:
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || fingerDown_ || mouseDown_) break;
-            fingerDown_ = true;
-            finger_ = e.tfinger.fingerId;
-            pointer(Kind::Down, fingerPixels(e.tfinger));
+            finger(Kind::Down, e.tfinger);
             break;
         case SDL_FINGERMOTION:
-            if (fingerDown_ && e.tfinger.touchId != SDL_MOUSE_TOUCHID && e.tfinger.fingerId == finger_)
-                pointer(Kind::Move, fingerPixels(e.tfinger));
+            finger(Kind::Move, e.tfinger);
             break;
         case SDL_FINGERUP:
-            if (!fingerDown_ || e.tfinger.touchId == SDL_MOUSE_TOUCHID || e.tfinger.fingerId != finger_)
-                break;
-            fingerDown_ = false;
-            pointer(Kind::Up, fingerPixels(e.tfinger));
+            finger(Kind::Up, e.tfinger);
             break;
         default:
             break;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "host/platform/AwayRule.h"
+#include "host/platform/PrimaryPointer.h"
 #include "host/platform/WindowPlatform.h"
 #include "host/render/FrameBuilder.h"
 
@@ -54,14 +56,10 @@ public:
     std::uint32_t windowId() const;
 
 private:
-    // Why the app is away; it is paused while any of these holds.
-    enum Away : unsigned { Minimised = 1, Unfocused = 2, Background = 4 };
-
     SdlPlatform() = default;
     Vector2 ToPixels(float windowX, float windowY) const;
-    // Sets or clears one reason for being away, pausing or resuming the runtime when that changes
-    // whether the app is away at all.
-    void SetAway(Runtime& runtime, Away reason, bool away);
+    // Sets or clears one reason for being away (the rule pauses, resumes and lets go).
+    void SetAway(Runtime& runtime, AwayRule::Reason reason, bool away);
     // Makes the GL context current, first making a new one (and a new renderer) when the old one was
     // lost. False when there is nothing to draw with; the runtime is then asked to quit.
     bool MakeCurrent(Runtime& runtime);
@@ -79,14 +77,8 @@ private:
     bool wantVsync_ = true;
     bool wantShadows_ = true;
     bool ownsVideo_ = false;
-    // The pointer is held by the mouse (button 1) or by this finger; 0 = neither.
-    bool mouseDown_ = false;
-    std::int64_t finger_ = 0;
-    bool fingerDown_ = false;
-    Vector2 pointer_{0};
-    unsigned away_ = 0;
-    // Set while the runtime is paused because the app is away.
-    bool pausedByWindow_ = false;
+    PrimaryPointer pointer_;
+    AwayRule away_;
     bool contextLost_ = false;
     std::uint64_t lastFrame_ = 0;
     std::uint64_t frameStart_ = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -16,11 +17,15 @@ EM_JS(void, breakbank_first_frame_drawn, (), {
     Module.firstFrameAt = performance.now();
     var note = document.getElementById('note');
     if (note) note.style.display = 'none';
+    if (Module['onFirstFrame']) Module['onFirstFrame']();
 });
 
 // The browser stores all changed files of one sync in one IndexedDB transaction, so a tab killed
 // meanwhile keeps the last whole write. A sync asked for during another becomes one more after it.
 EM_JS(void, breakbank_persist_data_folder, (), {
+    // Only the tab that owns the storage writes it (web/pre.js): another tab's copy is out of date,
+    // and a copy read only in part would delete the rest.
+    if (Module.breakbankStorage.state !== 'own') return;
     var sync = Module.breakbankSync || (Module.breakbankSync = {busy: false, again: false, done: 0});
     if (sync.busy) {
         sync.again = true;
@@ -40,6 +45,36 @@ EM_JS(void, breakbank_persist_data_folder, (), {
         });
     };
     run();
+});
+
+// What the page found of its storage before main() (web/pre.js): 0 its own, 1 open in another tab,
+// 2 kept nowhere; the reason into `why`.
+EM_JS(int, breakbank_storage_state, (char* why, int size), {
+    var storage = Module.breakbankStorage;
+    stringToUTF8(storage.why, why, size);
+    return storage.state === 'own' ? 0 : storage.state === 'elsewhere' ? 1 : 2;
+});
+
+// The page's sound is Web Audio: a context that a page may start only in answer to a press of a
+// mouse button or a key or the lift of a finger, and that SDL made suspended when no such moment had
+// come yet.
+EM_JS(void, breakbank_resume_sound, (), {
+    var sdl = Module['SDL2'];
+    var context = sdl && sdl.audioContext;
+    if (context && context.state === 'suspended') context.resume();
+});
+
+// Whether the page covers the game with its hint to turn the phone upright (its style decides when).
+EM_JS(int, breakbank_turn_hint_shown, (), {
+    var hint = document.getElementById('turn');
+    return hint && getComputedStyle(hint).display !== 'none' ? 1 : 0;
+});
+
+// Where the canvas's top left corner is on the page (CSS pixels from the viewport's top left).
+EM_JS(void, breakbank_canvas_corner, (double* left, double* top), {
+    var rect = document.getElementById('canvas').getBoundingClientRect();
+    HEAPF64[left >> 3] = rect.left;
+    HEAPF64[top >> 3] = rect.top;
 });
 
 EM_JS(void, breakbank_vibrate, (unsigned milliseconds), {
@@ -81,51 +116,44 @@ void RunLoopFrame() {
     if (!Loop().frame()) EndLoop();
 }
 
-// The first finger down on the canvas is the pointer until it lifts; other fingers are ignored.
+using Kind = PointerEvent::Kind;
+using Device = RawPointerEvent::Device;
+
+// Touches: a touch that began on the canvas keeps reporting to it wherever the finger goes.
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* data) {
     auto& p = *static_cast<WebPlatform*>(data);
-    using Kind = PointerEvent::Kind;
+    const Kind kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? Kind::Down
+                      : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? Kind::Move
+                                                           : Kind::Up;
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
-        if (!t.isChanged) continue;
-        const double x = double(t.targetX), y = double(t.targetY);
-        if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            if (p.fingerDown || p.mouseDown) continue;
-            p.fingerDown = true;
-            p.finger = t.identifier;
-            p.OnPointer(Kind::Down, x, y);
-        } else if (p.fingerDown && t.identifier == p.finger) {
-            if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
-                p.OnPointer(Kind::Move, x, y);
-            } else {
-                p.fingerDown = false;
-                p.OnPointer(Kind::Up, x, y);
-            }
-        }
+        if (t.isChanged) p.OnPointer({kind, Device::Finger, t.identifier, p.ToPixels(t.targetX, t.targetY)});
     }
     // Handled here: the page neither scrolls nor zooms, nor makes mouse events of the touch.
     return EM_TRUE;
 }
 
-EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* data) {
+// A press of the mouse begins on the canvas; its moves and its release are followed on the whole
+// window, so a button let go beside the canvas (or outside the browser) still lets go.
+EM_BOOL OnMouseDown(int, const EmscriptenMouseEvent* e, void* data) {
     auto& p = *static_cast<WebPlatform*>(data);
-    using Kind = PointerEvent::Kind;
-    const double x = double(e->targetX), y = double(e->targetY);
-    switch (type) {
-    case EMSCRIPTEN_EVENT_MOUSEDOWN:
-        if (e->button != 0 || p.mouseDown || p.fingerDown) return EM_FALSE;
-        p.mouseDown = true;
-        p.OnPointer(Kind::Down, x, y);
-        return EM_TRUE;
-    case EMSCRIPTEN_EVENT_MOUSEUP:
-        if (e->button != 0 || !p.mouseDown) return EM_FALSE;
-        p.mouseDown = false;
-        p.OnPointer(Kind::Up, x, y);
-        return EM_TRUE;
-    default:
-        if (!p.fingerDown) p.OnPointer(Kind::Move, x, y);
-        return EM_FALSE;
-    }
+    // The page numbers the buttons from 0, the left one first.
+    return p.OnPointer({Kind::Down, Device::Mouse, e->button + PrimaryPointer::kFirstMouseButton,
+                        p.ClientToPixels(e->clientX, e->clientY)});
+}
+
+EM_BOOL OnWindowMouse(int type, const EmscriptenMouseEvent* e, void* data) {
+    auto& p = *static_cast<WebPlatform*>(data);
+    const Vector2 at = p.ClientToPixels(e->clientX, e->clientY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP)
+        p.OnPointer({Kind::Up, Device::Mouse, e->button + PrimaryPointer::kFirstMouseButton, at});
+    // A move with the first button up while it holds the pointer: its release went where the page
+    // never hears it (another window took it); this is the first sign of it.
+    else if (p.pointer().heldBy(Device::Mouse) && (e->buttons & 1) == 0)
+        p.OnPointer({Kind::Up, Device::Mouse, PrimaryPointer::kFirstMouseButton, at});
+    else
+        p.OnPointer({Kind::Move, Device::Mouse, 0, at});
+    return EM_FALSE;
 }
 
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* data) {
@@ -135,7 +163,12 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* data) {
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
-    static_cast<WebPlatform*>(data)->OnPageHidden(e->hidden != 0);
+    static_cast<WebPlatform*>(data)->SetAway(AwayRule::Hidden, e->hidden != 0);
+    return EM_FALSE;
+}
+
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* data) {
+    static_cast<WebPlatform*>(data)->SetAway(AwayRule::Unfocused, type == EMSCRIPTEN_EVENT_BLUR);
     return EM_FALSE;
 }
 
@@ -187,11 +220,13 @@ std::unique_ptr<WebPlatform> WebPlatform::Open(RendererMaker makeRenderer, std::
     emscripten_set_touchmove_callback(kCanvas, self, EM_FALSE, OnTouch);
     emscripten_set_touchend_callback(kCanvas, self, EM_FALSE, OnTouch);
     emscripten_set_touchcancel_callback(kCanvas, self, EM_FALSE, OnTouch);
-    emscripten_set_mousedown_callback(kCanvas, self, EM_FALSE, OnMouse);
-    emscripten_set_mouseup_callback(kCanvas, self, EM_FALSE, OnMouse);
-    emscripten_set_mousemove_callback(kCanvas, self, EM_FALSE, OnMouse);
+    emscripten_set_mousedown_callback(kCanvas, self, EM_FALSE, OnMouseDown);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, OnWindowMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, OnWindowMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, OnKey);
     emscripten_set_visibilitychange_callback(self, EM_FALSE, OnVisibility);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, OnFocus);
+    emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, self, EM_FALSE, OnFocus);
     emscripten_set_webglcontextlost_callback(kCanvas, self, EM_FALSE,
                                              reinterpret_cast<em_webgl_context_callback>(OnContextEvent));
     emscripten_set_webglcontextrestored_callback(kCanvas, self, EM_FALSE,
@@ -223,6 +258,7 @@ void WebPlatform::FitCanvas() {
     const int height = std::max(1, int(std::lround(cssHeight * ratio)));
     cssWidth_ = cssWidth > 0 ? cssWidth : 1;
     cssHeight_ = cssHeight > 0 ? cssHeight : 1;
+    breakbank_canvas_corner(&cssLeft_, &cssTop_);
     if (width == width_ && height == height_) return;
     width_ = width;
     height_ = height;
@@ -238,20 +274,34 @@ AudioOutput* WebPlatform::audioOutput() {
 }
 
 void WebPlatform::StartSound() {
-    if (soundStarted_) return;
-    soundStarted_ = true;
-    std::string error;
-    audio_ = sdl::SdlMixerOutput::Open(error);
-    if (!audio_) Log("Audio: no sound output (" + error + "), the game runs silent");
+    if (!soundStarted_) {
+        soundStarted_ = true;
+        std::string error;
+        audio_ = sdl::SdlMixerOutput::Open(error);
+        if (!audio_) Log("Audio: no sound output (" + error + "), the game runs silent");
+    }
+    breakbank_resume_sound();
 }
 
-void WebPlatform::OnPointer(PointerEvent::Kind kind, double cssX, double cssY) {
+Vector2 WebPlatform::ToPixels(double cssX, double cssY) const {
     // The page counts CSS pixels from the top left; the game counts device pixels from the bottom left.
-    const float x = float(cssX * width_ / cssWidth_);
-    const float y = float(height_ - cssY * height_ / cssHeight_);
-    pending_.push_back({kind, Vector2(x, y)});
-    // The lift of a finger or a button is the first moment a browser lets sound start.
-    if (kind == PointerEvent::Kind::Up) StartSound();
+    return Vector2(float(cssX * width_ / cssWidth_), float(height_ - cssY * height_ / cssHeight_));
+}
+
+Vector2 WebPlatform::ClientToPixels(double clientX, double clientY) const {
+    return ToPixels(clientX - cssLeft_, clientY - cssTop_);
+}
+
+bool WebPlatform::OnPointer(const RawPointerEvent& event) {
+    // Sound opens at the first press. A mouse press lets a page start sound at once, and so does a
+    // touch in some browsers; others wait for its lift, and the output then starts there with what
+    // the press asked for (the bank's smash) from its beginning.
+    if (event.kind != PointerEvent::Kind::Move) StartSound();
+    // A page that is pressed has the focus, whatever focus event the browser kept to itself.
+    if (event.kind == PointerEvent::Kind::Down) SetAway(AwayRule::Unfocused, false);
+    std::optional<PointerEvent> e = pointer_.Feed(event);
+    if (e) pending_.push_back(*e);
+    return e.has_value();
 }
 
 void WebPlatform::OnBack() {
@@ -259,23 +309,11 @@ void WebPlatform::OnBack() {
     StartSound();
 }
 
-void WebPlatform::OnPageHidden(bool hidden) {
+void WebPlatform::SetAway(AwayRule::Reason reason, bool away) {
+    // Before the first frame there is nothing to pause. A hidden page gets no frames: this is the
+    // pause, now, and a finger on the glass as the page goes never reports its lift.
     if (!runtime_) return;
-    if (hidden) {
-        // A hidden page gets no frames: this is the pause, now. A finger on the glass as the page goes
-        // never reports its lift.
-        if (fingerDown || mouseDown) {
-            fingerDown = mouseDown = false;
-            pending_.push_back({PointerEvent::Kind::Up, runtime_->input().pointerPosition()});
-        }
-        if (!runtime_->paused()) {
-            pausedByPage_ = true;
-            runtime_->SetPaused(true);
-        }
-    } else if (pausedByPage_) {
-        pausedByPage_ = false;
-        runtime_->SetPaused(false);
-    }
+    if (auto lift = away_.Set(*runtime_, pointer_, reason, away)) pending_.push_back(*lift);
 }
 
 void WebPlatform::OnContextRestored() {
@@ -294,6 +332,7 @@ void WebPlatform::OnContextRestored() {
 void WebPlatform::PollEvents(Runtime& runtime) {
     runtime_ = &runtime;
     FitCanvas();
+    SetAway(AwayRule::Covered, breakbank_turn_hint_shown() != 0);
     for (const PointerEvent& e : pending_)
         runtime.input().Queue(e);
     pending_.clear();
@@ -329,6 +368,13 @@ PixelImage WebPlatform::DrawAndCapture(Runtime& runtime) {
     renderer_->Submit(frames_.Build(runtime.scene(), ScreenSize(), runtime.input()));
     capture_ = renderer_->ReadPixels(ScreenSize());
     return capture_;
+}
+
+FolderClaim WebPlatform::DataFolderClaim(std::string& why) {
+    char reason[256] = {};
+    const int state = breakbank_storage_state(reason, int(sizeof reason));
+    why = reason;
+    return state == 0 ? FolderClaim::Owned : state == 1 ? FolderClaim::OpenElsewhere : FolderClaim::NotKept;
 }
 
 void WebPlatform::DataFolderChanged() {

@@ -1,16 +1,19 @@
 #pragma once
 // The browser back end: a WebGL 2 context on the page's canvas, which fills the viewport at the
 // device's pixel ratio and follows resizes and rotations; the first finger (or mouse button 1) as the
-// pointer, Escape or the browser's back as back; the page hidden as pause and the page going away as
-// quit; sound through SDL's mixer for the web once the page has been touched; navigator.vibrate as
-// the vibrator. The browser owns the frame loop: the app hands its frames over (HandOverFrameLoop)
-// and every animation frame of the page runs one of them.
+// pointer, Escape or the browser's back as back; the page hidden, without the focus or covered by
+// its hint to turn the phone upright as pause, and the page going away as quit; sound through SDL's
+// mixer for the web from the first press; navigator.vibrate as the vibrator. The browser owns the
+// frame loop: the app hands its frames over (HandOverFrameLoop) and every animation frame of the
+// page runs one of them.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "host/platform/AwayRule.h"
 #include "host/platform/HapticDevice.h"
+#include "host/platform/PrimaryPointer.h"
 #include "host/platform/WindowPlatform.h"
 #include "host/render/FrameBuilder.h"
 
@@ -49,7 +52,10 @@ public:
     HapticDevice* hapticDevice() override { return &vibrator_; }
     Renderer* renderer() override { return renderer_.get(); }
     std::string DataFolder() const override { return kDataFolder; }
-    // Writes the folder back to the page's IndexedDB.
+    // What the page found of its storage before main(): its own, open in another tab (which holds
+    // the page's Web Lock), or kept nowhere (no IndexedDB, or one that cannot be opened or read).
+    FolderClaim DataFolderClaim(std::string& why) override;
+    // Writes the folder back to the page's IndexedDB, while the page owns it.
     void DataFolderChanged() override;
 
     void CaptureNextFrame() override { captureNext_ = true; }
@@ -61,17 +67,19 @@ public:
     // The runtime this back end drives, once its first frame has begun; null before and after.
     static Runtime* Running();
 
-    // What the page tells the game, from its own event handlers.
-    void OnPointer(PointerEvent::Kind kind, double cssX, double cssY);
+    // What the page tells the game, from its own event handlers. OnPointer answers whether the
+    // event was the pointer's.
+    bool OnPointer(const RawPointerEvent& event);
     void OnBack();
-    void OnPageHidden(bool hidden);
+    void SetAway(AwayRule::Reason reason, bool away);
     void OnContextLost() { contextLost_ = true; }
     void OnContextRestored();
+    const PrimaryPointer& pointer() const { return pointer_; }
 
-    // Finger and mouse bookkeeping of the event handlers.
-    bool fingerDown = false;
-    long finger = 0;
-    bool mouseDown = false;
+    // The game's pixels (from the bottom left) of a point in CSS pixels from the canvas's top left,
+    // and of one from the viewport's top left.
+    Vector2 ToPixels(double cssX, double cssY) const;
+    Vector2 ClientToPixels(double clientX, double clientY) const;
 
 private:
     WebPlatform();
@@ -89,15 +97,18 @@ private:
     WebVibrator vibrator_;
     PointerScript script_;
     Runtime* runtime_ = nullptr;
+    PrimaryPointer pointer_;
+    AwayRule away_;
     std::vector<PointerEvent> pending_;
     bool pendingBack_ = false;
     int width_ = 1;
     int height_ = 1;
     double cssWidth_ = 1;
     double cssHeight_ = 1;
+    double cssLeft_ = 0;
+    double cssTop_ = 0;
     double lastFrame_ = 0;
     bool contextLost_ = false;
-    bool pausedByPage_ = false;
     bool soundStarted_ = false;
     bool drewFrame_ = false;
     bool captureNext_ = false;
