@@ -34,6 +34,7 @@
 #include "host/platform/Storage.h"
 #include "host/platform/sdl/SdlPlatform.h"
 #include "host/render/Renderer.h"
+#include "host/render/gl/GlRenderer.h"
 
 extern char** environ;
 
@@ -86,6 +87,7 @@ std::unique_ptr<host::SdlPlatform> OpenWindow(std::string& error) {
     host::SdlPlatform::Settings settings;
     settings.hidden = true;
     settings.vsync = false;
+    settings.makeRenderer = host::GlRenderer::Open;
     return host::SdlPlatform::Open(settings, error);
 }
 

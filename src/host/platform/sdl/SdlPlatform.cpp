@@ -7,12 +7,16 @@
 #include "host/platform/Log.h"
 #include "host/platform/sdl/SdlAudio.h"
 #include "host/platform/sdl/SdlHaptics.h"
-#include "host/render/gl/GlRenderer.h"
 
 namespace host {
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const Settings& settings, std::string& error) {
+    if (!settings.makeRenderer) {
+        error = "no renderer chosen";
+        return nullptr;
+    }
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    p->makeRenderer_ = settings.makeRenderer;
     // Fingers are read as finger events and the mouse as mouse events: neither is also to arrive
     // dressed as the other, or one tap would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -64,7 +68,7 @@ bool SdlPlatform::CreateContext(std::string& error) {
         return false;
     }
     vsync_ = wantVsync_ && SDL_GL_SetSwapInterval(1) == 0;
-    renderer_ = GlRenderer::Open(error);
+    renderer_ = makeRenderer_(error);
     if (!renderer_) return false;
     renderer_->SetShadows(wantShadows_);
     return true;
@@ -262,7 +266,7 @@ void SdlPlatform::Render(Runtime& runtime) {
     if (!MakeCurrent(runtime)) return;
     drawn_ = true;
     const Vector2 size = ScreenSize();
-    renderer_->Draw(runtime, size);
+    renderer_->Submit(frames_.Build(runtime.scene(), size, runtime.input()));
     if (captureNext_) {
         captureNext_ = false;
         capture_ = renderer_->ReadPixels(size);
@@ -272,7 +276,7 @@ void SdlPlatform::Render(Runtime& runtime) {
 PixelImage SdlPlatform::DrawAndCapture(Runtime& runtime) {
     if (!MakeCurrent(runtime)) return {};
     const Vector2 size = ScreenSize();
-    renderer_->Draw(runtime, size);
+    renderer_->Submit(frames_.Build(runtime.scene(), size, runtime.input()));
     capture_ = renderer_->ReadPixels(size);
     return capture_;
 }
