@@ -21,6 +21,7 @@ Runtime::~Runtime() {
     tweens_.Clear();
     scene_.reset();
     physics_.reset();
+    states_.clear();
     if (current_ == this) {
         current_ = previous_;
     } else {
@@ -35,6 +36,7 @@ Runtime::~Runtime() {
 }
 
 void Runtime::RunFrame() {
+    CurrentScope current(*this);
     // 1. Platform events and this frame's input.
     platform_->PollEvents(*this);
     input_.BeginFrame();
@@ -52,7 +54,8 @@ void Runtime::RunFrame() {
     sequences_.ResumeFrameWaits();
     // 6. Tweens.
     tweens_.Update();
-    // 7. Render.
+    // 7. Render: only a frame that can look different from the last one drawn is drawn again.
+    if (platform_->renderer()) drawFrame_ = frameChange_.Check(*this, clock_.realTimeExact());
     platform_->Render(*this);
     // 8. Sequences waiting for the end of the frame.
     sequences_.ResumeEndOfFrameWaits();
