@@ -51,6 +51,11 @@ public:
         runtime_ = std::make_unique<host::Runtime>(std::make_unique<host::HeadlessPlatform>(screen));
         bench::PrepareGameData(DataDir());
         bench::FillGameField(*runtime_, 0, 1);
+        // The field keeps its tray from merging by moving the tray's volume under the table; here
+        // the volume is where the player sees the tray (the drags end in it, and what lands in it
+        // is counted), and the tray's merging is off instead.
+        host::Transform& volume = CoinMerger::instance().TrayTrigger->transform();
+        volume.SetLocalPosition(host::Vector3(0));
         CoinMerger::instance().SetEnabled(false);
     }
     ~Table() { runtime_->Quit(); }
@@ -305,6 +310,7 @@ void MeasurePile(Vector2 screen, const std::vector<unsigned>& seeds, int count) 
             if (std::find(inTray.begin(), inTray.end(), coin.get()) != inTray.end()) ++intoTray;
         }
         const bool heldInTray = std::find(inTray.begin(), inTray.end(), held) != inTray.end();
+        if (!heldInTray) Fault("pile: the coin let go over the middle of the tray is not in it");
         std::printf("pile screen=%.0fx%.0f seed=%u coins=%d picked-top=%s others-moved=%d others-in-tray=%d "
                     "dragged-in-tray=%s\n",
                     static_cast<double>(screen.x), static_cast<double>(screen.y), seed, count,
