@@ -1,7 +1,8 @@
 // The merge planner on the shipped levels: what the lost-level judge's question costs when the table
 // changes (CanStillMake on a level's full set of coins, its hardest moment), and a whole plan as the
 // bot and the level checker ask for it. One case per shipped level, named after it, and one table
-// whose loss takes the search long to prove. Then the judge's cost in a frame of play on the real
+// whose loss takes the search long to prove; the tray's look ahead at a level's first merge and at a
+// refusal. Then the judge's cost in a frame of play on the real
 // game's table of 25 to 400 coins: with the values in play read afresh, and where its last "yes" holds.
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,7 @@
 #include "flow/LevelsConfiguration.h"
 #include "gameplay/LostLevelJudge.h"
 #include "gameplay/MergePlanner.h"
+#include "gameplay/TrayRule.h"
 #include "host/platform/Random.h"
 
 namespace {
@@ -50,6 +52,30 @@ void PlanAtTheStart(benchmark::State& state, const LevelSO* level) {
         benchmark::DoNotOptimize(PlanLevel(puzzle, ladder));
 }
 
+// The tray's look ahead for a trayful that would merge (asked once per trayful): the first merge of
+// the level's plan, with every coin of the level in play.
+void JudgeAheadFirstMerge(benchmark::State& state, const LevelSO* level) {
+    const std::vector<int32_t> ladder = Ladder();
+    const auto plan = PlanLevel({level->Type, level->CoinValuesToGet, level->CoinValuesOnLvl}, ladder);
+    if (!plan || plan->merges.empty()) {
+        state.SkipWithError("no plan");
+        return;
+    }
+    const TrayRule rule{ladder, level->CoinValuesToGet, level->Type};
+    const std::vector<int32_t>& tray = plan->merges.front().coins;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rule.JudgeAhead(tray, level->CoinValuesOnLvl));
+}
+
+// A trayful refused with its reason: level 4's 5¢, 10¢ and 5¢, which would leave a lone 10¢.
+void JudgeAheadRefuses(benchmark::State& state) {
+    const TrayRule rule{Ladder(), {10, 20}, LevelType::GetCoins};
+    const std::vector<int32_t> tray{5, 10, 5}, inPlay{5, 5, 10, 10};
+    std::vector<int32_t> unmade;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(rule.JudgeAhead(tray, inPlay, &unmade));
+}
+
 // The judge's frames on a table of `coins`: the planner's answer read afresh (the values in play
 // read and compared with the last), and a frame of play where that answer still holds.
 void JudgeOnAnUnchangedTable(benchmark::State& state, bool everyFrame) {
@@ -80,7 +106,11 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("CanStillMake/" + level->name).c_str(), CanStillMakeAtTheStart,
                                          level.get());
         benchmark::RegisterBenchmark(("PlanLevel/" + level->name).c_str(), PlanAtTheStart, level.get());
+        if (level->Type == LevelType::GetCoins)
+            benchmark::RegisterBenchmark(("JudgeAhead/" + level->name).c_str(), JudgeAheadFirstMerge,
+                                         level.get());
     }
+    benchmark::RegisterBenchmark("JudgeAhead/RefusedWithItsReason", JudgeAheadRefuses);
     benchmark::RegisterBenchmark("CanStillMake/ThirtyNineTwosAndAOne", CanStillMakeProvesALoss);
     for (bool everyFrame : {true, false})
         benchmark::RegisterBenchmark(everyFrame ? "LostLevelJudge/ReadAfresh" : "LostLevelJudge/YesHolds",

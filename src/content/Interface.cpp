@@ -6,12 +6,14 @@
 #include "feedback/HapticsManager.h"
 #include "flow/GameManager.h"
 #include "gameplay/CoinMerger.h"
+#include "gameplay/LostLevelJudge.h"
 #include "host/Runtime.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
+#include "interface/BestCoinMarker.h"
 #include "interface/GUIEventSystemLock.h"
 #include "interface/GUIGameplayPanel.h"
 #include "interface/GUIManager.h"
@@ -149,25 +151,46 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
         button.onClick.Add(panel, &GUIPanel::ButtonOnClick);
     };
 
-    // The tray's label follows the tray on screen, under every screen.
+    // The tray's label follows the tray on screen, under every screen: just below the point it is
+    // given (the tray's near rim), so the sum, "OK" and "X" lie beside the coins, not over them.
     host::GameObject& trayLabel = scene.CreateObject("TrayLabel", &canvas);
-    trayLabel.AddComponent<host::RectTransform>().Place(kCenter, {0, 0}, {300, 140});
+    // Tall enough for the refusal's larger "X".
+    trayLabel.AddComponent<host::RectTransform>().Place(kCenter, {0, 0}, {300, 150});
     host::TextLabel& trayText = trayLabel.AddComponent<host::TextLabel>();
-    trayText.fontSize = 110;
+    trayText.fontSize = 90;
     tray.TrayText = host::Ref<host::TextLabel>(trayText);
     auto& follower = canvasObject.AddComponent<WorldToUIPanel>();
     follower.UiPanel = host::Ref<host::RectTransform>(trayLabel.GetComponent<host::RectTransform>());
-    follower.Offset = Vector2(0, 140);
+    follower.Offset = Vector2(0, -82);
     follower.Content = host::Ref<host::TextLabel>(trayText);
     follower.Show(true, trayTransform);
-    // A merge's value rises from the label; hidden between merges.
-    host::TextLabel& pop =
-        Label(scene, "MergePop", trayLabel.transform(), kCenter, {0, 40}, {360, 130}, 96, {}, kGold);
+    // Why the tray refuses, one line under its label while it does.
+    tray.ReasonText = host::Ref<host::TextLabel>(
+        Label(scene, "TrayReason", trayLabel.transform(), kCenter, {0, -103}, {900, 54}, 46, {}, kPaper));
+    // The value a coin made for the stack adds, beside the coin (placed at each merge); hidden
+    // between merges.
+    host::TextLabel& pop = Label(scene, "MergePop", canvas, kCenter, {0, 0}, {230, 100}, 84, {}, kGold);
     pop.gameObject().SetActive(false);
     auto& trayEffects = canvasObject.AddComponent<TrayLabelEffects>();
     trayEffects.Follower = host::Ref<WorldToUIPanel>(follower);
     trayEffects.PopLabel = host::Ref<host::TextLabel>(pop);
     tray.LabelEffects = host::Ref<TrayLabelEffects>(trayEffects);
+
+    // A timed level's mark over its most valuable coin, what the clock's end pays; under every
+    // screen, shown only while the clock runs.
+    host::GameObject& bestMark = scene.CreateObject("BestCoinMark", &canvas);
+    bestMark.AddComponent<host::RectTransform>().Place(kCenter, {0, 0}, {190, 66});
+    host::Image& bestBack = bestMark.AddComponent<host::Image>();
+    bestBack.color = kGold;
+    bestBack.shape = host::Image::Shape::RoundedRectangle;
+    bestBack.raycastTarget = false;
+    Label(scene, "BestCoinMarkText", bestMark.transform(), kCenter, {0, 0}, {180, 60}, 46, "Best", kInk);
+    auto& bestFollower = canvasObject.AddComponent<WorldToUIPanel>();
+    bestFollower.UiPanel = host::Ref<host::RectTransform>(bestMark.GetComponent<host::RectTransform>());
+    bestFollower.Offset = Vector2(0, 95);
+    bestFollower.Hide();
+    auto& bestMarker = canvasObject.AddComponent<BestCoinMarker>();
+    bestMarker.Follower = host::Ref<WorldToUIPanel>(bestFollower);
 
     // Gameplay HUD: the wallet with its coin icon at the top left, the level number beside it, the
     // objective below (two lines for a long list), restart and pause at the top right.
@@ -284,6 +307,9 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     Picture(scene, "Shade", lose.view, kCenter, {0, 0}, {1080 * 3, 1920 * 3}, host::Color(0, 0, 0, 0.4f),
             host::Image::Shape::Rectangle);
     Label(scene, "LoseTitle", lose.view, kCenter, {0, 300}, {1000, 170}, 120, "Out of luck!", kRed);
+    // Why, in one line: written by the judge that called the level lost.
+    LostLevelJudge::instance().ReasonText =
+        host::Ref<host::TextLabel>(Label(scene, "LoseReason", lose.view, kCenter, {0, 130}, {1000, 100}, 64));
     host::Button& retry =
         MakeButton(scene, "RetryButton", lose.view, kCenter, {0, -160}, {520, 170}, kBlue, "Retry", 88);
     bind(retry, lose.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::RestartLevel); });

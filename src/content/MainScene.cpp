@@ -352,8 +352,16 @@ void BuildMainScene(host::Scene& scene) {
     auto& merger = trayObject.AddComponent<CoinMerger>();
     merger.TrayTrigger = host::Ref<host::BoxCollider>(trayTrigger);
     merger.MagnetismTrigger = host::Ref<host::BoxCollider>(magnet);
+    // A refusal is heard and felt as well as seen.
+    merger.OnRefusedEvent.Add([] {
+        AudioManager::instance().PlaySfxOneShot(sfx::TrayRefuses);
+        HapticsManager::instance().PlayRefusalVibration();
+    });
 
-    BuildInterface(scene, merger, trayObject.transform(), padCenter + Vector3(0, 0, padDepth / 2));
+    // The tray's label reads beside the coins, not over their faces: under the tray's near rim.
+    host::GameObject& labelAnchor = scene.CreateObject("TrayLabelAnchor", &trayObject.transform());
+    labelAnchor.transform().SetLocalPosition({0, 0, -traySize.z / 2});
+    BuildInterface(scene, merger, labelAnchor.transform(), padCenter + Vector3(0, 0, padDepth / 2));
     // A refused sum flashes the goal on the pad with the objective.
     GUIGameplayPanel::instance().OnGoalHighlighted.Add(ghosts, &GoalGhosts::Flash);
 

@@ -40,10 +40,11 @@ host::GameObject& BuildMergeBurstTemplate(host::Scene& scene) {
     ring.drag = 2.5f;
     ring.shrinkOut = true;
     ring.colors = {{1, 0.95f, 0.7f, 1}, {1.0f, 0.82f, 0.35f, 1}};
-    // A short bright flash where the made coin appears, lifted off the coin's centre so that the
-    // coin, seen from above, does not hide it.
+    // A short bright flash where the made coin appears, sunk below the coin's centre: the coin,
+    // seen from above, lies in front of its middle, so the glow rims the coin and leaves its value
+    // readable.
     host::GameObject& flashObject = scene.CreateObject("Flash", &root.transform());
-    flashObject.transform().SetLocalPosition({0, 0.9f, 0});
+    flashObject.transform().SetLocalPosition({0, kFlashDrop, 0});
     auto& flash = flashObject.AddComponent<host::ParticleSystem>();
     flash.duration = 0.1f;
     flash.burstCount = 1;

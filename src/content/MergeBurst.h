@@ -5,6 +5,9 @@
 
 namespace content {
 
+// How far below the made coin's centre the merge's flash glows.
+inline constexpr float kFlashDrop = -1.2f;
+
 host::GameObject& BuildMergeBurstTemplate(host::Scene& scene);
 
 // The confetti over the table on a win: falls while its object is active.

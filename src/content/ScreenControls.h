@@ -128,4 +128,5 @@ inline constexpr Sound CoinPaid = Sound::Move;
 inline constexpr Sound Merge = Sound::CollectPlant;
 inline constexpr Sound Win = Sound::PlantGrow;
 inline constexpr Sound BankBreak = Sound::Watering;
+inline constexpr Sound TrayRefuses = Sound::Refuse;
 } // namespace content::sfx

@@ -11,7 +11,7 @@
 class AudioManager : public SingletonBehaviour<AudioManager> {
 public:
     // Members of Sound, and so entries of the last-played table.
-    static constexpr int kSoundCount = 6;
+    static constexpr int kSoundCount = 7;
 
     bool musicInOn = false;
     host::Ref<host::AudioSource> musicAS;

@@ -14,6 +14,10 @@ void HapticsManager::PlayWinVibration() {
     host::Haptics::Play(host::HapticPattern::Success);
 }
 
+void HapticsManager::PlayRefusalVibration() {
+    host::Haptics::Play(host::HapticPattern::Failure);
+}
+
 void HapticsManager::PlayLoseVibration() {
     host::Haptics::Play(host::HapticPattern::Failure);
 }

@@ -11,4 +11,6 @@ public:
     void PlayLightVibration();
     void PlayWinVibration();
     void PlayLoseVibration();
+    // The tray refuses a merge.
+    void PlayRefusalVibration();
 };

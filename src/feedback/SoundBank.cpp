@@ -100,6 +100,11 @@ const std::map<std::string, std::vector<ToneSpec>, std::less<>>& Presets() {
           {Wave::Triangle, 659, 659, 0.33f, 0.6f, 0.004f, 0.25f},
           {Wave::Sine, 2093, 2093, 0.36f, 0.35f, 0.002f, 0.15f},
           {Wave::Sine, 3136, 3136, 0.45f, 0.3f, 0.002f, 0.1f}}},
+        // The tray refusing a merge: a low, buzzing "uh-uh", two notes down.
+        {"tray_refuse",
+         {{Wave::Square, 330, 320, 0, 0.1f, 0.004f, 0.3f, 0.35f},
+          {Wave::Square, 247, 240, 0.13f, 0.16f, 0.004f, 0.3f, 0.35f},
+          {Wave::Sine, 165, 160, 0, 0.29f, 0.004f, 0.35f}}},
         // An interface tap.
         {"button", {{Wave::Sine, 1000, 900, 0, 0.05f, 0.002f, 0.4f}}},
     };

@@ -14,7 +14,9 @@ enum class Sound : int32_t {
     ConnectToSlot = 2,
     CollectPlant = 3,
     PlantGrow = 4,
-    Watering = 5
+    Watering = 5,
+    // The tray refuses a merge.
+    Refuse = 6
 };
 
 enum class PitchType : int32_t {

@@ -41,20 +41,48 @@ void CoinMerger::OnUpdate() {
     // The rule judges fewer than two coins by their sum alone, so it is filled only for more (a tray
     // at rest usually holds none or one).
     if (_valuesInTray.size() >= 2) level.FillTrayRule(_rule);
-    const TrayAnswer answer = _rule.Judge(_valuesInTray);
+    TrayAnswer answer = _rule.Judge(_valuesInTray);
+    if (answer.outcome == TrayOutcome::Merge) answer = LookAhead(answer);
     switch (answer.outcome) {
     case TrayOutcome::Nothing:
         ShowValueInTray(answer.sum);
         return;
     case TrayOutcome::TooHigh:
+    case TrayOutcome::Strands:
         GUIGameplayPanel::instance().HighlightGoal();
-        ShowError();
+        ShowError(Reason(answer.outcome));
         return;
     case TrayOutcome::Merge:
         StartSequence(MergeSequence(_coinsInTray, host::Ref<Coin>(level.FindTemplate(answer.value))));
         ShowSuccess();
         return;
     }
+}
+
+TrayAnswer CoinMerger::LookAhead(const TrayAnswer& merge) {
+    // Only a collect level can be stranded; a timed one merges whatever the rule allows.
+    if (_rule.kind != LevelType::GetCoins) return merge;
+    LevelManager& level = LevelManager::instance();
+    const std::size_t children = level.transform().children().size();
+    _sortedInTray.assign(_valuesInTray.begin(), _valuesInTray.end());
+    std::sort(_sortedInTray.begin(), _sortedInTray.end());
+    if (_lookAheads > 0 && _aheadTray == _sortedInTray && _aheadNeeded == _rule.stillNeeded &&
+        _aheadChildren == children)
+        return _aheadAnswer;
+    ++_lookAheads;
+    _aheadTray = _sortedInTray;
+    _aheadNeeded = _rule.stillNeeded;
+    _aheadChildren = children;
+    _aheadAnswer = _rule.JudgeAhead(_valuesInTray, level.ValuesInPlay(), &_aheadUnmade);
+    return _aheadAnswer;
+}
+
+std::string CoinMerger::Reason(TrayOutcome refusal) const {
+    if (refusal != TrayOutcome::Strands) return TooHighReason;
+    std::string text = StrandsReason;
+    if (auto at = text.find("{0}"); at != std::string::npos)
+        text.replace(at, 3, LevelManager::instance().CoinNames(_aheadUnmade));
+    return text;
 }
 
 std::vector<Coin*> CoinMerger::CoinsInTray() {
@@ -138,12 +166,16 @@ host::Sequence CoinMerger::MergeSequence(std::vector<host::Ref<Coin>> coins,
     Coin& merged = scene.Instantiate(*mergedCoinTemplate, mergePoint, host::Random::Rotation(),
                                      &LevelManager::instance().transform());
     host::Ref<Coin> mergedRef(merged);
-    // The made coin pops into being, and its value rises from the tray's label.
+    // The made coin pops into being; one made for the stack shows what it adds beside it.
     host::Tweens().PunchScale(merged.transform(), Vector3(MergePunch), 0.35f, 6, 0.5f);
-    if (LabelEffects) LabelEffects->PopValue(merged.DisplayName);
-    if (LevelManager::instance().IsTargetCoin(merged))
+    if (LevelManager::instance().IsTargetCoin(merged)) {
+        if (LabelEffects) {
+            const auto* cylinder = dynamic_cast<const host::CylinderCollider*>(merged.Collider.get());
+            const float radius = cylinder ? cylinder->radius() * merged.transform().lossyScale().x : 0.5f;
+            LabelEffects->PopValue(merged.DisplayName, mergePoint, radius * (1 + MergePunch));
+        }
         StartSequence(GoToTargetStackSequence(mergedRef));
-    else
+    } else
         StartSequence(GoToStackSequence(mergedRef));
 }
 
@@ -187,7 +219,14 @@ host::Sequence CoinMerger::GoToTargetStackSequence(host::Ref<Coin> coin) {
     _isMerging = false;
 }
 
+void CoinMerger::SetLabelSize(float scale) {
+    if (_labelFontSize == 0) _labelFontSize = TrayText->fontSize;
+    TrayText->fontSize = _labelFontSize * scale;
+}
+
 void CoinMerger::ShowValueInTray(int64_t value) {
+    if (ReasonText && !ReasonText->text.empty()) ReasonText->text.clear();
+    if (_labelFontSize != 0 && TrayText->fontSize != _labelFontSize) SetLabelSize(1);
     // Written again only when the value changed, or when something else changed the label.
     if (_valueInLabel == value && TrayText->text == _textInLabel && TrayText->color == host::Colors::White)
         return;
@@ -197,16 +236,22 @@ void CoinMerger::ShowValueInTray(int64_t value) {
     _textInLabel = TrayText->text;
 }
 
-void CoinMerger::ShowError() {
+void CoinMerger::ShowError(const std::string& reason) {
     _valueInLabel.reset();
-    // Shaken once as the refusal appears, not on every frame it stays.
-    if (LabelEffects && TrayText->text != "X") LabelEffects->Shake();
+    if (ReasonText && ReasonText->text != reason) ReasonText->text = reason;
+    if (TrayText->text == "X" && TrayText->color == palette::Refusal) return;
+    // Shaken and heard once as the refusal appears, not on every frame it stays.
+    if (LabelEffects) LabelEffects->Shake();
+    OnRefusedEvent.Invoke();
+    SetLabelSize(RefusalScale);
     TrayText->color = palette::Refusal;
     TrayText->text = "X";
 }
 
 void CoinMerger::ShowSuccess() {
     _valueInLabel.reset();
+    if (ReasonText && !ReasonText->text.empty()) ReasonText->text.clear();
+    if (_labelFontSize != 0) SetLabelSize(1);
     TrayText->color = palette::Success;
     TrayText->text = "OK";
 }

@@ -12,6 +12,7 @@
 #include "gameplay/TrayRule.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Layers.h"
+#include "host/ui/ActionList.h"
 #include "host/ui/Graphic.h"
 #include "interface/TrayLabelEffects.h"
 
@@ -22,6 +23,17 @@ public:
     host::Ref<host::BoxCollider> TrayTrigger;
     host::Ref<host::BoxCollider> MagnetismTrigger;
     host::Ref<host::TextLabel> TrayText;
+    // Authored: one line under the label that says why the tray refuses while it does, empty
+    // otherwise.
+    host::Ref<host::TextLabel> ReasonText;
+    std::string TooHighReason = "Higher than needed";
+    // "{0}" is what the merge would leave with no way to be made: "Would leave no 10¢".
+    std::string StrandsReason = "Would leave no {0}";
+    // The refusal's "X" is drawn this many times the label's own size: one letter as weighty as the
+    // two of "OK".
+    float RefusalScale = 1.4f;
+    // Authored cues (a sound, a vibration): the tray refuses, once as its "X" appears.
+    host::ActionList OnRefusedEvent;
     // The label's shake on a refused sum and the made coin's value floating up from it.
     host::Ref<TrayLabelEffects> LabelEffects;
     // How much a made coin swells for a moment as it appears.
@@ -35,6 +47,9 @@ public:
     int32_t ValueInMerge() const { return _valueInMerge; }
     // The tray's overlap query, with how often it ran the exact test.
     const host::OverlapCache& TrayOverlap() const { return _trayOverlap; }
+    // How often the tray has asked the merge planner whether a merge would strand the level: once
+    // for each trayful that would merge, not once a frame.
+    long LookAheads() const { return _lookAheads; }
 
     // The coins the tray counts now: those on the layer "Coin" that overlap its box.
     std::vector<Coin*> CoinsInTray();
@@ -55,7 +70,8 @@ public:
     host::Sequence GoToStackSequence(host::Ref<Coin> coin);
     host::Sequence GoToTargetStackSequence(host::Ref<Coin> coin);
     void ShowValueInTray(int64_t value);
-    void ShowError();
+    // "X", with the reason under it.
+    void ShowError(const std::string& reason);
     void ShowSuccess();
     // The point of the magnetism box nearest to a position, at height 1.
     host::Vector3 GetClosestPoint(host::Vector3 coinPos) const;
@@ -73,7 +89,22 @@ private:
     std::vector<host::Ref<Coin>> _coinsInTray;
     std::vector<int32_t> _valuesInTray;
     TrayRule _rule;
+    // The planner's answer for the trayful that would merge, kept while the tray holds the same
+    // values (in whatever order its query lists them), the same values are needed and the level
+    // root keeps as many children: the answer is one of values alone.
+    TrayAnswer LookAhead(const TrayAnswer& merge);
+    std::string Reason(TrayOutcome refusal) const;
+    std::vector<int32_t> _sortedInTray;
+    std::vector<int32_t> _aheadTray;
+    std::vector<int32_t> _aheadNeeded;
+    std::size_t _aheadChildren = 0;
+    TrayAnswer _aheadAnswer;
+    std::vector<int32_t> _aheadUnmade;
+    long _lookAheads = 0;
     std::optional<int64_t> _valueInLabel;
+    // The label's authored font size, taken before the first "X" enlarges it.
+    float _labelFontSize = 0;
+    void SetLabelSize(float scale);
     std::string _textInLabel;
 
 public:
@@ -81,6 +112,8 @@ public:
         map(TrayTrigger);
         map(MagnetismTrigger);
         map(TrayText);
+        map(ReasonText);
+        OnRefusedEvent.Remap(map);
         map(LabelEffects);
     }
 };

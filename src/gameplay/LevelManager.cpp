@@ -67,6 +67,15 @@ Coin* LevelManager::FindTemplate(int32_t value) const {
     return nullptr;
 }
 
+std::string LevelManager::CoinNames(const std::vector<int32_t>& values) const {
+    std::string text;
+    for (int32_t v : values) {
+        const Coin* coin = FindTemplate(v);
+        text += (text.empty() ? "" : " + ") + (coin ? coin->DisplayName : std::to_string(v));
+    }
+    return text;
+}
+
 void LevelManager::PrepareLevel(std::shared_ptr<const LevelSO> levelSO) {
     SetColorTheme();
     _currentLevel = std::move(levelSO);
@@ -338,6 +347,17 @@ std::vector<int32_t> LevelManager::ValuesInPlay() const {
     return values;
 }
 
+Coin* LevelManager::BestCoinOnTable() const {
+    Coin* best = nullptr;
+    for (host::Transform* child : transform().children()) {
+        const host::GameObject& object = child->gameObject();
+        if (!object.activeSelf() || object.layer() != Layers::COIN_INT) continue;
+        if (Coin* coin = object.GetComponent<Coin>(); coin && (!best || coin->Value >= best->Value))
+            best = coin;
+    }
+    return best;
+}
+
 // ---- Target stack and level end -------------------------------------------------------------
 
 TrayRule LevelManager::CurrentTrayRule() const {
@@ -464,10 +484,8 @@ host::Sequence LevelManager::LevelEndSequence() {
         }
         co_await host::WaitSeconds(0.4f);
     } else {
-        Coin* best = nullptr;
-        for (Coin* coin : host::CurrentScene().FindObjectsOfType<Coin>())
-            if (!best || coin->Value >= best->Value) best = coin;
-        if (best) {
+        // The coin marked while the clock ran.
+        if (Coin* best = BestCoinOnTable()) {
             PayOut(*best, target);
             reward = best->Value;
         }

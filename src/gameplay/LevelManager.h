@@ -93,6 +93,14 @@ public:
 
     // The first template of the current theme with this value, or null.
     Coin* FindTemplate(int32_t value) const;
+    // The coins' names joined for a line of text: "10¢ + 20¢" (a value with no coin as its number).
+    std::string CoinNames(const std::vector<int32_t>& values) const;
+
+    // What a timed level pays: the most valuable coin in play (on the layer "Coin": on the field,
+    // in the tray, in hand, or a made coin dropping back), of several the last in the level root's
+    // order; null when there is none. The coin marked while the clock runs, and the one that flies
+    // to the wallet when it has run out.
+    Coin* BestCoinOnTable() const;
 
     // The values of the coins in play: on the field, in the tray and in hand, and a made coin on its
     // way back onto the field; in the order of the level root's children.

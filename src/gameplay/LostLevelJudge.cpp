@@ -41,6 +41,13 @@ void LostLevelJudge::OnUpdate() {
     _unwinnableFor += host::Time().deltaTime();
     if (_unwinnableFor >= kGrace) {
         _unwinnableFor = 0;
+        if (ReasonText) {
+            const TrayRule rule = level.CurrentTrayRule();
+            std::string text = ReasonFormat;
+            if (auto at = text.find("{0}"); at != std::string::npos)
+                text.replace(at, 3, level.CoinNames(OutOfReach(rule.stillNeeded, _judgedCoins, rule.ladder)));
+            ReasonText->text = text;
+        }
         GameManager::instance().OnLevelLose();
     }
 }

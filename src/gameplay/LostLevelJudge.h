@@ -10,11 +10,15 @@
 
 #include "core/SingletonBehaviour.h"
 #include "gameplay/MergePlanner.h"
+#include "host/ui/Graphic.h"
 
 class LostLevelJudge : public SingletonBehaviour<LostLevelJudge> {
 public:
     // Seconds the table must stay unwinnable before the level is lost.
     static constexpr float kGrace = 0.5f;
+    // Authored: the lose screen's line that says why; "{0}" is what can no longer be made.
+    host::Ref<host::TextLabel> ReasonText;
+    std::string ReasonFormat = "No way left to make {0}";
 
     void OnUpdate() override;
     // The planner's answer for the coins in play now. The planner is asked again only when the
@@ -31,4 +35,7 @@ private:
     // not judged; a "no" is always checked afresh, so a loss is never called on an old answer.
     bool _yesHolds = false;
     std::size_t _yesChildren = 0;
+
+public:
+    void RemapReferences(const host::ReferenceMap& map) override { map(ReasonText); }
 };

@@ -351,3 +351,15 @@ Reach CanStillMake(const std::vector<int32_t>& needed, const std::vector<int32_t
     if (search.Find(needed)) return Reach::Yes;
     return search.exhausted() ? Reach::Undecided : Reach::No;
 }
+
+std::vector<int32_t> OutOfReach(std::vector<int32_t> needed, const std::vector<int32_t>& coins,
+                                const std::vector<int32_t>& ladder, long budget) {
+    if (CanStillMake(needed, coins, ladder, budget) != Reach::No) return {};
+    std::sort(needed.begin(), needed.end());
+    for (std::size_t i = needed.size(); i-- > 0;) {
+        std::vector<int32_t> fewer = needed;
+        fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+        if (CanStillMake(fewer, coins, ladder, budget) == Reach::No) needed = std::move(fewer);
+    }
+    return needed;
+}

@@ -65,3 +65,9 @@ enum class Reach {
 // each. With nothing needed the answer is Yes.
 Reach CanStillMake(const std::vector<int32_t>& needed, const std::vector<int32_t>& coins,
                    const std::vector<int32_t>& ladder, long budget = kPlannerBudget);
+
+// What of `needed` the coins are proven unable to make, for a reason the player reads: `needed`
+// less every value that can be left out with the rest still out of reach, ascending. Empty when
+// CanStillMake does not answer No.
+std::vector<int32_t> OutOfReach(std::vector<int32_t> needed, const std::vector<int32_t>& coins,
+                                const std::vector<int32_t>& ladder, long budget = kPlannerBudget);

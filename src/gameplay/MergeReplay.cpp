@@ -25,13 +25,17 @@ std::string ReplayPlan(const MergePuzzle& puzzle, const std::vector<int32_t>& la
         const TrayRule rule{ladderValues, {needed.begin(), needed.end()}, puzzle.kind};
         std::vector<int32_t> tray;
         TrayAnswer answer;
+        std::vector<int32_t> unmade;
         for (std::size_t c = 0; c < step.coins.size(); ++c) {
             auto it = field.find(step.coins[c]);
             if (it == field.end())
                 return where + "no coin of " + std::to_string(step.coins[c]) + " on the field";
             field.erase(it);
             tray.push_back(step.coins[c]);
-            answer = rule.Judge(tray);
+            // Every coin in play: those on the field and those in the tray.
+            std::vector<int32_t> inPlay(field.begin(), field.end());
+            inPlay.insert(inPlay.end(), tray.begin(), tray.end());
+            answer = rule.JudgeAhead(tray, inPlay, &unmade);
             const bool last = c + 1 == step.coins.size();
             const bool merges = answer.outcome == TrayOutcome::Merge;
             if (merges && !last)
@@ -41,6 +45,9 @@ std::string ReplayPlan(const MergePuzzle& puzzle, const std::vector<int32_t>& la
                 if (tray.size() < 2) return where + "a merge takes two or more coins";
                 if (answer.outcome == TrayOutcome::Nothing)
                     return where + "the coins add up to " + std::to_string(answer.sum) + ", no coin value";
+                if (answer.outcome == TrayOutcome::Strands)
+                    return where + "the tray refuses " + std::to_string(answer.sum) +
+                           ": what is left could no longer make " + JoinValues(unmade);
                 return where + "the tray refuses " + std::to_string(answer.sum) +
                        ": higher than every value still needed";
             }

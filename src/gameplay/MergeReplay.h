@@ -1,6 +1,6 @@
 #pragma once
 // Plays a merge plan by the tray's rule (TrayRule.h), one coin at a time, the way the game's tray
-// judges every trayful: what the level checker proves a plan with.
+// judges every trayful, looking ahead as it does: what the level checker proves a plan with.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "gameplay/MergePlanner.h"
+
 bool TrayRule::IsCoinValue(int64_t value) const {
     return std::find(ladder.begin(), ladder.end(), value) != ladder.end();
 }
@@ -28,5 +30,25 @@ TrayAnswer TrayRule::Judge(std::span<const int32_t> trayValues) const {
     answer.outcome = TrayOutcome::Merge;
     answer.value = static_cast<int32_t>(answer.sum);
     answer.toStack = IsNeeded(answer.sum);
+    return answer;
+}
+
+TrayAnswer TrayRule::JudgeAhead(std::span<const int32_t> trayValues, std::span<const int32_t> inPlay,
+                                std::vector<int32_t>* unmade) const {
+    TrayAnswer answer = Judge(trayValues);
+    if (answer.outcome != TrayOutcome::Merge || kind != LevelType::GetCoins) return answer;
+    const std::vector<int32_t> before(inPlay.begin(), inPlay.end());
+    std::vector<int32_t> left = before;
+    for (int32_t v : trayValues)
+        if (auto it = std::find(left.begin(), left.end(), v); it != left.end()) left.erase(it);
+    std::vector<int32_t> needed = stillNeeded;
+    if (answer.toStack)
+        needed.erase(std::find(needed.begin(), needed.end(), answer.value));
+    else
+        left.push_back(answer.value);
+    if (CanStillMake(needed, left, ladder) != Reach::No) return answer;
+    if (CanStillMake(stillNeeded, before, ladder) == Reach::No) return answer;
+    answer.outcome = TrayOutcome::Strands;
+    if (unmade) *unmade = OutOfReach(std::move(needed), left, ladder);
     return answer;
 }

@@ -6,7 +6,8 @@
 // All coins in the tray take part, never a subset; there must be two or more; their values must add
 // up to exactly the value of a coin type of the theme; in a collect level the result must not be
 // higher than every value still needed. A merged coin of a needed value flies to the target stack,
-// any other drops back onto the field.
+// any other drops back onto the field. And no merge may strand a collect level: one after which the
+// merge planner proves that the coins left can no longer make what is still needed is refused too.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -18,6 +19,9 @@ enum class TrayOutcome {
     Nothing,
     // The sum is a coin value above every value still needed: the tray refuses it ("X").
     TooHigh,
+    // The coins would merge, but what would be left could no longer make what is still needed: the
+    // tray refuses it as it refuses a sum too high.
+    Strands,
     // The coins merge into one coin of `value`.
     Merge
 };
@@ -26,7 +30,8 @@ struct TrayAnswer {
     TrayOutcome outcome = TrayOutcome::Nothing;
     // Of all the coins in the tray; wide enough that no tray overflows it.
     int64_t sum = 0;
-    // Merge only: the merged coin's value, and whether it is needed and flies to the stack.
+    // Merge (and Strands: the merge refused): the merged coin's value, and whether it is needed and
+    // flies to the stack.
     int32_t value = 0;
     bool toStack = false;
 
@@ -48,4 +53,12 @@ struct TrayRule {
     bool IsHigherThanNeeded(int64_t value) const;
     // Fewer than two coins are Nothing with their sum, without reading the rule.
     TrayAnswer Judge(std::span<const int32_t> trayValues) const;
+    // Judge, and a merge of a collect level looked at ahead with the merge planner: `inPlay` is every
+    // coin in play, those in the tray among them. A merge after which those left are proven unable
+    // to make what is still needed is Strands, unless they could not make it before the merge
+    // either (the merge does not strand a level already lost). An undecided answer is no proof.
+    // For Strands, `unmade` (when given) gets the needed values the merge would leave with no way
+    // to be made (OutOfReach of the merge planner).
+    TrayAnswer JudgeAhead(std::span<const int32_t> trayValues, std::span<const int32_t> inPlay,
+                          std::vector<int32_t>* unmade = nullptr) const;
 };

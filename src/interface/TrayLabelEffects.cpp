@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "host/Runtime.h"
+#include "host/render/Camera.h"
 #include "interface/WorldToUIPanel.h"
 
 namespace {
@@ -16,7 +17,6 @@ constexpr float kShakeSwings = 4;
 void TrayLabelEffects::OnCreate() {
     // A copy takes its own rest from its own label.
     _restTaken = false;
-    _popStartTaken = false;
 }
 
 void TrayLabelEffects::Shake() {
@@ -47,17 +47,28 @@ void TrayLabelEffects::Shake() {
         });
 }
 
-void TrayLabelEffects::PopValue(const std::string& text) {
+void TrayLabelEffects::PopValue(const std::string& text, host::Vector3 coinCenter, float coinRadius) {
     if (!PopLabel) return;
     host::Tweens().Kill(kPopId, true);
     host::RectTransform* rect = PopLabel->gameObject().GetComponent<host::RectTransform>();
-    if (!rect) return;
-    // The pop starts where the label was authored: taken once, as a pop moves it (a pop cut short
-    // above puts it back first).
-    if (!_popStartTaken) {
-        _popStart = rect->anchoredPosition;
-        _popStartTaken = true;
+    const host::Camera* camera = host::Camera::main();
+    if (!rect || !camera) return;
+    // The coin on screen: its centre and its radius in pixels (across the view, so it holds however
+    // the coin is turned).
+    const host::Vector3 c = camera->WorldToScreenPoint(coinCenter);
+    const host::Vector3 rim =
+        camera->WorldToScreenPoint(coinCenter + camera->transform().right() * coinRadius);
+    const float r = glm::length(host::Vector2(rim) - host::Vector2(c));
+    const host::Vector2 screen = host::Runtime::Current().screenSize();
+    const float scale = rect->scaleFactor();
+    const host::Vector2 half = rect->sizeDelta * scale * 0.5f;
+    host::Vector2 at(c.x - r - PopGap - half.x, c.y);
+    if (at.x - half.x < PopGap) {
+        at.x = PopGap + half.x;
+        at.y = c.y + r + PopGap + half.y;
     }
+    // Anchored at the canvas's middle, in its reference pixels.
+    _popStart = (at - screen * 0.5f) / scale;
     PopLabel->text = "+" + text;
     rect->anchoredPosition = _popStart;
     PopLabel->color.w = 1;

@@ -1,6 +1,6 @@
 #pragma once
-// Emphasis on the tray's label: a refused sum shakes it from side to side, and a merge sends the
-// made coin's value ("+10¢") floating up from it and fading away.
+// Emphasis on the tray's label: a refused sum shakes it from side to side, and a coin made for the
+// stack shows its value ("+10¢") beside it, rising and fading away.
 #include <string>
 
 #include "host/scene/Component.h"
@@ -13,8 +13,11 @@ class TrayLabelEffects : public host::Component {
 public:
     // What keeps the tray's label on the tray: the shake swings its offset.
     host::Ref<WorldToUIPanel> Follower;
-    // The floating value: a label under the tray's label, hidden between merges.
+    // The floating value: a label of the canvas, hidden between merges.
     host::Ref<host::TextLabel> PopLabel;
+    // Screen pixels kept between the value and the made coin (swollen by its punch), and between
+    // the value and the screen's edge.
+    float PopGap = 8;
 
     // How far (reference pixels) and how long the shake swings.
     float ShakeAmplitude = 36;
@@ -25,8 +28,11 @@ public:
 
     // Shakes the label sideways; a shake under way starts over from the label's rest.
     void Shake();
-    // Shows "+<text>" rising from the label; a pop under way is replaced.
-    void PopValue(const std::string& text);
+    // Shows "+<text>" beside the made coin at `coinCenter` (world) whose drawn radius, its punch
+    // included, is `coinRadius` (world): to its left, away from its flight to the stack, level with
+    // it; where the screen leaves no room there, up and to the left of it. It rises and fades; a
+    // pop under way is replaced.
+    void PopValue(const std::string& text, host::Vector3 coinCenter, float coinRadius);
 
     // The label's rest offset: where the shake swings about.
     host::Vector2 restOffset() const { return _restOffset; }
@@ -38,5 +44,4 @@ private:
     host::Vector2 _restOffset{0};
     host::Vector2 _popStart{0};
     bool _restTaken = false;
-    bool _popStartTaken = false;
 };

@@ -104,7 +104,7 @@ const BadAsset kBadAssets[] = {
      "the theme has, but CoinsTemplates[0] has it too, found 1"},
     {"ObjectiveWithASecondPlaceholder", "Assets.json", "in {0} seconds", "in {0} seconds, {1} coins",
      "Assets.json: field \"LevelObjectives[1]\": expected a text whose only placeholder is {0}, but it has a "
-     "stray \"{\" at character 42, found a string \"Merge as much as you can in {0} secon...\""},
+     "stray \"{\" at character 39, found a string \"Make the biggest coin in {0} seconds,...\""},
     {"ObjectiveWithAnOpenBrace", "Assets.json", "\"Merge coins into {0}\"", "\"Merge coins into {0\"",
      "Assets.json: field \"LevelObjectives[0]\": expected a text whose only placeholder is {0}, but it has a "
      "stray \"{\" at character 18, found a string \"Merge coins into {0\""},

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::uint64_t kRunFingerprint = 0x97eec693f09174ce;
+constexpr std::uint64_t kRunFingerprint = 0xa845c73725ce8cf3;
 
 // FNV-1a, 64 bits.
 std::uint64_t Fingerprint(const std::string& text) {

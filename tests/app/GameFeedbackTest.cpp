@@ -24,7 +24,7 @@ TEST_F(GameFeedbackTest, EveryShippedSoundIsABuiltInClipWithSound) {
     const auto builtIn = SoundBank::BuiltInNames();
     const std::set<std::string> known(builtIn.begin(), builtIn.end());
     auto config = AudioConfiguration::instance();
-    for (int slot = 1; slot <= 5; ++slot) {
+    for (int slot = 1; slot <= 6; ++slot) {
         const auto* clips = config->GetSoundArray(slot);
         ASSERT_TRUE(clips && !clips->empty()) << "slot " << slot;
         for (const std::string& name : *clips) {

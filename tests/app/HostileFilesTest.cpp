@@ -4,6 +4,7 @@
 // should not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "ProgramRun.h"
 #include "app/App.h"
 #include "flow/Encryptor.h"
+#include "host/render/TextAtlas.h"
 
 namespace fs = std::filesystem;
 using apptest::ReadFileText;
@@ -187,6 +189,49 @@ TEST_F(HostileFilesTest, AQuitSignalAtTheFirstInstantOfAStartEndsInTheQuitSave) 
         ASSERT_TRUE(record.is_object()) << run.output;
         EXPECT_GT(record["appQuitTime"].get<double>(), 0) << "the quit hooks ran";
     }
+}
+
+// The window build with a bad file in the interface font's place (bound over it in a mount
+// namespace of the run's own, which needs root): one line and status 2 before any window opens,
+// never a crash in the rasteriser or a game with no text.
+TEST_F(HostileFilesTest, ABadInterfaceFontStopsTheWindowBuildWithOneLine) {
+    if (apptest::RunShell("unshare -m true 2>&1").status != 0)
+        GTEST_SKIP() << "no mount namespace here (needs root): the font check is tested in FontFileTest";
+    const std::string font = host::TextAtlas::InterfaceFontPath();
+    const std::string real = ReadFileText(font);
+    ASSERT_FALSE(real.empty());
+    fs::create_directories(dir / "empty-folder");
+    struct Case {
+        const char* name;
+        std::string bytes; // bound over the font; empty with `folder` for a missing font
+        bool folder;
+        std::string why;
+    } cases[] = {
+        {"empty", "", false, "cannot be used: empty"},
+        {"junk", std::string(5000, '\x7f'), false, "cannot be used: not a TrueType font"},
+        {"cut in half", real.substr(0, real.size() / 2), false, "lies outside the file"},
+        {"missing", "", true, "cannot be read: cannot open"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string mount;
+        if (c.folder) {
+            mount = "mount --bind " + (dir / "empty-folder").string() + " " +
+                    fs::path(font).parent_path().string();
+        } else {
+            std::ofstream(dir / "font.ttf", std::ios::binary | std::ios::trunc) << c.bytes;
+            mount = "mount --bind " + (dir / "font.ttf").string() + " " + font;
+        }
+        const auto run =
+            apptest::RunShell("unshare -m sh -c '" + mount +
+                              " && SDL_AUDIODRIVER=dummy " BREAKBANK_BINARY " --frames 2 --data-dir " +
+                              (dir / "data").string() + "' 2>&1");
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_EQ(run.output.rfind(font + ": the interface font ", 0), 0u) << run.output;
+        EXPECT_NE(run.output.find(c.why), std::string::npos) << run.output;
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    }
+    EXPECT_EQ(ReadFileText(font), real) << "the system's font is untouched";
 }
 
 // A blocked call (an open, a read) must return when a quit signal comes, so the run gets to its

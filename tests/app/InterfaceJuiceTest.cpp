@@ -29,7 +29,8 @@ protected:
 };
 
 TEST_F(InterfaceJuiceTest, AMergeSendsTheMadeCoinsValueUpFromTheTrayAndPopsTheCoin) {
-    Play(LevelType::GetCoins, {}, {50});
+    // The 10¢ is needed: its value shows as it is made.
+    Play(LevelType::GetCoins, {}, {10, 50});
     BreakBank(0.1f);
     ASSERT_FALSE(PopLabel().gameObject().activeInHierarchy()) << "nothing floats before a merge";
     DropIntoTray({5, 5});
@@ -65,7 +66,7 @@ TEST_F(InterfaceJuiceTest, AMergeSendsTheMadeCoinsValueUpFromTheTrayAndPopsTheCo
 }
 
 // The burst where the coin is made: a flat ring of sparks flying out level around it, and one short
-// bright flash over it.
+// bright flash behind it.
 TEST_F(InterfaceJuiceTest, AMergeFlashesOverTheMadeCoinAndThrowsARingOfSparks) {
     Play(LevelType::GetCoins, {}, {50});
     BreakBank(0.1f);
@@ -98,7 +99,7 @@ TEST_F(InterfaceJuiceTest, AMergeFlashesOverTheMadeCoinAndThrowsARingOfSparks) {
     EXPECT_GT(flash->DrawSize(glow), 2) << "a flash larger than the coin";
     EXPECT_NEAR(glow.position.x, centre.x, 1e-3f);
     EXPECT_NEAR(glow.position.z, centre.z, 1e-3f);
-    EXPECT_GT(glow.position.y, centre.y) << "over the coin, toward the camera";
+    EXPECT_LT(glow.position.y, centre.y) << "under the coin: the coin lies over its middle";
     Until([&] { return !flash || flash->particles().empty(); }, 0.4f, "a short flash");
     Coin* made = nullptr;
     for (Coin* c : CoinsInPlay())

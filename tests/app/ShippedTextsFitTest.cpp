@@ -138,7 +138,7 @@ TEST_F(ShippedTextsFitTest, ObjectivesSayTheCoinsAreMadeByMergingAndKeepTheShort
     const Case cases[] = {
         {0, "Merge coins into 10¢: only merged coins count", "10¢"},
         {3, "Merge coins into 1x10¢ 1x20¢", "1x10¢ 1x20¢"},
-        {5, "Merge as much as you can in 30 seconds", "30s"},
+        {5, "Make the biggest coin in 30 seconds: it is paid", "30s"},
         {31, "Merge coins into 1x2¢ 1x5¢ 1x10¢ 1x25¢ 1x50¢", "1x2¢ 1x5¢ 1x10¢ 1x25¢ 1x50¢"},
     };
     GameManager& game = GameManager::instance();

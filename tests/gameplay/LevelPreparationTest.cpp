@@ -54,7 +54,8 @@ TEST_F(LevelPreparationTest, TimedObjectivesShowTheSecondsRoundedUp) {
     Seconds(0.3f);
     LevelManager& level = LevelManager::instance();
     ReplaceLevel(MakeLevel(LevelType::Timed, {1, 2}, {}, 30));
-    EXPECT_EQ(GuiMenuPanel::instance().LevelObjective->text, "Merge as much as you can in 30 seconds");
+    EXPECT_EQ(GuiMenuPanel::instance().LevelObjective->text,
+              "Make the biggest coin in 30 seconds: it is paid");
     EXPECT_EQ(level._timeLeft, 30);
     level._timeLeft = 2.1f;
     EXPECT_EQ(level.GetShortLevelObjective(), "3s");
@@ -62,7 +63,8 @@ TEST_F(LevelPreparationTest, TimedObjectivesShowTheSecondsRoundedUp) {
     EXPECT_EQ(level.GetShortLevelObjective(), "0s");
     EXPECT_EQ(level._timeLeft, 0) << "the countdown is clamped at 0";
     ReplaceLevel(MakeLevel(LevelType::Timed, {1, 2}, {}, 12.5f));
-    EXPECT_EQ(GuiMenuPanel::instance().LevelObjective->text, "Merge as much as you can in 12.5 seconds");
+    EXPECT_EQ(GuiMenuPanel::instance().LevelObjective->text,
+              "Make the biggest coin in 12.5 seconds: it is paid");
 }
 
 TEST_F(LevelPreparationTest, HiddenCoinsFormANarrowingHeapAndAppearWhenTheBankBreaks) {

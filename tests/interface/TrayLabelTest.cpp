@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_P(TrayLabelOnEveryScreen, TheLabelIsDrawnOnTheTray) {
+TEST_P(TrayLabelOnEveryScreen, TheLabelIsDrawnJustUnderTheTray) {
     const ScreenCase& c = GetParam();
     StartGame(c.screen);
     Frames(30);
@@ -50,10 +50,12 @@ TEST_P(TrayLabelOnEveryScreen, TheLabelIsDrawnOnTheTray) {
     const host::ScreenRect label =
         CoinMerger::instance().TrayText->gameObject().GetComponent<host::RectTransform>()->GetDrawnRect();
     const Vector2 screen = runtime->screenSize();
-    EXPECT_NEAR(label.center().x, tray.center().x, 2.0f) << "centred over the tray";
-    // Over the tray's far half, where a coin lying in the tray does not hide it.
-    EXPECT_GT(label.center().y, tray.center().y);
-    EXPECT_LT(label.min.y, tray.max().y) << "it overlaps the tray";
+    EXPECT_NEAR(label.center().x, tray.center().x, 2.0f) << "centred on the tray";
+    // Under the tray's near rim, beside the coins lying in the tray, not over their faces; close
+    // enough to read as the tray's.
+    EXPECT_LE(label.max().y, tray.min.y);
+    EXPECT_GT(label.max().y, tray.min.y - label.size.y * 0.5f) << "next to the tray";
+    EXPECT_GE(label.min.y, 0) << "on the screen";
     EXPECT_GE(label.min.x, 0);
     EXPECT_LE(label.max().x, screen.x);
 }

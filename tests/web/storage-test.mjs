@@ -76,8 +76,9 @@ async function openTab(context, name, { beforeLoad } = {}) {
     away: false,
     logged: (text) => lines.some((line) => line.includes(text)),
     state: () => page.evaluate(() => (window.breakbank ? window.breakbank.state() : {})),
-    stored: () => page.evaluate(() => window.breakbank.storedProgress()),
-    storedFile: (file) => page.evaluate((f) => window.breakbank.storedFile(f), file),
+    // The page's hooks are there once its script has run.
+    stored: () => page.evaluate(() => (window.breakbank ? window.breakbank.storedProgress() : null)),
+    storedFile: (file) => page.evaluate((f) => (window.breakbank ? window.breakbank.storedFile(f) : null), file),
     async menu() {
       return waitFor(`${name}: the menu with its level prepared`, async () => {
         const s = await tab.state();

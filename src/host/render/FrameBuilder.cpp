@@ -117,10 +117,12 @@ void FrameBuilder::BuildScene(const Scene& scene) {
         // Labels outside the interface on the renderer's object's children: the values written on
         // a coin's faces.
         for (const Transform* child : r.transform().children())
-            for (const auto& c : child->gameObject().components())
-                if (typeid(*c) == typeid(TextLabel) && c->isActiveAndEnabled() &&
+            for (const auto& owned : child->gameObject().components()) {
+                const Component& c = *owned;
+                if (typeid(c) == typeid(TextLabel) && c.isActiveAndEnabled() &&
                     !child->gameObject().GetComponent<RectTransform>())
-                    faces_.push_back({static_cast<const TextLabel*>(c.get()), &r, model});
+                    faces_.push_back({static_cast<const TextLabel*>(&c), &r, model});
+            }
         if (r.mesh->indices.empty()) return;
         Drawn d{&r, model, nullptr, 0};
         d.detail = DetailFor(r, d.model);

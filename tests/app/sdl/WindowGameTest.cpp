@@ -499,10 +499,10 @@ TEST_F(WindowGameScreens, MenuPlayAfterAMergeAndTheWinScreenShowWhatTheyShould) 
     const host::Color okColour = tray.color;
     const host::ScreenRect label = tray.gameObject().GetComponent<host::RectTransform>()->GetDrawnRect();
     EXPECT_GT(ShareIn(play, label, [&](Rgb c) { return Tinted(c, okColour); }), 0.05f)
-        << "\"OK\" in its colour over the tray";
+        << "\"OK\" in its colour under the tray";
     // Every coin on the field shows its face colour around its middle (the value printed there
-    // covers much of the middle, so a good part of the box, not most of it). A coin in the tray
-    // whose middle lies under the tray's label is covered by the label by design.
+    // covers much of the middle, so a good part of the box, not most of it). A coin lying in front
+    // of the tray, under the tray's label, is covered by the label.
     int coins = 0;
     for (Coin* coin : runtime->scene().FindObjectsOfType<Coin>()) {
         if (!coin->gameObject().activeInHierarchy()) continue;
@@ -871,12 +871,12 @@ TEST_F(WindowGameScreens, TheTrayLabelStaysOnTheTrayWhenTheWindowIsResized) {
     const host::PixelImage picture = Capture();
     ASSERT_EQ(picture.width, 768);
     ASSERT_EQ(picture.height, 1024);
-    // Where the camera shows the tray: the label is drawn just above its middle, within its width.
-    const host::Vector3 middle =
-        host::Camera::main()->WorldToScreenPoint(CoinMerger::instance().transform().position());
-    const host::ScreenRect overTray{{middle.x - 80, middle.y}, {160, 160}};
-    EXPECT_GT(ShareIn(picture, overTray, [&](Rgb c) { return Tinted(c, host::Colors::Green); }), 0.05f)
-        << "\"OK\" over the tray at " << middle.x << "," << middle.y;
+    // Where the camera shows the tray's near rim: the label is drawn just under its middle.
+    const host::Vector3 rim = host::Camera::main()->WorldToScreenPoint(
+        CoinMerger::instance().transform().position() + host::Vector3(0, 0, -1.1f));
+    const host::ScreenRect underTray{{rim.x - 80, rim.y - 110}, {160, 110}};
+    EXPECT_GT(ShareIn(picture, underTray, [&](Rgb c) { return Tinted(c, host::Colors::Green); }), 0.05f)
+        << "\"OK\" under the tray at " << rim.x << "," << rim.y;
 }
 
 } // namespace
