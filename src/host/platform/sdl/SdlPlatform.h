@@ -83,6 +83,7 @@ private:
     std::uint64_t lastFrame_ = 0;
     std::uint64_t frameStart_ = 0;
     bool captureNext_ = false;
+    bool drawn_ = false; // this frame was drawn (and is to be shown)
     PixelImage capture_;
 };
 

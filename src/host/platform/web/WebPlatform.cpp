@@ -323,6 +323,7 @@ void WebPlatform::OnContextRestored() {
     std::string error;
     if (MakeRenderer(error)) {
         contextLost_ = false;
+        if (runtime_) runtime_->RedrawNextFrame();
         Log("Graphics context lost: drawing again");
     } else {
         Log("Graphics context lost and not made again: " + error);
@@ -350,6 +351,8 @@ double WebPlatform::NextFrameSeconds(Runtime&) {
 
 void WebPlatform::Render(Runtime& runtime) {
     if (contextLost_ || !renderer_) return;
+    // A frame that looks like the last one does no GL work: the page keeps showing the last one.
+    if (drewFrame_ && !captureNext_ && !runtime.frameNeedsDrawing()) return;
     emscripten_webgl_make_context_current(context_);
     renderer_->Submit(frames_.Build(runtime.scene(), ScreenSize(), runtime.input()));
     if (captureNext_) {
