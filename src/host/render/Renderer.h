@@ -22,8 +22,10 @@ public:
         // Mesh renderers drawn, and the instanced draws they took.
         int meshRenderers = 0;
         int meshBatches = 0;
-        // Instances drawn into the shadow map (0 with shadows off).
+        // Instances the frame's shadow map holds (0 with shadows off), and whether the map was drawn
+        // anew for this frame (it is kept while no caster and not the light has moved).
         int shadowCasters = 0;
+        bool shadowMapDrawn = false;
         int coinFaces = 0;
     };
 

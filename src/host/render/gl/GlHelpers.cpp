@@ -1,5 +1,7 @@
 #include "host/render/gl/GlHelpers.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <stdexcept>
@@ -97,6 +99,13 @@ unsigned MakeFloatVertexArray(unsigned& buffer, std::initializer_list<int> compo
     }
     glBindVertexArray(0);
     return vao;
+}
+
+glm::vec4 ToLinear(const glm::vec4& c) {
+    // The same curve the shaders turn back with (a power of 2.2), so a colour lit by white light
+    // comes out as it was authored.
+    auto channel = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+    return {channel(c.x), channel(c.y), channel(c.z), c.w};
 }
 
 } // namespace host::gl

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 
 namespace host::gl {
 
@@ -26,6 +27,10 @@ inline constexpr int kNormalLocation = 7;
 
 // Particle vertex: world position, corner (-1..1 across the quad), colour, look.
 inline constexpr int kParticleFloats = 10;
+
+// Colours are authored as they look on screen; light adds up in linear light. The shaders take
+// colours already in linear light and turn their result to the screen's once. Alpha stays as it is.
+glm::vec4 ToLinear(const glm::vec4& screen);
 
 // A linked program of the two stages; throws std::runtime_error with the compiler's log on failure.
 unsigned Link(const char* vertex, const char* fragment, const char* name);

@@ -131,7 +131,7 @@ GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh)
     for (std::size_t i = 0; i < mesh->vertexCount(); ++i) {
         const Vector3 p = mesh->positions[i];
         const Vector3 n = i < mesh->normals.size() ? mesh->normals[i] : Vector3(0, 1, 0);
-        const Color c = i < mesh->colors.size() ? mesh->colors[i] : Colors::White;
+        const Color c = ToLinear(i < mesh->colors.size() ? mesh->colors[i] : Colors::White);
         vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, c.x, c.y, c.z, c.w});
     }
     gpu.indexCount = static_cast<int>(mesh->indices.size());
@@ -199,10 +199,7 @@ void GlRenderer::Submit(const RenderFrame& frame) {
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SyncAtlas(frame);
-    if (frame.hasCamera) {
-        DrawBackdrop(frame);
-        DrawScene(frame);
-    }
+    if (frame.hasCamera) DrawScene(frame);
     DrawInterface(frame);
     ForgetDeadMeshes();
     lastStats_ = stats_;

@@ -1,9 +1,11 @@
 #pragma once
-// The OpenGL back end of the renderer, a forward renderer of a RenderFrame: the backdrop, the opaque
-// batches lit by one directional light (with a shadow map of the casting batches) and ambient, in
-// linear light, then the see-through batches, the glyphs in the world, the particles and the
-// interface (shapes and text) on top. Each batch is one instanced draw, in the shadow map as on
-// screen, all world glyphs one draw and all particles one. Needs a current OpenGL 3.3 core context.
+// The OpenGL back end of the renderer, a forward renderer of a RenderFrame: the opaque batches front
+// to back, lit by one directional light (with a shadow map of the casting batches, kept while they
+// rest) and ambient, then the backdrop only where they left the depth clear, then the see-through
+// batches, the glyphs in the world, the particles and the interface (shapes and text) on top. Each
+// batch is one instanced draw, in the shadow map as on screen, all world glyphs one draw and all
+// particles one. Colours reach the shaders in linear light (materials per batch, vertex colours at
+// upload) and are turned to the screen's once per fragment. Needs a current OpenGL 3.3 core context.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -73,11 +75,13 @@ private:
     void ForgetDeadMeshes();
     // Every draw call goes through these, so the frame statistics count them all.
     void CountDraw(int instances, long trianglesEach);
-    void DrawBackdrop(const RenderFrame& frame);
+    // Called before the scene (a plain background's clear) and after its opaque batches (the
+    // gradient where they left the depth clear).
+    void DrawBackdrop(const RenderFrame& frame, bool afterOpaque);
     void DrawScene(const RenderFrame& frame);
     // Binds the batch's mesh and points the instance attributes at its instances.
     GpuMesh& BindBatch(const RenderFrame::Batch& batch);
-    void DrawBatches(const std::vector<RenderFrame::Batch>& batches);
+    void DrawBatch(const RenderFrame::Batch& batch, const MeshProgram*& program);
     void MakeShadowMap();
     // The casting batches' depth into the shadow map; leaves the window's framebuffer bound.
     void DrawShadowMap(const RenderFrame& frame);
@@ -102,6 +106,15 @@ private:
     unsigned instanceVbo_ = 0;
     unsigned shadowTexture_ = 0, shadowFramebuffer_ = 0;
     bool shadowMapComplete_ = false;
+    // What the shadow map holds: the frame version it was drawn for and its casters, while `kept`.
+    struct KeptShadow {
+        bool kept = false;
+        std::uint64_t version = 0;
+        int casters = 0;
+    };
+    KeptShadow keptShadow_;
+    // This frame's opaque batches in drawing order: front to back.
+    std::vector<const RenderFrame::Batch*> frontToBack_;
     bool shadows_ = true;
     unsigned faceVao_ = 0, faceVbo_ = 0;
     unsigned textVao_ = 0, textVbo_ = 0;

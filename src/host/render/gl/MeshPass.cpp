@@ -1,5 +1,7 @@
-// The mesh pass: the frame's opaque batches (after the shadow map), then its see-through ones, one
-// instanced draw each, then the world's glyphs and the particles.
+// The mesh pass: the frame's opaque batches front to back (after the shadow map), the backdrop
+// behind them, then the see-through batches far to near, one instanced draw each, then the world's
+// glyphs and the particles.
+#include <algorithm>
 #include <cstring>
 
 #include "host/render/gl/GlApi.h"
@@ -24,8 +26,13 @@ void GlRenderer::DrawScene(const RenderFrame& frame) {
                      static_cast<GLsizeiptr>(frame.instances.size() * sizeof(RenderFrame::Instance)),
                      frame.instances.data(), GL_STREAM_DRAW);
     }
+    DrawBackdrop(frame, false);
     const bool shadowed = shadows_ && shadowMapComplete_ && !frame.opaque.empty() && frame.shadow.fitted;
-    if (shadowed) DrawShadowMap(frame);
+    if (shadowed) {
+        // A map drawn for this version holds what it would be drawn with again.
+        if (!keptShadow_.kept || keptShadow_.version != frame.shadow.version) DrawShadowMap(frame);
+        stats_.shadowCasters = keptShadow_.casters;
+    }
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -55,13 +62,30 @@ void GlRenderer::DrawScene(const RenderFrame& frame) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glActiveTexture(GL_TEXTURE0);
-    DrawBatches(frame.opaque);
+    // Front to back, so that what is hidden fails the depth test before it is shaded (the coins
+    // before the table under them).
+    frontToBack_.clear();
+    for (const RenderFrame::Batch& batch : frame.opaque)
+        frontToBack_.push_back(&batch);
+    std::stable_sort(
+        frontToBack_.begin(), frontToBack_.end(),
+        [](const RenderFrame::Batch* a, const RenderFrame::Batch* b) { return a->nearest < b->nearest; });
+    const MeshProgram* program = nullptr;
+    for (const RenderFrame::Batch* batch : frontToBack_)
+        DrawBatch(*batch, program);
+
+    DrawBackdrop(frame, true);
 
     // See-through meshes blend over what is drawn, and hide nothing behind them.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawBatches(frame.transparent);
+    program = nullptr;
+    for (const RenderFrame::Batch& batch : frame.transparent)
+        DrawBatch(batch, program);
     glDisable(GL_CULL_FACE);
 
     DrawWorldText(frame);
@@ -85,24 +109,22 @@ GlRenderer::GpuMesh& GlRenderer::BindBatch(const RenderFrame::Batch& batch) {
     return gpu;
 }
 
-void GlRenderer::DrawBatches(const std::vector<RenderFrame::Batch>& batches) {
-    const MeshProgram* program = nullptr;
-    for (const RenderFrame::Batch& batch : batches) {
-        const GpuMesh& gpu = BindBatch(batch);
-        const Material& m = batch.material;
-        const MeshProgram& p = m.metallic > 0 ? (shadowedFrame_ ? shadowedMetal_ : metal_)
-                                              : (shadowedFrame_ ? shadowedMesh_ : mesh_);
-        if (&p != program) {
-            glUseProgram(p.id);
-            program = &p;
-        }
-        glUniform4fv(p.color, 1, glm::value_ptr(m.color));
-        glUniform1f(p.metallic, m.metallic);
-        glUniform1f(p.smoothness, m.smoothness);
-        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
-        CountDraw(batch.count, gpu.indexCount / 3);
-        ++stats_.meshBatches;
+void GlRenderer::DrawBatch(const RenderFrame::Batch& batch, const MeshProgram*& program) {
+    const GpuMesh& gpu = BindBatch(batch);
+    const Material& m = batch.material;
+    const MeshProgram& p = m.metallic > 0 ? (shadowedFrame_ ? shadowedMetal_ : metal_)
+                                          : (shadowedFrame_ ? shadowedMesh_ : mesh_);
+    if (&p != program) {
+        glUseProgram(p.id);
+        program = &p;
     }
+    const Color color = ToLinear(m.color);
+    glUniform4fv(p.color, 1, glm::value_ptr(color));
+    glUniform1f(p.metallic, m.metallic);
+    glUniform1f(p.smoothness, m.smoothness);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
+    CountDraw(batch.count, gpu.indexCount / 3);
+    ++stats_.meshBatches;
 }
 
 } // namespace host

@@ -75,7 +75,7 @@ void main() {
 }
 )";
 
-// The lit mesh programs share their inputs, the shadow lookup and the colour conversions; metals
+// The lit mesh programs share their inputs, the shadow lookup and the colour conversion; metals
 // (a program of their own, so that the far larger plain surfaces do not pay for them) add the
 // mirrored room.
 namespace {
@@ -97,23 +97,22 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel; // one texel of the shadow map, in its 0..1 coordinates
 out vec4 fragColor;
 
-// Colours are authored as they look on screen; light adds up in linear light.
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+// Colours arrive in linear light (the renderer converts material colours per batch and vertex
+// colours at upload), where light adds up; the lit result is turned to the screen's once.
 vec3 ToScreen(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 
-// The share of the light that reaches this point: four bilinear comparisons around it, so the
-// edge of a shadow is a soft ramp of a few texels. Built with SHADOWED defined for frames with a
-// shadow map (a software renderer pays for the lookups even where a branch would skip them).
+// The share of the light that reaches this point: two comparisons a texel apart on either side of
+// it, each filtered by the hardware over the four texels around it, so the edge of a shadow is a
+// soft ramp of about three texels. Built with SHADOWED defined for frames with a shadow map (a
+// software renderer pays for the lookups even where a branch would skip them).
 float Lit() {
 #ifdef SHADOWED
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-    float d = 1.2 * uShadowTexel;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-d, -0.4 * d), p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(d, 0.4 * d), p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.4 * d, -d), p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.4 * d, d), p.z));
-    return lit * 0.25;
+    vec2 d = vec2(0.9, 0.55) * uShadowTexel;
+    float lit = texture(uShadowMap, vec3(p.xy - d, p.z));
+    lit += texture(uShadowMap, vec3(p.xy + d, p.z));
+    return lit * 0.5;
 #else
     return 1.0;
 #endif
@@ -150,7 +149,7 @@ struct Surface {
 
 Surface LightSurface() {
     Surface s;
-    s.albedo = ToLinear(vColor.rgb * uColor.rgb);
+    s.albedo = vColor.rgb * uColor.rgb;
     s.alpha = vColor.a * uColor.a;
     s.n = normalize(vNormal);
     s.v = normalize(uCameraPosition - vWorld);

@@ -1,5 +1,6 @@
 // The shadow pass: the depth of every shadow-casting batch as the frame's light view (fitted by the
-// frame builder) sees it, into the shadow map.
+// frame builder) sees it, into the shadow map. The map is kept for the frames after it while the
+// frame's shadow version stays the same (a resting pile draws no shadow pass).
 #include "host/render/gl/GlApi.h"
 #include "host/render/gl/GlRenderer.h"
 
@@ -45,13 +46,16 @@ void GlRenderer::DrawShadowMap(const RenderFrame& frame) {
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(shadow_.id);
     SetMatrix(shadow_.lightViewProjection, frame.shadow.lightViewProjection);
+    int casters = 0;
     for (const RenderFrame::Batch& batch : frame.opaque) {
         if (!batch.castsShadows) continue;
         const GpuMesh& gpu = BindBatch(batch);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
         CountDraw(batch.count, gpu.indexCount / 3);
-        stats_.shadowCasters += batch.count;
+        casters += batch.count;
     }
+    keptShadow_ = {true, frame.shadow.version, casters};
+    stats_.shadowMapDrawn = true;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, static_cast<GLsizei>(viewportSize_.x), static_cast<GLsizei>(viewportSize_.y));

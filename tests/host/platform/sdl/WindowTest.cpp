@@ -333,6 +333,61 @@ TEST(WindowRenderer, CoinsOfTheSameValuesCostTheSameDrawCallsAtTenAndAtAHundred)
     }
 }
 
+// The shadow map is drawn again only when what it holds changes: a resting scene keeps it, a block
+// moved away redraws it, and the kept map shades the picture exactly as a fresh one does.
+TEST(WindowRenderer, AShadowMapIsKeptWhileTheCastersRestAndRedrawnWhenOneMoves) {
+    if (!DisplayAvailable()) REQUIRE_DISPLAY_OR_SKIP("DISPLAY is unset or the video driver is dummy");
+    std::string error;
+    auto opened = OpenTestWindow(error);
+    if (!opened) REQUIRE_DISPLAY_OR_SKIP(error);
+    SdlPlatform& window = *opened;
+    Runtime runtime(std::move(opened));
+    // The table and a row of red blocks without bodies, so that nothing moves unless moved here.
+    CoinTable table(runtime.scene(), 0);
+    auto red = std::make_shared<Material>();
+    red->color = Color(0.85f, 0.05f, 0.05f, 1);
+    std::vector<GameObject*> blocks;
+    for (int i = 0; i < 6; ++i) {
+        GameObject& block = runtime.scene().CreateObject("Block");
+        block.transform().SetPosition(CoinTable::Place(i * 11) + Vector3(0, 0.25f, 0));
+        block.AddComponent<MeshRenderer>(BoxMesh(Vector3(0.6f)), red);
+        blocks.push_back(&block);
+    }
+    auto frame = [&] {
+        window.CaptureNextFrame();
+        runtime.RunFrame();
+        return Renderer::FrameStats(window.renderer()->lastFrameStats());
+    };
+    EXPECT_TRUE(frame().shadowMapDrawn) << "the first frame draws its map";
+    int redrawn = 0;
+    for (int f = 0; f < 10; ++f)
+        redrawn += frame().shadowMapDrawn ? 1 : 0;
+    const Renderer::FrameStats resting = frame();
+    const PixelImage kept = window.lastCapture();
+    EXPECT_EQ(redrawn, 0) << "a resting scene redraws its shadow map";
+    EXPECT_FALSE(resting.shadowMapDrawn);
+    EXPECT_EQ(resting.shadowCasters, 1 + 6) << "the kept map still holds every caster";
+
+    GameObject& moved = *blocks[3];
+    const Vector3 home = moved.transform().position();
+    moved.transform().SetPosition(home + Vector3(1.5f, 0, 0.5f));
+    EXPECT_TRUE(frame().shadowMapDrawn);
+    const PixelImage elsewhere = window.lastCapture();
+    moved.transform().SetPosition(home);
+    EXPECT_TRUE(frame().shadowMapDrawn);
+    const PixelImage back = window.lastCapture();
+
+    ASSERT_FALSE(kept.empty());
+    ASSERT_EQ(kept.rgba.size(), back.rgba.size());
+    int differ = 0, differMoved = 0;
+    for (std::size_t i = 0; i < kept.rgba.size(); ++i) {
+        differ += std::abs(int(kept.rgba[i]) - int(back.rgba[i])) > 2 ? 1 : 0;
+        differMoved += std::abs(int(kept.rgba[i]) - int(elsewhere.rgba[i])) > 2 ? 1 : 0;
+    }
+    EXPECT_EQ(differ, 0) << "the kept map and the one drawn anew shade the same picture";
+    EXPECT_GT(differMoved, 100) << "the moved block and its shadow are drawn where it went";
+}
+
 // A renderer with a coarser stand-in draws it only while it is small on screen, and copies at
 // either size still share one draw per mesh.
 TEST(WindowRenderer, AMeshSmallOnScreenIsDrawnWithItsCoarserStandIn) {
