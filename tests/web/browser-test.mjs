@@ -121,7 +121,9 @@ try {
   page.on('console', (message) => {
     const line = `[${message.type()}] ${message.text()}`;
     log.push(line);
-    if (message.type() === 'error') problems.push(line);
+    // The browser asks for /favicon.ico on its own for a page that names no icon: not the site's.
+    const favicon = (message.location()?.url ?? '').endsWith('/favicon.ico');
+    if (message.type() === 'error' && !favicon) problems.push(line);
   });
   page.on('pageerror', (error) => problems.push(`[page error] ${error.message}`));
   page.on('requestfailed', (request) => problems.push(`[request failed] ${request.url()}`));

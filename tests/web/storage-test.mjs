@@ -66,7 +66,9 @@ async function openTab(context, name, { beforeLoad } = {}) {
     const line = `[${name} ${message.type()}] ${message.text()}`;
     lines.push(message.text());
     log.push(line);
-    if (message.type() === 'error') problems.push(line);
+    // The browser asks for /favicon.ico on its own for a page that names no icon: not the site's.
+    const favicon = (message.location()?.url ?? '').endsWith('/favicon.ico');
+    if (message.type() === 'error' && !favicon) problems.push(line);
   });
   page.on('pageerror', (error) => problems.push(`[${name} page error] ${error.message}`));
   await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
