@@ -39,7 +39,10 @@ constexpr std::uint32_t kSeed = 7;
 constexpr int kSpillFrames = 180;      // 3 s: the spill and the settling of a pile
 constexpr int kMaxSettleFrames = 3600; // a minute of game time at most
 constexpr int kRestingFrames = 300;    // one iteration at rest
-constexpr int kBreakFrames = 100;      // the pieces fly, fall and are gone 1.6 s after the tap
+// A pile just asleep still costs Bullet a little for a while (its broadphase rebalances the tree of
+// resting objects, a few leaves a step): the resting cases start 3 s after the pile fell asleep.
+constexpr int kAsleepFrames = 180;
+constexpr int kBreakFrames = 100; // the pieces fly, fall and are gone 1.6 s after the tap
 
 void PrepareGameData() {
     bench::PrepareGameData(std::filesystem::temp_directory_path() / "breakbank-bench");
@@ -72,10 +75,21 @@ struct GameField {
         specs = bench::FillGameField(*runtime, count, seed);
         arena = bench::StaticBoxesOf(runtime->scene());
     }
-    // Frames until every body sleeps (a minute at most); how many it took.
+    // The game ended with the bodies it was given, as the bare world does; an error otherwise.
+    bool KeptEveryCoin(benchmark::State& state) const {
+        if (runtime->physics().bodyCount() == static_cast<int>(specs.size())) return true;
+        state.SkipWithError(("the game's field has " + std::to_string(runtime->physics().bodyCount()) +
+                             " bodies of the " + std::to_string(specs.size()) + " the bare world has")
+                                .c_str());
+        return false;
+    }
+    // Frames until every body sleeps (a minute at most); how many it took. Then the pile lies
+    // asleep for kAsleepFrames more before anything is measured, as in the bare world.
     int Settle() {
         int f = 0;
         for (; f < kMaxSettleFrames && (f < 60 || runtime->physics().awakeBodyCount() > 0); ++f)
+            runtime->RunFrame();
+        for (int i = 0; i < kAsleepFrames; ++i)
             runtime->RunFrame();
         return f;
     }
@@ -96,6 +110,7 @@ void BM_Spill_Game(benchmark::State& state) {
         MeasuredGameFrames(*field->runtime, kSpillFrames);
         frames += kSpillFrames;
         state.PauseTiming();
+        if (!field->KeptEveryCoin(state)) break;
         field.reset();
         state.ResumeTiming();
     }
@@ -125,17 +140,23 @@ void BM_Resting_Game(benchmark::State& state) {
     GameField field(static_cast<int>(state.range(0)), kSeed);
     const int settled = field.Settle();
     const std::uint64_t exactBefore = CoinMerger::instance().TrayOverlap().exactTests();
+    const std::uint64_t stillBefore = field.runtime->physics().stillStepCount();
+    const std::uint64_t stepsBefore = field.runtime->physics().stepCount();
     long frames = 0;
     for (auto _ : state) {
         MeasuredGameFrames(*field.runtime, kRestingFrames);
         frames += kRestingFrames;
     }
+    field.KeptEveryCoin(state);
     Report(state, frames);
     state.counters["tray_exact"] =
         static_cast<double>(CoinMerger::instance().TrayOverlap().exactTests() - exactBefore) / frames;
     state.counters["asleep_s"] = settled / 60.0;
     state.counters["awake"] = field.runtime->physics().awakeBodyCount();
     state.counters["bodies"] = field.runtime->physics().bodyCount();
+    state.counters["still_steps"] =
+        static_cast<double>(field.runtime->physics().stillStepCount() - stillBefore) /
+        static_cast<double>(field.runtime->physics().stepCount() - stepsBefore);
 }
 
 void BM_Resting_Bare(benchmark::State& state) {
@@ -146,14 +167,19 @@ void BM_Resting_Bare(benchmark::State& state) {
     for (; settled < kMaxSettleFrames && (settled < 60 || world.awakeCount() > 0); ++settled)
         for (int i = 0; i < steps[static_cast<std::size_t>(settled)]; ++i)
             world.Step(0.02f);
+    for (int f = 0; f < kAsleepFrames; ++f)
+        for (int i = 0; i < steps[static_cast<std::size_t>(settled + f) % steps.size()]; ++i)
+            world.Step(0.02f);
     long frames = 0;
     for (auto _ : state) {
-        MeasuredBareSteps(world, steps, static_cast<std::size_t>(settled + frames), kRestingFrames);
+        MeasuredBareSteps(world, steps, static_cast<std::size_t>(settled + kAsleepFrames + frames),
+                          kRestingFrames);
         frames += kRestingFrames;
     }
     Report(state, frames);
     state.counters["asleep_s"] = settled / 60.0;
     state.counters["awake"] = world.awakeCount();
+    state.counters["bodies"] = world.bodyCount();
 }
 
 // The shipped level of index range(0) in Gameplay, its bank tapped in the middle through the
@@ -205,6 +231,7 @@ void BM_BankBreak(benchmark::State& state) {
 void BM_Autoplay(benchmark::State& state) {
     const int levels = static_cast<int>(state.range(0));
     long frames = 0;
+    std::uint64_t stillSteps = 0, steps = 0;
     for (auto _ : state) {
         state.PauseTiming();
         host::Random::Seed(4);
@@ -221,11 +248,14 @@ void BM_Autoplay(benchmark::State& state) {
         }
         frames += played;
         state.PauseTiming();
+        stillSteps += runtime->physics().stillStepCount();
+        steps += runtime->physics().stepCount();
         runtime.reset();
         state.ResumeTiming();
     }
     Report(state, frames);
     state.counters["fps"] = Counter(static_cast<double>(frames), Counter::kIsRate);
+    state.counters["still_steps"] = static_cast<double>(stillSteps) / static_cast<double>(steps);
 }
 
 } // namespace

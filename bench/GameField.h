@@ -1,7 +1,7 @@
 #pragma once
 // The real game in Gameplay on a collect level that never ends, its bank gone and a field of coins
 // dropped on the table as the coin field describes them (each coin the theme's coin nearest in
-// size). Shared by the game and the window benchmarks.
+// size), none of them ever merged. Shared by the game and the window benchmarks.
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -15,6 +15,7 @@
 #include "flow/GameManager.h"
 #include "flow/LevelSO.h"
 #include "gameplay/Coin.h"
+#include "gameplay/CoinMerger.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/LostLevelJudge.h"
 #include "host/Runtime.h"
@@ -36,15 +37,16 @@ inline void PrepareGameData(const std::filesystem::path& dataDir) {
     Configuration::LoadAll(Configuration::DefaultFolder());
 }
 
-// Builds the scene in `runtime`, replaces its level by an endless one without a bank and drops
-// `count` coins; returns the coins made, with their real bodies' figures.
-inline std::vector<CoinSpec> FillGameField(host::Runtime& runtime, int count, std::uint32_t seed) {
+// Builds the scene in `runtime`, replaces its level by an endless one without a bank (asking for
+// `goal`) and drops `count` coins; returns the coins made, with their real bodies' figures.
+inline std::vector<CoinSpec> FillGameField(host::Runtime& runtime, int count, std::uint32_t seed,
+                                           std::vector<int32_t> goal = {500}) {
     content::BuildMainScene(runtime.scene());
     for (int i = 0; i < 20; ++i)
         runtime.RunFrame();
     auto level = std::make_shared<LevelSO>();
     level->name = "Bench";
-    level->CoinValuesToGet = {500};
+    level->CoinValuesToGet = std::move(goal);
     GameManager::instance().DestroyCurrentLevel();
     runtime.RunFrame();
     LevelManager& lm = LevelManager::instance();
@@ -56,6 +58,12 @@ inline std::vector<CoinSpec> FillGameField(host::Runtime& runtime, int count, st
     for (host::Transform* child : std::vector<host::Transform*>(lm.transform().children()))
         host::DestroyImmediate(child->gameObject());
     GameManager::instance().StartFirstLevel();
+    // No merges: the tray still looks for coins every frame, in a volume far under the table where
+    // none ever lies, so the game keeps every coin it was given, as the bare world does.
+    if (CoinMerger::instance().TrayTrigger) {
+        host::Transform& tray = CoinMerger::instance().TrayTrigger->transform();
+        tray.SetPosition(tray.position() + host::Vector3(0, -50, 0));
+    }
     runtime.RunFrame();
     runtime.RunFrame();
     Arena arena;

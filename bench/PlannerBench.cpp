@@ -6,6 +6,7 @@
 // game's table of 25 to 400 coins: with the values in play read afresh, and where its last "yes" holds.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -76,16 +77,36 @@ void JudgeAheadRefuses(benchmark::State& state) {
         benchmark::DoNotOptimize(rule.JudgeAhead(tray, inPlay, &unmade));
 }
 
-// The judge's frames on a table of `coins`: the planner's answer read afresh (the values in play
-// read and compared with the last), and a frame of play where that answer still holds.
-void JudgeOnAnUnchangedTable(benchmark::State& state, bool everyFrame) {
+// The highest coin of the ladder that the field of `coins` (seed 7) can still make: a goal the
+// judge answers "yes" to on that field (a field of 25 coins cannot make 500).
+int32_t ReachableGoal(int coins) {
     host::Random::Seed(7);
     host::Runtime runtime;
     bench::PrepareGameData(std::filesystem::temp_directory_path() / "breakbank-bench-planner");
-    bench::FillGameField(runtime, static_cast<int>(state.range(0)), 7);
+    bench::FillGameField(runtime, coins, 7);
+    const LevelManager& level = LevelManager::instance();
+    const std::vector<int32_t> values = level.ValuesInPlay();
+    std::vector<int32_t> ladder = level.CurrentTrayRule().ladder;
+    std::sort(ladder.rbegin(), ladder.rend());
+    for (int32_t goal : ladder)
+        if (CanStillMake({goal}, values, ladder) == Reach::Yes) return goal;
+    return 0;
+}
+
+// The judge's frames on a table of `coins` asking for the highest coin it can make: the planner's
+// answer read afresh (the values in play read and compared with the last), and a frame of play
+// where that answer still holds.
+void JudgeOnAnUnchangedTable(benchmark::State& state, bool everyFrame) {
+    const int coins = static_cast<int>(state.range(0));
+    const int32_t goal = ReachableGoal(coins);
+    host::Random::Seed(7);
+    host::Runtime runtime;
+    bench::PrepareGameData(std::filesystem::temp_directory_path() / "breakbank-bench-planner");
+    bench::FillGameField(runtime, coins, 7, {goal});
     LostLevelJudge& judge = LostLevelJudge::instance();
     judge.SetEnabled(true);
-    if (judge.CanStillWin() != Reach::Yes) state.SkipWithError("the field cannot make 500");
+    if (goal == 0 || judge.CanStillWin() != Reach::Yes)
+        state.SkipWithError("the field cannot make any coin of the ladder");
     if (GameManager::instance().GameState() != GameState::Gameplay) state.SkipWithError("not in play");
     judge.OnUpdate();
     for (auto _ : state) {
@@ -94,6 +115,7 @@ void JudgeOnAnUnchangedTable(benchmark::State& state, bool everyFrame) {
         else
             judge.OnUpdate();
     }
+    state.counters["goal"] = goal;
     runtime.Quit();
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <spawn.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,6 +34,7 @@
 #include "host/platform/Storage.h"
 #include "host/platform/sdl/SdlPlatform.h"
 #include "host/render/Renderer.h"
+#include "host/render/gl/GlRenderer.h"
 
 extern char** environ;
 
@@ -85,6 +87,7 @@ std::unique_ptr<host::SdlPlatform> OpenWindow(std::string& error) {
     host::SdlPlatform::Settings settings;
     settings.hidden = true;
     settings.vsync = false;
+    settings.makeRenderer = host::GlRenderer::Open;
     return host::SdlPlatform::Open(settings, error);
 }
 
@@ -113,7 +116,9 @@ struct WindowField {
 
 // Frame time with `count` coins falling and settling on the table, after one second of spill, with
 // the shadow map on (second argument 1) or off (0): compare the two rows of one coin count for what
-// shadows cost.
+// shadows cost. Every case times the same kWindowFrames frames of its field, however fast they run,
+// each of them drawn (a frame that looks like the last one would otherwise not be).
+constexpr int kWindowFrames = 240;
 void BM_WindowFrame(benchmark::State& state) {
     if (const std::string why = NoDisplayReason(); !why.empty()) {
         state.SkipWithError(why.c_str());
@@ -134,6 +139,8 @@ void BM_WindowFrame(benchmark::State& state) {
     field.platform->renderSeconds = 0;
     int minDraws = 1 << 30, maxDraws = 0;
     for (auto _ : state) {
+        // Every frame is drawn, even once the pile rests: this is what drawing a frame costs.
+        field.runtime->RedrawNextFrame();
         field.runtime->RunFrame();
         const host::Renderer::FrameStats& s = field.stats();
         drawCalls += s.drawCalls;
@@ -166,10 +173,19 @@ struct ChildRun {
 };
 
 // Starts `args` with its error output (and, unless `output` is given, its standard output) sent
-// nowhere and waits for it: wall time from the spawn to the exit, and the child's peak resident
-// memory.
-ChildRun SpawnAndWait(std::vector<std::string> args, int output = -1) {
+// nowhere and waits for it: wall time from the spawn to the exit, or, with `until`, to the moment
+// the child has written and closed that file; and the child's peak resident memory.
+ChildRun SpawnAndWait(std::vector<std::string> args, int output = -1, const std::string& until = {}) {
     ChildRun run;
+    int watch = -1;
+    if (!until.empty()) {
+        watch = inotify_init1(IN_CLOEXEC);
+        const std::filesystem::path file(until);
+        if (watch < 0 || inotify_add_watch(watch, file.parent_path().c_str(), IN_CLOSE_WRITE) < 0) {
+            run.error = "cannot watch " + file.parent_path().string();
+            return run;
+        }
+    }
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(a.data());
@@ -189,13 +205,32 @@ ChildRun SpawnAndWait(std::vector<std::string> args, int output = -1) {
         run.error = std::string("cannot start ") + argv[0] + ": " + std::strerror(spawned);
         return run;
     }
+    double seconds = -1;
+    if (watch >= 0) {
+        // Events of the watched folder until the file is closed after writing (or the child is gone).
+        const std::string name = std::filesystem::path(until).filename().string();
+        alignas(inotify_event) char events[4096];
+        for (bool seen = false; !seen;) {
+            const ssize_t got = read(watch, events, sizeof events);
+            if (got <= 0) break;
+            for (ssize_t at = 0; at < got;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                if (e->len > 0 && name == e->name) seen = true;
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+            }
+        }
+        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        close(watch);
+    }
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) {
         run.error = "lost the child process";
         return run;
     }
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.seconds = seconds >= 0
+                      ? seconds
+                      : std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     run.maxRssKb = usage.ru_maxrss;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         run.error =
@@ -208,14 +243,18 @@ ChildRun SpawnAndWait(std::vector<std::string> args, int output = -1) {
 
 // How this program runs as the measuring go-between (see RunGame).
 constexpr const char* kMeasureFlag = "--measure-child";
+// Followed by a file: the time is taken when the game has written it, not at the game's exit.
+constexpr const char* kUntilFlag = "--until";
 std::string selfPath;
 
 // Runs the game binary with `args` to its end. Linux hands a spawned child the peak memory of the
 // process it was spawned from, so a child of this (large) benchmark process would report at least
 // this process's size: the game is started by a fresh, small copy of this program, which reports
 // the game's own figures back on a pipe.
-ChildRun RunGame(const std::vector<std::string>& args) {
-    std::vector<std::string> all = {selfPath, kMeasureFlag, BREAKBANK_BINARY};
+ChildRun RunGame(const std::vector<std::string>& args, const std::string& until = {}) {
+    std::vector<std::string> all = {selfPath, kMeasureFlag};
+    if (!until.empty()) all.insert(all.end(), {kUntilFlag, until});
+    all.push_back(BREAKBANK_BINARY);
     all.insert(all.end(), args.begin(), args.end());
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) return {false, "no pipe", 0, 0};
@@ -236,13 +275,20 @@ ChildRun RunGame(const std::vector<std::string>& args) {
 
 // The go-between: runs argv[2..] and prints "<ok> <seconds> <peak KB> <error>".
 int MeasureChild(int argc, char** argv) {
-    const ChildRun run = SpawnAndWait(std::vector<std::string>(argv + 2, argv + argc));
+    int first = 2;
+    std::string until;
+    if (argc > 4 && std::string(argv[2]) == kUntilFlag) {
+        until = argv[3];
+        first = 4;
+    }
+    const ChildRun run = SpawnAndWait(std::vector<std::string>(argv + first, argv + argc), -1, until);
     std::printf("%d %.6f %ld %s\n", run.ok ? 1 : 0, run.seconds, run.maxRssKb, run.error.c_str());
     return 0;
 }
 
-// Process start to the first presented menu frame: `breakbank --frames 1` from spawn to exit, with
-// a new data folder each time (a first start). The exit after the frame is included.
+// Process start to the first presented menu frame: `breakbank --frames 1` from its spawn to the state
+// dump it writes right after that frame, with a new data folder each time (a first start). The
+// exit after the frame (its save, the sound thread's end) is not included.
 void BM_StartupToFirstFrame(benchmark::State& state) {
     if (const std::string why = NoDisplayReason(); !why.empty()) {
         state.SkipWithError(why.c_str());
@@ -252,7 +298,11 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
     double worst = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(data);
-        const ChildRun run = RunGame({"--frames", "1", "--seed", "4", "--data-dir", data.string()});
+        std::filesystem::create_directories(BenchDir());
+        const std::string dump = (BenchDir() / "startup-dump.json").string();
+        std::filesystem::remove(dump);
+        const ChildRun run = RunGame(
+            {"--frames", "1", "--seed", "4", "--data-dir", data.string(), "--dump-state", dump}, dump);
         if (!run.ok) {
             state.SkipWithError(run.error.c_str());
             break;
@@ -318,7 +368,7 @@ BENCHMARK(BM_WindowFrame)
     ->ArgsProduct({{25, 100, 200, 400}, {0, 1}})
     ->ArgNames({"coins", "shadows"})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
+    ->Iterations(kWindowFrames);
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StartupInProcess)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PeakMemoryAutoplay)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -4,6 +4,8 @@
 #    headers only in host/physics/;
 #  - the back ends' own headers only in the back ends and in the mains that join them (app/main.cpp,
 #    and app/web/ for the browser back end, which reuses the GL renderer and SDL's sound output);
+#    the window back ends include no renderer's header (the mains hand them their renderer), and the
+#    GL renderer no scene, ui, input or runtime header (it draws a RenderFrame, nothing else);
 #  - host/ includes no game code, and each layer includes only itself and what is below it:
 #    host < core < game (flow, gameplay, interface, feedback) < content < app;
 #  - no cycle of header includes between the game folders.
@@ -50,6 +52,13 @@ while IFS= read -r -d '' file; do
       [[ $rel == host/platform/sdl/* || $rel == host/render/gl/* || $rel == host/platform/web/* ||
         $rel == app/main.cpp || $rel == app/web/* ]] ||
         fault "$where: a back end's header outside the back ends and the mains that join them"
+    fi
+    if [[ $rel == host/platform/* && $included == host/render/gl/* ]]; then
+      fault "$where: a window back end is handed its renderer by the main, it does not make one"
+    fi
+    if [[ $rel == host/render/gl/* && ($included == host/scene/* || $included == host/ui/* ||
+      $included == host/platform/* || $included == host/Runtime.h) ]]; then
+      fault "$where: the GL renderer draws a RenderFrame and sees no scene, ui, input or runtime"
     fi
     target=${included%%/*}
     [[ $included == */* && -n ${rank[$target]+set} && -n ${rank[$folder]+set} ]] || continue

@@ -90,7 +90,9 @@ try {
   console.log(`\nFirst drawn frame, 390x844 at pixel ratio 3, loopback: median ${(median(firstFrames) / 1000).toFixed(2)} s` +
     ` (each load: ${shown} s; target: under 2 s)`);
 
-  // The coin field, native and in the page, alternately; the best of each.
+  // The coin field, native and in the page, alternately: the same program, the same field and the
+  // same frames on both sides; the median of each side's runs (each run's figure is itself the
+  // median of its rounds). The pile each side settled into is printed, to show it is the same one.
   const fieldServer = await serveSite(fieldPage);
   async function inPage() {
     const page = await browser.newPage();
@@ -108,17 +110,20 @@ try {
   const native = () =>
     JSON.parse(execFileSync(nativeField, [String(coins), String(rounds)], { encoding: 'utf8' }).trim().split('\n').pop());
   const runs = { native: [], page: [] };
-  for (let i = 0; i < 2; ++i) {
+  for (let i = 0; i < 3; ++i) {
     runs.native.push(native());
     runs.page.push(await inPage());
   }
   fieldServer.close();
-  const best = (list, key) => Math.min(...list.map((r) => r[key]));
-  console.log(`\nGame frame with ${coins} coins (best of ${2 * rounds} rounds each)   native ms   page ms   page/native`);
-  for (const [label, key] of [['spill, 3 s after the drop', 'spillFrameMs'], ['resting pile', 'restingFrameMs']]) {
-    const n = best(runs.native, key), p = best(runs.page, key);
-    console.log(`  ${label.padEnd(44)} ${n.toFixed(3).padStart(9)} ${p.toFixed(3).padStart(9)} ${(p / n).toFixed(2).padStart(9)}x`);
+  const mid = (list, key) => median(list.map((r) => r[key]));
+  console.log(`\nGame frame with ${coins} coins (median of 3 runs of ${rounds} rounds each)   native ms   page ms   page/native`);
+  for (const [label, key] of [['spill, 3 s after the drop', 'spillFrameMs'], ['resting pile, 15 s after the drop', 'restingFrameMs']]) {
+    const n = mid(runs.native, key), p = mid(runs.page, key);
+    console.log(`  ${label.padEnd(44)} ${n.toFixed(4).padStart(9)} ${p.toFixed(4).padStart(9)} ${(p / n).toFixed(2).padStart(9)}x`);
   }
+  const pile = (r) => `bodies ${r.bodies}, awake ${r.awake}, asleep after ${r.asleepSeconds} s, positions summed ${r.pile}`;
+  console.log(`  native pile: ${pile(runs.native[0])}`);
+  console.log(`  page pile:   ${pile(runs.page[0])}`);
   console.log('  (target: the page at most 2.5x the native frame)');
 } finally {
   await browser.close();

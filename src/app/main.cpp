@@ -1,6 +1,7 @@
-// The game with its SDL window and OpenGL renderer.
+// The game with its SDL window, drawn by the OpenGL renderer.
 #include "app/App.h"
 #include "host/platform/sdl/SdlPlatform.h"
+#include "host/render/gl/GlRenderer.h"
 
 namespace {
 // The quit signals are caught from the program's first code on, before the libraries' own start-up
@@ -15,6 +16,8 @@ void CatchQuitSignalsAtLoad(int, char**, char**) {
 
 int main(int argc, char** argv) {
     return breakbank::RunApp(argc, argv, [](const host::WindowSettings& settings, std::string& error) {
-        return std::unique_ptr<host::WindowPlatform>(host::SdlPlatform::Open(settings, error));
+        host::WindowSettings withRenderer = settings;
+        withRenderer.makeRenderer = host::GlRenderer::Open;
+        return std::unique_ptr<host::WindowPlatform>(host::SdlPlatform::Open(withRenderer, error));
     });
 }

@@ -31,6 +31,7 @@
 #include "gameplay/LevelManager.h"
 #include "gameplay/LostLevelJudge.h"
 #include "gameplay/Room.h"
+#include "host/Runtime.h"
 #include "host/physics/Collider.h"
 #include "host/physics/Rigidbody.h"
 #include "host/platform/Audio.h"
@@ -154,45 +155,77 @@ host::GameObject& BuildPiggyBankTemplate(host::Scene& scene) {
 // Each theme's set: its walls' pictures in the theme's wall material and surface, with caps and the
 // front rim in its trim colour, and the table's surface for the floor. Only the current theme's set
 // is switched on (EnviroManager::ShowThemeSet); the first theme's stands until a level is prepared.
+// A theme's room (its table's surface, walls and caps) as meshes, made the first time its set is
+// shown where frames are drawn: the headless build never makes them, the window only the themes it
+// reaches. Until then the meshes are empty.
+class ThemeSetMeshes final : public host::Component {
+public:
+    ThemeSetMeshes(const ThemeSet& look, host::Bounds table, uint32_t seed,
+                   std::shared_ptr<host::Mesh> tableMesh, std::shared_ptr<host::Mesh> walls,
+                   std::shared_ptr<host::Mesh> trim)
+        : look_(look)
+        , table_(table)
+        , seed_(seed)
+        , tableMesh_(std::move(tableMesh))
+        , walls_(std::move(walls))
+        , trim_(std::move(trim)) {}
+
+    void OnEnable() override {
+        if (built_ || !host::Runtime::Current().platform().renderer()) return;
+        built_ = true;
+        const float w = Layout::kFieldHalfWidth, h = Layout::kWallHeight, t = Layout::kWallPictureThickness;
+        const float backZ = Layout::kFieldBack, frontZ = Layout::kFieldFront;
+        // The cap stands this high on a wall and reaches this far over its faces.
+        const float capHeight = 0.12f, o = 0.06f;
+        tableMesh_->Append(*MakePatternedBoxMesh(table_.min(), table_.max(), look_.TablePattern, seed_));
+        AddPatternedBox(*walls_, {-w - t, 0, frontZ - t}, {-w, h, backZ + t}, look_.WallPattern, seed_,
+                        false);
+        AddPatternedBox(*walls_, {w, 0, frontZ - t}, {w + t, h, backZ + t}, look_.WallPattern, seed_, false);
+        AddPatternedBox(*walls_, {-w, 0, backZ}, {w, h, backZ + t}, look_.WallPattern, seed_, false);
+        AddPatternedBox(*trim_, {-w - t - o, h, frontZ - t - o}, {-w + o, h + capHeight, backZ + t + o},
+                        SurfacePattern::Plain, seed_);
+        AddPatternedBox(*trim_, {w - o, h, frontZ - t - o}, {w + t + o, h + capHeight, backZ + t + o},
+                        SurfacePattern::Plain, seed_);
+        AddPatternedBox(*trim_, {-w + o, h, backZ - o}, {w - o, h + capHeight, backZ + t + o},
+                        SurfacePattern::Plain, seed_);
+        // The table's edge at the glass front.
+        AddPatternedBox(*trim_, {-w, 0, frontZ - 0.3f}, {w, 0.3f, frontZ}, SurfacePattern::Plain, seed_);
+        for (host::Mesh* mesh : {tableMesh_.get(), walls_.get(), trim_.get()})
+            mesh->MarkModified();
+    }
+
+private:
+    ThemeSet look_;
+    host::Bounds table_;
+    uint32_t seed_;
+    std::shared_ptr<host::Mesh> tableMesh_, walls_, trim_;
+    bool built_ = false;
+};
+
 void BuildThemeSets(host::Scene& scene, host::Transform& environment, const host::MeshRenderer& floorTop) {
-    const float w = Layout::kFieldHalfWidth, h = Layout::kWallHeight, t = Layout::kWallPictureThickness;
-    const float backZ = Layout::kFieldBack, frontZ = Layout::kFieldFront;
     const host::Bounds table = floorTop.mesh->bounds;
-    // The cap stands this high on a wall and reaches this far over its faces.
-    const float capHeight = 0.12f, capOverhang = 0.06f;
     std::set<const ColorThemeSO*> built;
     uint32_t seed = 1;
     for (const auto& theme : AssetsConfiguration::instance()->ColorThemes) {
         if (!built.insert(theme.get()).second) continue;
         const ThemeSet& look = theme->Set;
         ++seed;
-        theme->TableMesh = MakePatternedBoxMesh(table.min(), table.max(), look.TablePattern, seed);
+        theme->TableMesh = std::make_shared<host::Mesh>();
         theme->TableMesh->name = "Table " + theme->name;
 
         host::GameObject& set = scene.CreateObject("Set " + theme->name, &environment);
         auto walls = std::make_shared<host::Mesh>();
         walls->name = "Walls " + theme->name;
-        AddPatternedBox(*walls, {-w - t, 0, frontZ - t}, {-w, h, backZ + t}, look.WallPattern, seed, false);
-        AddPatternedBox(*walls, {w, 0, frontZ - t}, {w + t, h, backZ + t}, look.WallPattern, seed, false);
-        AddPatternedBox(*walls, {-w, 0, backZ}, {w, h, backZ + t}, look.WallPattern, seed, false);
         scene.CreateObject("Walls", &set.transform())
-            .AddComponent<host::MeshRenderer>(std::move(walls), look.WallMaterial);
+            .AddComponent<host::MeshRenderer>(walls, look.WallMaterial);
         auto trim = std::make_shared<host::Mesh>();
         trim->name = "Trim " + theme->name;
-        const float o = capOverhang;
-        AddPatternedBox(*trim, {-w - t - o, h, frontZ - t - o}, {-w + o, h + capHeight, backZ + t + o},
-                        SurfacePattern::Plain, seed);
-        AddPatternedBox(*trim, {w - o, h, frontZ - t - o}, {w + t + o, h + capHeight, backZ + t + o},
-                        SurfacePattern::Plain, seed);
-        AddPatternedBox(*trim, {-w + o, h, backZ - o}, {w - o, h + capHeight, backZ + t + o},
-                        SurfacePattern::Plain, seed);
-        // The table's edge at the glass front.
-        AddPatternedBox(*trim, {-w, 0, frontZ - 0.3f}, {w, 0.3f, frontZ}, SurfacePattern::Plain, seed);
         scene.CreateObject("Trim", &set.transform())
-            .AddComponent<host::MeshRenderer>(std::move(trim),
+            .AddComponent<host::MeshRenderer>(trim,
                                               MakeMaterial("Trim " + theme->name, look.TrimColor, 0, 0.45f));
         theme->SetObject = host::Ref<host::GameObject>(set);
         set.SetActive(built.size() == 1);
+        set.AddComponent<ThemeSetMeshes>(look, table, seed, theme->TableMesh, walls, trim);
     }
 }
 
@@ -224,11 +257,13 @@ void BuildMainScene(host::Scene& scene) {
     host::GameObject& managers = scene.CreateObject("Managers");
     managers.AddComponent<ZqAnalyticsManager>();
     managers.AddComponent<HapticsManager>();
-    // Every clip of the sound sets is made now, so the first coin picked does not wait for its clink.
-    if (auto sounds = AudioConfiguration::instance())
+    // Where sound is heard, every clip of the sound sets is made now, so the first coin picked does
+    // not wait for its clink; without a sound device (headless) none is ever made, only named.
+    if (auto sounds = AudioConfiguration::instance();
+        sounds && host::Runtime::Current().platform().audioOutput())
         for (int slot = 0; slot < AudioConfiguration::kSlotCount; ++slot)
             for (const std::string& name : *sounds->GetSoundArray(slot))
-                SoundBank::Get(name);
+                SoundBank::Get(name)->samples();
     auto& audio = managers.AddComponent<AudioManager>();
     audio.sfxAS = host::Ref<host::AudioSource>(managers.AddComponent<host::AudioSource>());
 

@@ -2,15 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
 #include "core/NumberText.h"
 #include "core/Saturating.h"
 #include "flow/Encryptor.h"
+#include "host/platform/JsonText.h"
 #include "host/platform/Log.h"
+#include "host/platform/RegularFile.h"
 #include "host/platform/Storage.h"
 
 namespace {
@@ -83,25 +89,6 @@ struct FieldReader {
     }
 };
 
-// Names for a kept unreadable save: "zqpp.bad", then "zqpp.bad.2", "zqpp.bad.3" …
-std::string BadFileName(const std::string& path, int number) {
-    return path + ".bad" + (number == 1 ? std::string() : "." + std::to_string(number));
-}
-
-// Moves the unreadable save at `path` to the first free bad-file name; never writes over an
-// earlier one. A rename: a save of any size is kept without being read or copied.
-bool KeepBadFile(const std::string& path, std::string& keptAs, std::string& error) {
-    constexpr int kMostBadFiles = 1000;
-    for (int number = 1; number <= kMostBadFiles; ++number) {
-        keptAs = BadFileName(path, number);
-        bool existed = false;
-        if (host::Storage::MoveToNewName(path, keptAs, &error, &existed)) return true;
-        if (!existed) return false;
-    }
-    error = std::to_string(kMostBadFiles) + " unreadable save files are kept already";
-    return false;
-}
-
 bool Decode(const std::string& text, PlayerProgress& progress, std::vector<std::string>* clamped) {
     const std::string json = Encryptor::DecryptBase64(text);
     return !json.empty() && PlayerProgressHelper::FromJson(json, progress, clamped);
@@ -118,11 +105,18 @@ struct OnDisk {
 
 OnDisk ReadSave(const std::string& path) {
     OnDisk disk;
-    if (!host::Storage::FileExists(path)) return disk;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return disk;
+    // Far larger than a record: moved aside without being opened.
+    if (S_ISREG(info.st_mode) &&
+        static_cast<std::uintmax_t>(info.st_size) > PlayerProgressHelper::kMaxSaveBytes) {
+        disk.kind = OnDisk::Kind::TooLarge;
+        disk.error = path + " is larger than " + host::ByteCountText(PlayerProgressHelper::kMaxSaveBytes);
+        return disk;
+    }
     std::string text;
-    bool tooLarge = false;
-    if (!host::Storage::ReadFile(path, text, &disk.error, PlayerProgressHelper::kMaxSaveBytes, &tooLarge)) {
-        disk.kind = tooLarge ? OnDisk::Kind::TooLarge : OnDisk::Kind::Unreadable;
+    if (!host::ReadRegularFile(path, PlayerProgressHelper::kMaxSaveBytes, text, &disk.error)) {
+        disk.kind = OnDisk::Kind::Unreadable;
         return disk;
     }
     disk.kind =
@@ -174,7 +168,7 @@ bool WriteSave(const std::string& path, const PlayerProgress& progress) {
     case OnDisk::Kind::TooLarge:
     case OnDisk::Kind::Undecodable: {
         std::string keptAs;
-        if (!KeepBadFile(path, keptAs, error)) {
+        if (!host::MoveAside(path, keptAs, &error)) {
             host::Log("PlayerProgressHelper: cannot save the progress: " + BadSaveReason(path, disk) +
                       " and cannot be kept aside (" + error + ")");
             return false;
@@ -224,8 +218,10 @@ std::string PlayerProgressHelper::ToJson(const PlayerProgress& p) {
 
 bool PlayerProgressHelper::FromJson(const std::string& text, PlayerProgress& progress,
                                     std::vector<std::string>* clamped) {
-    Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!json.is_object()) return false;
+    std::string error;
+    const std::optional<Json> parsed = host::ParseOrderedJson(text, error);
+    if (!parsed || !parsed->is_object()) return false;
+    const Json& json = *parsed;
     constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
     PlayerProgress p;
     std::vector<std::string> notes;
@@ -272,7 +268,7 @@ PlayerProgress PlayerProgressHelper::ReadPlayerProgress() {
     std::string keptAs, error;
     const bool unusable = disk.kind == OnDisk::Kind::TooLarge || disk.kind == OnDisk::Kind::Undecodable;
     const std::string badReason = unusable ? BadSaveReason(path, disk) : std::string();
-    if (unusable && !KeepBadFile(path, keptAs, error))
+    if (unusable && !host::MoveAside(path, keptAs, &error))
         return PlayUnsaved(path, badReason + " and cannot be kept aside (" + error + ")");
     const bool recovered = host::Storage::RecoverInterruptedWrites(path, [](const std::string& written) {
                                PlayerProgress whole;

@@ -52,7 +52,8 @@ void Runtime::RunFrame() {
     sequences_.ResumeFrameWaits();
     // 6. Tweens.
     tweens_.Update();
-    // 7. Render.
+    // 7. Render: only a frame that can look different from the last one drawn is drawn again.
+    if (platform_->renderer()) drawFrame_ = frameChange_.Check(*this, clock_.realTimeExact());
     platform_->Render(*this);
     // 8. Sequences waiting for the end of the frame.
     sequences_.ResumeEndOfFrameWaits();

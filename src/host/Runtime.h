@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/FrameChange.h"
 #include "host/physics/Layers.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/platform/Audio.h"
@@ -91,6 +92,11 @@ public:
 
     // One frame in the order of the frame loop.
     void RunFrame();
+    // Whether the frame being run can look different from the last one drawn (FrameChange): a back
+    // end that shows frames draws it only then. Always true where nothing is drawn.
+    bool frameNeedsDrawing() const { return drawFrame_; }
+    // The next frame is drawn whatever it holds (the window was uncovered, its context made anew).
+    void RedrawNextFrame() { frameChange_.Invalidate(); }
     // Runs frames until a quit is requested; then Quit().
     void RunUntilQuit();
 
@@ -132,6 +138,8 @@ private:
     DataFolderChoice dataFolder_{[this] { return platform_->DataFolder(); }};
     PreferenceStore preferences_;
     std::vector<EventSystem*> eventSystems_;
+    FrameChange frameChange_;
+    bool drawFrame_ = true;
     Runtime* previous_ = nullptr;
     int targetFrameRate_ = -1;
     bool paused_ = false;

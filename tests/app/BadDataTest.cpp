@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -73,6 +74,10 @@ struct BadAsset {
     std::string to;
     std::string line;
 };
+
+void PrintTo(const BadAsset& c, std::ostream* out) {
+    *out << c.label;
+}
 
 const BadAsset kBadAssets[] = {
     {"NumberBeyondADouble", "ThemeClassic.json", "\"Radius\": 0.525", "\"Radius\": 1e999",
@@ -182,6 +187,10 @@ struct BadScriptLine {
     const char* script;
     const char* line; // after "<script>:"
 };
+
+void PrintTo(const BadScriptLine& c, std::ostream* out) {
+    *out << c.label;
+}
 
 const BadScriptLine kBadScriptLines[] = {
     {"InfiniteSeconds", "10 down 1 2\ninfs up 1 2\n",

@@ -3,6 +3,7 @@
 // what the bank held, a screen is on view, and never two screens (or two popups) are fully shown.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct Run {
     unsigned seed;
     int32_t firstLevel; // the level counter the game starts on
 };
+
+void PrintTo(const Run& r, std::ostream* out) {
+    *out << "seed " << r.seed << ", from level " << r.firstLevel;
+}
 
 class MonkeyTest : public ScreenFixture, public ::testing::WithParamInterface<Run> {
 protected:

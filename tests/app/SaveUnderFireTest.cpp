@@ -462,6 +462,7 @@ TEST_F(SaveUnderFireTest, TwoCopiesOnOneFolderEndWithNoFewerWonLevelsThanEitherS
         {"the second outlives the first", 6, 14},
         {"the first outlives the second", 14, 3},
         {"the first idles on the menu and quits last", -1, 5},
+        {"the second idles on the menu and quits last", 6, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -479,8 +480,10 @@ TEST_F(SaveUnderFireTest, TwoCopiesOnOneFolderEndWithNoFewerWonLevelsThanEitherS
         bool signalled = false;
         while (!(first.Step() & second.Step())) {
             ASSERT_LT(Clock::now(), deadline) << first.child->output() << second.child->output();
-            if (c.firstLevels < 0 && second.gone && !signalled) {
-                first.child->Signal(SIGTERM);
+            Copy* idle = c.firstLevels < 0 ? &first : c.secondLevels < 0 ? &second : nullptr;
+            Copy* other = idle == &first ? &second : &first;
+            if (idle && other->gone && !signalled) {
+                idle->child->Signal(SIGTERM);
                 signalled = true;
             }
         }
@@ -500,7 +503,7 @@ TEST_F(SaveUnderFireTest, TwoCopiesOnOneFolderEndWithNoFewerWonLevelsThanEitherS
             EXPECT_EQ(saved.coins, first.wallet);
             EXPECT_EQ(second.status, 1) << "its progress was not saved";
         }
-        if (c.firstLevels > 0 && c.firstLevels < c.secondLevels) {
+        if (c.firstLevels > 0 && (c.secondLevels < 0 || c.firstLevels < c.secondLevels)) {
             EXPECT_TRUE(second.tookOver) << "the second saves once the first has ended";
         }
     }

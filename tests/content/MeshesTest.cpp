@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <ostream>
 #include <random>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -25,6 +26,10 @@ struct CoinCase {
     float radius, thickness;
     int segments;
 };
+
+void PrintTo(const CoinCase& c, std::ostream* out) {
+    *out << "radius " << c.radius << ", thickness " << c.thickness << ", " << c.segments << " segments";
+}
 
 class CoinMeshTest : public ::testing::TestWithParam<CoinCase> {};
 

@@ -3,6 +3,7 @@
 // in tests/data/flow/config, whose file names deliberately differ from the asset types.
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -209,6 +210,10 @@ struct BrokenAsset {
     const char* field;
     const char* expected;
 };
+
+void PrintTo(const BrokenAsset& c, std::ostream* out) {
+    *out << c.label;
+}
 
 // "[value, value, ...]" of `count` entries.
 std::string ArrayOf(int count, int value) {

@@ -353,7 +353,8 @@ TEST_F(SaveFile, FileSystemErrorsAreLoggedAndLeaveTheProgressAlone) {
 
     host::ClearLogHistory();
     EXPECT_EQ(PlayerProgressHelper::ReadPlayerProgress(), PlayerProgress{});
-    EXPECT_TRUE(flowtest::LogHas("PlayerProgressHelper: cannot read")) << "no log line";
+    EXPECT_TRUE(flowtest::LogHas("PlayerProgressHelper: cannot open " + SavePath() + ": not a regular file"))
+        << "no log line";
     EXPECT_TRUE(std::filesystem::is_directory(SavePath()));
     EXPECT_FALSE(host::Storage::FileExists(DataFile("zqpp.bad")));
 }
@@ -458,13 +459,13 @@ TEST_F(SaveFile, ASaveTooLargeOrTooDeepIsKeptAsideByItsNameAndReplaced) {
              WriteText(p, "");
              std::filesystem::resize_file(p, 200u << 20); // sparse: no disk used
          },
-         path + " is larger than 65536 bytes, more than a save can be; kept as " + path +
+         path + " is larger than 64 KiB, more than a save can be; kept as " + path +
              ".bad, playing with a new progress"},
         {"just over the limit",
          [](const std::string& p) {
              WriteText(p, std::string(PlayerProgressHelper::kMaxSaveBytes + 1, 'A'));
          },
-         path + " is larger than 65536 bytes, more than a save can be; kept as " + path +
+         path + " is larger than 64 KiB, more than a save can be; kept as " + path +
              ".bad, playing with a new progress"},
         {"JSON nested 20000 deep",
          [](const std::string& p) {

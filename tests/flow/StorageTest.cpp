@@ -84,46 +84,6 @@ TEST(Storage, OnlyRegularFilesAreReadAndOpeningNeverBlocks) {
     }
 }
 
-TEST(Storage, AFileLargerThanTheLimitIsRefusedBeforeAnythingIsRead) {
-    TempDir dir;
-    const struct {
-        const char* label;
-        std::size_t size, limit;
-        bool read;
-    } cases[] = {{"at the limit", 10, 10, true},
-                 {"one byte over", 11, 10, false},
-                 {"200 MB", 200u << 20, 1024, false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        WriteText(dir / "file", "");
-        std::filesystem::resize_file(dir / "file", c.size);
-        std::string text = "unchanged", error;
-        bool tooLarge = !c.read;
-        EXPECT_EQ(Storage::ReadFile(dir / "file", text, &error, c.limit, &tooLarge), c.read);
-        EXPECT_EQ(tooLarge, !c.read);
-        EXPECT_EQ(text, c.read ? std::string(c.size, '\0') : "unchanged");
-        if (!c.read) {
-            EXPECT_EQ(error, (dir / "file") + " is larger than " + std::to_string(c.limit) + " bytes");
-        }
-    }
-}
-
-TEST(Storage, AMoveNeverReplacesWhatIsThere) {
-    TempDir dir;
-    WriteText(dir / "a", "first");
-    WriteText(dir / "b", "second");
-    std::string error;
-    bool existed = false;
-    EXPECT_FALSE(Storage::MoveToNewName(dir / "a", dir / "b", &error, &existed));
-    EXPECT_TRUE(existed);
-    EXPECT_EQ(ReadText(dir / "a"), "first");
-    EXPECT_EQ(ReadText(dir / "b"), "second");
-    EXPECT_TRUE(Storage::MoveToNewName(dir / "a", dir / "c", &error, &existed));
-    EXPECT_FALSE(existed);
-    EXPECT_FALSE(std::filesystem::exists(dir / "a"));
-    EXPECT_EQ(ReadText(dir / "c"), "first");
-}
-
 TEST(Storage, ANewFileNeverReplacesWhatIsThere) {
     TempDir dir;
     std::string error;

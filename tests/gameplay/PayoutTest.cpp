@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct PayoutCase {
     Vector2 screen;
     LevelType type;
 };
+
+void PrintTo(const PayoutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class Payout : public LevelFixture, public ::testing::WithParamInterface<PayoutCase> {
 protected:

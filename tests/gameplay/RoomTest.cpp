@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "app/StateDump.h"
@@ -64,6 +65,10 @@ struct WallCase {
     bool flick;     // let go while the coin still races toward the wall
 };
 
+void PrintTo(const WallCase& c, std::ostream* out) {
+    *out << c.name << (c.flick ? ", flicked" : ", let go");
+}
+
 class RoomWalls : public RoomTest, public ::testing::WithParamInterface<WallCase> {};
 
 TEST_P(RoomWalls, ACoinDraggedAtTheWallStaysInsideAndTheLevelIsThenWon) {
@@ -107,6 +112,10 @@ struct StrayCase {
     const char* name;
     Vector3 at;
 };
+
+void PrintTo(const StrayCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StrayCoins : public RoomTest, public ::testing::WithParamInterface<StrayCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 
 #include "gameplay/CoinMerger.h"
 #include "host/render/Camera.h"
@@ -20,6 +21,10 @@ struct ScreenCase {
     Vector2 screen;
     std::optional<Vector2> resizedTo; // the window takes this size once the game runs
 };
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TrayLabelOnEveryScreen : public GameFixture, public ::testing::WithParamInterface<ScreenCase> {
 protected:

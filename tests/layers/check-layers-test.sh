@@ -18,8 +18,8 @@ plant() {
 clean_tree() {
   plant "$1" host/Runtime.h '#pragma once' '#include <vector>'
   plant "$1" host/physics/World.cpp '#include <btBulletDynamicsCommon.h>'
-  plant "$1" host/platform/sdl/Window.cpp '#include <SDL.h>' '#include "host/render/gl/Gl.h"'
-  plant "$1" host/render/gl/Gl.cpp '#include <epoxy/gl.h>'
+  plant "$1" host/platform/sdl/Window.cpp '#include <SDL.h>' '#include "host/render/Renderer.h"'
+  plant "$1" host/render/gl/Gl.cpp '#include <epoxy/gl.h>' '#include "host/render/RenderFrame.h"'
   plant "$1" core/Bus.h '#include "host/Runtime.h"'
   plant "$1" gameplay/Coin.h '#include "flow/Progress.h"' '#include "core/Bus.h"'
   plant "$1" flow/Progress.h '#pragma once'
@@ -56,6 +56,12 @@ cases=(
   "bullet-in-game|gameplay/Tray.cpp|#include <btBulletDynamicsCommon.h>|Bullet belongs to host/physics/"
   "backend-header-in-app|app/App.cpp|#include \"host/platform/sdl/Window.h\"|a back end's header outside the back ends and the mains that join them"
   "web-backend-header-in-content|content/MainScene.cpp|#include \"host/platform/web/WebPlatform.h\"|a back end's header outside the back ends and the mains that join them"
+  "gl-renderer-in-sdl|host/platform/sdl/Context.cpp|#include \"host/render/gl/GlRenderer.h\"|a window back end is handed its renderer by the main"
+  "gl-renderer-in-web|host/platform/web/Page.cpp|#include \"host/render/gl/GlRenderer.h\"|a window back end is handed its renderer by the main"
+  "scene-in-gl|host/render/gl/Pass.cpp|#include \"host/scene/Scene.h\"|host/render/gl/Pass.cpp:1: includes host/scene/Scene.h: the GL renderer draws a RenderFrame"
+  "ui-in-gl|host/render/gl/Pass.cpp|#include \"host/ui/Button.h\"|the GL renderer draws a RenderFrame"
+  "input-in-gl|host/render/gl/Pass.cpp|#include \"host/platform/Input.h\"|the GL renderer draws a RenderFrame"
+  "runtime-in-gl|host/render/gl/Gl.h|#include \"host/Runtime.h\"|the GL renderer draws a RenderFrame"
   "host-includes-game|host/ui/Button.cpp|#include \"interface/GUIPanel.h\"|host/ui/Button.cpp:1: includes interface/GUIPanel.h: host/ includes no game code"
   "core-includes-game|core/Bus.cpp|#include \"gameplay/Coin.h\"|core/ is below gameplay/"
   "game-includes-content|feedback/Shake.cpp|#include \"content/Scene.h\"|feedback/ is below content/"

@@ -76,7 +76,7 @@ async function openTab(context, name, { beforeLoad } = {}) {
     away: false,
     logged: (text) => lines.some((line) => line.includes(text)),
     state: () => page.evaluate(() => (window.breakbank ? window.breakbank.state() : {})),
-    // The page's hooks exist once its script has arrived, after the page's own load.
+    // The page's hooks are there once its script has run.
     stored: () => page.evaluate(() => (window.breakbank ? window.breakbank.storedProgress() : null)),
     storedFile: (file) => page.evaluate((f) => (window.breakbank ? window.breakbank.storedFile(f) : null), file),
     async menu() {

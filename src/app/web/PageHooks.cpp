@@ -22,8 +22,8 @@ nlohmann::ordered_json ScreenPoint(host::Vector3 world) {
 } // namespace
 
 // The state dump of the moment, with the screen's size, the frames run so far and where the bank
-// and the tray are on it (pixels from the bottom left): enough for a test to play with touches. "{}"
-// before the game runs.
+// and the tray are on it (pixels from the bottom left) and a timed level's countdown: enough for a
+// test to play with touches. "{}" before the game runs.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* breakbank_web_state() {
     static std::string text;
     host::Runtime* runtime = host::WebPlatform::Running();
@@ -37,9 +37,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* breakbank_web_state() {
     const auto trays = runtime->scene().FindObjectsOfType<CoinMerger>();
     if (!trays.empty() && trays.front()->TrayTrigger)
         state["trayScreen"] = ScreenPoint(trays.front()->TrayTrigger->bounds().center);
-    const LevelManager& level = LevelManager::instance();
-    if (level._currentLevel && level._currentLevel->Type == LevelType::Timed)
-        state["timeLeft"] = level._timeLeft;
+    // The countdown of a timed level, in seconds.
+    const auto* level = runtime->scene().FindObjectOfType<LevelManager>();
+    if (level && level->_currentLevel && level->_currentLevel->Type == LevelType::Timed)
+        state["timeLeft"] = level->_timeLeft;
     text = state.dump();
     return text.c_str();
 }

@@ -119,6 +119,27 @@ public:
         ++layoutVersion_;
         btDiscreteDynamicsWorld::removeRigidBody(body);
     }
+    // What Bullet's step of `seconds` does to a world that has stood still since its last step
+    // began (see PhysicsWorld::Impl::StepStandsStill): no body is integrated or pulled by gravity
+    // (all asleep), no pair runs its narrow phase (each side asleep or static), the islands and
+    // hit fractions come out as they were, the sleeping velocities and the forces are zero already
+    // and the predicted poses were taken from them. Only the settled broadphase moves on: its stage
+    // turns and its counters go on as its pass over nothing would leave them.
+    void PassStillStep(btScalar seconds) {
+        btDbvtBroadphase& b = broadphase_;
+        b.m_stageCurrent = (b.m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT;
+        ++b.m_pid;
+        b.m_newpairs = 1;
+        b.m_needcleanup = false;
+        b.m_updates_ratio = b.m_updates_call > 0 ? b.m_updates_done / btScalar(b.m_updates_call) : 0;
+        b.m_updates_done /= 2;
+        b.m_updates_call /= 2;
+        m_localTime = m_latencyMotionStateInterpolation ? 0 : seconds;
+        m_fixedTimeStep = 0;
+    }
+    // Nothing waits in the broadphase's pass: no object in its moving tree, the resting tree done
+    // being rebalanced, no pair to look over for removal.
+    bool BroadphaseIdle() const { return BroadphaseSettled() && !broadphase_.m_needcleanup; }
 
 private:
     btDbvtBroadphase& broadphase_;
@@ -150,6 +171,14 @@ struct PhysicsWorld::Impl {
     int ExactOverlap(Vector3 center, Vector3 half, LayerMask mask, Collider** buffer, int capacity,
                      std::vector<int>* ends = nullptr) const;
     std::uint64_t steps = 0;
+    // Poses written back to transforms by the steps (poseVersion).
+    std::uint64_t poses = 0;
+    // Steps whose Bullet step was passed over as changing nothing (StepStandsStill).
+    std::uint64_t stillSteps = 0;
+    // The last step began with every body asleep and none kinematic, nothing pushed to the bodies,
+    // and ended at this bounds version (stillSince, valid while stillStart).
+    bool stillStart = false;
+    std::uint64_t stillSince = 0;
 
     // Component hooks.
     void AddBody(Rigidbody& rb);
@@ -174,6 +203,7 @@ struct PhysicsWorld::Impl {
     void PostStep(Rigidbody& rb);
     void SyncStatic(Collider& c);
     bool CollidersCurrent(Rigidbody& rb);
+    bool StepStandsStill(bool still) const;
 
 private:
     void Place(Collider& c);

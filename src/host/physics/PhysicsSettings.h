@@ -47,6 +47,9 @@ struct PhysicsSettings {
     // Colliders are built at their transform's world scale; each axis is clamped to at least this, so
     // an object shrunk to nothing keeps a valid (tiny) shape.
     float minScale = 0.01f;
+    // Bullet's step is passed over while the world stands still (PhysicsWorld::Step); off, it runs
+    // every step (for the tests that compare the two).
+    bool passStillSteps = true;
 };
 
 } // namespace host

@@ -90,6 +90,10 @@ std::uint64_t PhysicsWorld::motionVersion() const {
     return impl_->world.boundsVersion();
 }
 
+std::uint64_t PhysicsWorld::poseVersion() const {
+    return impl_->poses;
+}
+
 int PhysicsWorld::staticColliderCount() const {
     return static_cast<int>(impl_->statics.size());
 }
@@ -98,24 +102,63 @@ std::uint64_t PhysicsWorld::stepCount() const {
     return impl_->steps;
 }
 
+std::uint64_t PhysicsWorld::stillStepCount() const {
+    return impl_->stillSteps;
+}
+
+bool PhysicsWorld::NextStepStandsStill() const {
+    const Impl& m = *impl_;
+    for (const Collider* c : m.statics)
+        if (c->transform().version() != c->internals_->version) return false;
+    for (const Rigidbody* rb : m.bodies) {
+        const BodyInternals& bi = *rb->internals_;
+        if (bi.version != rb->transform().version() || bi.foreignColliders || bi.movePosition ||
+            bi.moveRotation || bi.hasForce || rb->kinematic_ ||
+            bi.body->getActivationState() != ISLAND_SLEEPING)
+            return false;
+    }
+    return m.StepStandsStill(true);
+}
+
 void PhysicsWorld::Step(float seconds) {
     Impl& m = *impl_;
     for (Collider* c : m.statics)
         m.SyncStatic(*c);
     // Most bodies have nothing to push (not moved by a script, no move or force asked for) and,
     // asleep, nothing to write back: they are passed over here.
+    bool still = true;
     for (Rigidbody* rb : m.bodies) {
         const BodyInternals& bi = *rb->internals_;
         if (bi.version != rb->transform().version() || bi.foreignColliders || bi.movePosition ||
-            bi.moveRotation || bi.hasForce)
+            bi.moveRotation || bi.hasForce) {
             m.PreStep(*rb);
+            still = false;
+        } else if (rb->kinematic_ || bi.body->getActivationState() != ISLAND_SLEEPING) {
+            still = false;
+        }
     }
-    bullet::StepWorld(m.world, m.settings, seconds);
-    for (Rigidbody* rb : m.bodies) {
-        const BodyInternals& bi = *rb->internals_;
-        if (rb->kinematic_ ? bi.moved : bi.wasActive || bi.body->isActive()) m.PostStep(*rb);
+    if (m.settings.passStillSteps && m.StepStandsStill(still)) {
+        m.world.PassStillStep(seconds);
+        ++m.stillSteps;
+    } else {
+        bullet::StepWorld(m.world, m.settings, seconds);
+        for (Rigidbody* rb : m.bodies) {
+            const BodyInternals& bi = *rb->internals_;
+            if (rb->kinematic_ ? bi.moved : bi.wasActive || bi.body->isActive()) m.PostStep(*rb);
+        }
     }
+    m.stillStart = still;
+    m.stillSince = m.world.boundsVersion();
     ++m.steps;
+}
+
+// Bullet's step would change nothing but the broadphase's counters: every body sleeps, none is
+// kinematic and nothing was pushed to them (`still`), and so it was when the last step began, so
+// that step left their velocities at zero and their predicted poses taken from rest; since then
+// nothing has entered, left or been moved (the bounds version stands), and the broadphase has no
+// object in its moving tree, no rebalancing and no pair clean-up left to do.
+bool PhysicsWorld::Impl::StepStandsStill(bool still) const {
+    return still && stillStart && stillSince == world.boundsVersion() && world.BroadphaseIdle();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -197,6 +240,7 @@ void PhysicsWorld::Impl::PostStep(Rigidbody& rb) {
     Vector3 p = FromBt(pose.getOrigin());
     Quaternion q = FromBt(pose.getRotation());
     if (p == bi.position && q == bi.rotation) return;
+    ++poses;
     rb.transform().SetWorldPoseFromPhysics(p, q);
     bi.position = p;
     bi.rotation = q;

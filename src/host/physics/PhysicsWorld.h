@@ -72,7 +72,9 @@ public:
 
     // One physics step of `seconds`: scripted transform moves, kinematic moves and pending forces are
     // pushed to the bodies first, then Bullet steps once, then the poses of the bodies that moved
-    // (awake dynamic bodies, moved kinematic ones) are written back to their transforms.
+    // (awake dynamic bodies, moved kinematic ones) are written back to their transforms. While the
+    // world stands still (every body asleep and none kinematic, nothing pushed, woken, added or
+    // removed since the step before) Bullet's step is passed over, leaving the world as it would.
     void Step(float seconds);
 
     const PhysicsSettings& settings() const;
@@ -107,12 +109,21 @@ public:
     // awake or kinematic in it, a scripted move pushed to the physics, a collider added or removed):
     // while it stands, everything in the world is where it was.
     std::uint64_t motionVersion() const;
+    // Grows whenever a step moves the transform of a body (a scripted move bumps the transform's own
+    // version instead): while it stands, no body has been moved by the physics.
+    std::uint64_t poseVersion() const;
 
     // Bookkeeping, for tests and benchmarks.
     int bodyCount() const;
     int awakeBodyCount() const;
     int staticColliderCount() const;
     std::uint64_t stepCount() const;
+    // Steps in which Bullet was not stepped, as it would have changed nothing: everything asleep,
+    // nothing pushed, woken, added or removed since the step before.
+    std::uint64_t stillStepCount() const;
+    // The next step, with nothing changed before it, stands still: Bullet's step would change nothing
+    // but its broadphase's idle counters, and is passed over (PhysicsSettings::passStillSteps).
+    bool NextStepStandsStill() const;
 
     struct Impl;
     Impl& impl() { return *impl_; }

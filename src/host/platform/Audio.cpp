@@ -63,8 +63,23 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int sa
     , sampleRate_(sampleRate > 0 ? sampleRate : 44100)
     , channels_(std::clamp(channels, 1, 2)) {}
 
+AudioClip::AudioClip(std::string name, std::function<std::vector<std::int16_t>()> make, int sampleRate,
+                     int channels)
+    : name_(std::move(name))
+    , make_(std::move(make))
+    , sampleRate_(sampleRate > 0 ? sampleRate : 44100)
+    , channels_(std::clamp(channels, 1, 2)) {}
+
+const std::vector<std::int16_t>& AudioClip::samples() const {
+    if (make_) {
+        samples_ = make_();
+        make_ = nullptr;
+    }
+    return samples_;
+}
+
 float AudioClip::length() const {
-    return static_cast<float>(samples_.size()) / static_cast<float>(channels_) /
+    return static_cast<float>(samples().size()) / static_cast<float>(channels_) /
            static_cast<float>(sampleRate_);
 }
 
@@ -80,9 +95,10 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::stri
                                        pcm->channels);
 }
 
-std::shared_ptr<AudioClip> SynthesizeClip(std::string name, const std::vector<ToneSpec>& voices,
-                                          int sampleRate) {
-    if (sampleRate <= 0) sampleRate = 44100;
+namespace {
+
+std::vector<std::int16_t> Synthesize(const std::string& name, const std::vector<ToneSpec>& voices,
+                                     int sampleRate) {
     const double rate = sampleRate;
     double total = 0;
     for (const ToneSpec& v : voices)
@@ -118,7 +134,17 @@ std::shared_ptr<AudioClip> SynthesizeClip(std::string name, const std::vector<To
     std::vector<std::int16_t> pcm(mix.size());
     for (std::size_t i = 0; i < mix.size(); ++i)
         pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(mix[i], -1.0f, 1.0f) * 32767.0f));
-    return std::make_shared<AudioClip>(std::move(name), std::move(pcm), sampleRate, 1);
+    return pcm;
+}
+
+} // namespace
+
+std::shared_ptr<AudioClip> SynthesizeClip(std::string name, const std::vector<ToneSpec>& voices,
+                                          int sampleRate) {
+    if (sampleRate <= 0) sampleRate = 44100;
+    auto make = [name, voices, sampleRate] { return Synthesize(name, voices, sampleRate); };
+    return std::make_shared<AudioClip>(std::move(name), std::function<std::vector<std::int16_t>()>(make),
+                                       sampleRate, 1);
 }
 
 void SoundRecord::Add(PlayedSound sound) {

@@ -7,6 +7,7 @@
 // tells what was played.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +20,15 @@ class AudioClip {
 public:
     // `samples` are interleaved frames of `channels` (1 or 2) samples.
     AudioClip(std::string name, std::vector<std::int16_t> samples, int sampleRate, int channels = 1);
+    // A clip whose samples are made by `make` when they are first read: a build without a sound
+    // device (the headless one) records the clip's plays by name and never pays for them.
+    AudioClip(std::string name, std::function<std::vector<std::int16_t>()> make, int sampleRate,
+              int channels = 1);
 
     const std::string& name() const { return name_; }
     int frequency() const { return sampleRate_; }
     int channels() const { return channels_; }
-    const std::vector<std::int16_t>& samples() const { return samples_; }
+    const std::vector<std::int16_t>& samples() const;
     // Duration in seconds.
     float length() const;
 
@@ -33,7 +38,8 @@ public:
 
 private:
     std::string name_;
-    std::vector<std::int16_t> samples_;
+    mutable std::function<std::vector<std::int16_t>()> make_;
+    mutable std::vector<std::int16_t> samples_;
     int sampleRate_;
     int channels_;
 };
@@ -58,8 +64,8 @@ struct ToneSpec {
     float noise = 0;
 };
 
-// The voices mixed into one mono clip. Deterministic: the noise comes from the clip's name, never
-// from the game's shared random source.
+// The voices mixed into one mono clip, when its samples are first read. Deterministic: the noise
+// comes from the clip's name, never from the game's shared random source.
 std::shared_ptr<AudioClip> SynthesizeClip(std::string name, const std::vector<ToneSpec>& voices,
                                           int sampleRate = 44100);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -168,9 +167,7 @@ bool Storage::CreateFolder(const std::string& path, std::string* error) {
     return true;
 }
 
-bool Storage::ReadFile(const std::string& path, std::string& text, std::string* error, std::size_t maxBytes,
-                       bool* tooLarge) {
-    if (tooLarge) *tooLarge = false;
+bool Storage::ReadFile(const std::string& path, std::string& text, std::string* error) {
     // Non-blocking, so a FIFO in the file's place is opened at once and refused below instead of
     // waiting for a writer that never comes.
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -184,13 +181,6 @@ bool Storage::ReadFile(const std::string& path, std::string& text, std::string* 
         SetError(error, "cannot read " + path + ": not a regular file");
         return false;
     }
-    auto refuseTooLarge = [&] {
-        ::close(fd);
-        if (tooLarge) *tooLarge = true;
-        SetError(error, path + " is larger than " + std::to_string(maxBytes) + " bytes");
-        return false;
-    };
-    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes) return refuseTooLarge();
     std::string content;
     char buffer[16384];
     for (;;) {
@@ -203,8 +193,6 @@ bool Storage::ReadFile(const std::string& path, std::string& text, std::string* 
             return false;
         }
         if (got == 0) break;
-        // A file that grows while it is read is cut off here, not read to its end.
-        if (static_cast<std::size_t>(got) > maxBytes - content.size()) return refuseTooLarge();
         content.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
@@ -265,30 +253,6 @@ bool Storage::WriteNewFile(const std::string& path, std::string_view text, std::
         return false;
     }
     SyncFolder(FolderOf(path));
-    return true;
-}
-
-bool Storage::MoveToNewName(const std::string& from, const std::string& to, std::string* error,
-                            bool* existed) {
-    if (existed) *existed = false;
-    auto fail = [&](int code) {
-        if (existed) *existed = code == EEXIST;
-        SetError(error, "cannot move " + from + " to " + to + ": " + ErrnoText(code));
-        return false;
-    };
-    // A second name that cannot replace anything, then the first one goes.
-    if (::link(from.c_str(), to.c_str()) == 0) {
-        ::unlink(from.c_str());
-    } else if (errno == EEXIST) {
-        return fail(EEXIST);
-    } else {
-        // No hard links here (a browser's folder): the folder's one writer looks, then renames.
-        struct stat info {};
-        if (::lstat(to.c_str(), &info) == 0) return fail(EEXIST);
-        if (::rename(from.c_str(), to.c_str()) != 0) return fail(errno);
-    }
-    SyncFolder(FolderOf(to));
-    TellPlatformTheFolderChanged();
     return true;
 }
 

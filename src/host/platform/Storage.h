@@ -1,9 +1,7 @@
 #pragma once
 // The application's private data folder, whole-file reads and crash-safe writes. Nothing here
 // throws (but the data folder needs a runtime): failures come back as false plus a one-line reason.
-#include <cstddef>
 #include <functional>
-#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,12 +63,8 @@ public:
     static FolderClaim ClaimDataFolder(std::string* why = nullptr);
 
     // Reads the whole file into `text` (left untouched on failure). Only regular files are read:
-    // a folder, a FIFO or a device in the file's place is an error, and opening never blocks. A
-    // file of more than `maxBytes` is an error before anything of it is read (`*tooLarge` then
-    // reads true).
-    static bool ReadFile(const std::string& path, std::string& text, std::string* error = nullptr,
-                         std::size_t maxBytes = std::numeric_limits<std::size_t>::max(),
-                         bool* tooLarge = nullptr);
+    // a folder, a FIFO or a device in the file's place is an error, and opening never blocks.
+    static bool ReadFile(const std::string& path, std::string& text, std::string* error = nullptr);
     // Writes `text` to a temporary file beside `path`, flushes it to the disk and renames it over
     // `path`: the file holds either its old content or the new one, never a part of either.
     static bool WriteFileAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
@@ -78,9 +72,6 @@ public:
     // anything is already there (`*existed` then reads true).
     static bool WriteNewFile(const std::string& path, std::string_view text, std::string* error = nullptr,
                              bool* existed = nullptr);
-    // Renames `from` to `to` unless something is at `to` already (`*existed` then reads true).
-    static bool MoveToNewName(const std::string& from, const std::string& to, std::string* error = nullptr,
-                              bool* existed = nullptr);
 
     // What a start-up found of the atomic writes of `path` that were cut short (a kill between the
     // temporary file and its rename).

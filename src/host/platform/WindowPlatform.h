@@ -8,6 +8,7 @@
 
 #include "host/Runtime.h"
 #include "host/platform/PointerScript.h"
+#include "host/render/Renderer.h"
 #include "host/render/Screenshot.h"
 
 namespace host {
@@ -22,6 +23,9 @@ struct WindowSettings {
     bool vsync = true;
     // The light casts shadows (a shadow map); off for slow devices and to measure what they cost.
     bool shadows = true;
+    // Makes the renderer once the back end's graphics context is current (the app chooses it);
+    // without one no window opens.
+    RendererMaker makeRenderer;
 };
 
 class WindowPlatform : public Platform {

@@ -11,12 +11,6 @@
 namespace host {
 namespace {
 
-// Enabled cameras, in the order they were enabled.
-std::vector<Camera*>& EnabledCameras() {
-    static std::vector<Camera*> cameras;
-    return cameras;
-}
-
 Vector2 ScreenSize() {
     Vector2 size = Runtime::Current().screenSize();
     return glm::max(size, Vector2(1));
@@ -25,23 +19,11 @@ Vector2 ScreenSize() {
 } // namespace
 
 Camera* Camera::main() {
-    if (!Runtime::HasCurrent()) return nullptr;
-    const Scene* scene = &Runtime::Current().scene();
-    for (Camera* camera : EnabledCameras())
-        if (&camera->gameObject().scene() == scene && camera->gameObject().tag == "MainCamera" &&
-            camera->isActiveAndEnabled())
-            return camera;
-    return nullptr;
+    return Runtime::HasCurrent() ? main(Runtime::Current().scene()) : nullptr;
 }
 
-void Camera::OnEnable() {
-    auto& cameras = EnabledCameras();
-    if (std::find(cameras.begin(), cameras.end(), this) == cameras.end()) cameras.push_back(this);
-}
-
-void Camera::OnDisable() {
-    auto& cameras = EnabledCameras();
-    cameras.erase(std::remove(cameras.begin(), cameras.end(), this), cameras.end());
+Camera* Camera::main(const Scene& scene) {
+    return scene.FirstEnabled<Camera>([](const Camera& c) { return c.gameObject().tag == "MainCamera"; });
 }
 
 float Camera::aspect() const {
@@ -92,7 +74,11 @@ Matrix4 Camera::worldToCameraMatrix() const {
 }
 
 Matrix4 Camera::projectionMatrix() const {
-    return glm::perspective(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+    return projectionMatrix(aspect());
+}
+
+Matrix4 Camera::projectionMatrix(float aspect) const {
+    return glm::perspective(glm::radians(fieldOfView), aspect, nearClipPlane, farClipPlane);
 }
 
 } // namespace host

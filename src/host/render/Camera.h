@@ -6,6 +6,7 @@
 #include "host/physics/Ray.h"
 #include "host/render/Material.h"
 #include "host/scene/Component.h"
+#include "host/scene/Scene.h"
 #include "host/scene/Transform.h"
 
 namespace host {
@@ -25,9 +26,11 @@ public:
     // how strongly they show (0: none).
     Color backgroundShapes{0, 0, 0, 0};
 
-    // The first active and enabled camera (in the order they were enabled) whose object is tagged
-    // "MainCamera"; null when there is none.
+    // The first active and enabled camera of the current runtime's scene (in the order they were
+    // enabled) whose object is tagged "MainCamera"; null when there is none.
     static Camera* main();
+    // The same in `scene`.
+    static Camera* main(const Scene& scene);
 
     // Width / height of the screen.
     float aspect() const;
@@ -45,9 +48,8 @@ public:
     // view matrix mirrors (determinant -1), so front faces wind clockwise on screen.
     Matrix4 worldToCameraMatrix() const;
     Matrix4 projectionMatrix() const;
-
-    void OnEnable() override;
-    void OnDisable() override;
+    // The same for a screen of width / height `aspect`.
+    Matrix4 projectionMatrix(float aspect) const;
 };
 
 } // namespace host

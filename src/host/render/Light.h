@@ -4,6 +4,7 @@
 // own.
 #include "host/render/Material.h"
 #include "host/scene/Component.h"
+#include "host/scene/Scene.h"
 #include "host/scene/Transform.h"
 
 namespace host {
@@ -15,12 +16,11 @@ public:
     Vector3 color{0.78f, 0.76f, 0.72f};
     Vector3 ambient{0.42f, 0.44f, 0.48f};
 
-    // The first active and enabled light of the current scene (in the order they were enabled);
-    // null when there is none.
+    // The first active and enabled light of the current runtime's scene (in the order they were
+    // enabled); null when there is none.
     static Light* main();
-
-    void OnEnable() override;
-    void OnDisable() override;
+    // The same in `scene`.
+    static Light* main(const Scene& scene);
 };
 
 } // namespace host

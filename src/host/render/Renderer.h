@@ -1,18 +1,19 @@
 #pragma once
-// What a graphics back end does for the window build: draws one frame of the runtime's scene (the
-// 3D view lit by one light with its shadows, coin faces, particles, then the interface) and reads the
-// frame back. A back end for another graphics API is a new folder beside gl/ with one class that
-// derives from this.
+// What a graphics back end does for the window build: sends one RenderFrame (made by FrameBuilder)
+// to its graphics API and reads the frame back. Every choice of what to draw is in the frame; a
+// back end for another graphics API is a new folder beside gl/ with one class that derives from this.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "host/render/RenderFrame.h"
 #include "host/render/Screenshot.h"
-#include "host/scene/Transform.h"
 
 namespace host {
 
-class Runtime;
-
 class Renderer {
 public:
-    // What the last Draw sent to the graphics API, counted where the draw calls are issued.
+    // What the last Submit sent to the graphics API, counted where the draw calls are issued.
     struct FrameStats {
         int drawCalls = 0;
         // Instances drawn, summed over the draw calls (a plain draw counts as one).
@@ -26,14 +27,12 @@ public:
         int coinFaces = 0;
     };
 
-    // A pressed button's image: its colour multiplied by this and its rect scaled by kPressedScale
-    // about its centre.
-    static constexpr float kPressedShade = 0.85f;
-    static constexpr float kPressedScale = 0.96f;
+    static constexpr float kPressedShade = RenderFrame::kPressedShade;
+    static constexpr float kPressedScale = RenderFrame::kPressedScale;
 
     virtual ~Renderer() = default;
-    // One frame of the runtime's scene into the current framebuffer of `size` pixels.
-    virtual void Draw(Runtime& runtime, Vector2 size) = 0;
+    // Draws `frame` into the current framebuffer (of the frame's screen size).
+    virtual void Submit(const RenderFrame& frame) = 0;
     virtual const FrameStats& lastFrameStats() const = 0;
     // What the framebuffer holds now (the frame drawn last), rows from the top down, opaque.
     virtual PixelImage ReadPixels(Vector2 size) = 0;
@@ -42,5 +41,10 @@ public:
     virtual void SetShadows(bool on) = 0;
     virtual bool shadows() const = 0;
 };
+
+// Makes a renderer for the graphics context current now; null, with the reason in `error`, when it
+// cannot. The app chooses the renderer and hands this to the window back end, which calls it once
+// its context is made (and again for a new context when the old one was lost).
+using RendererMaker = std::function<std::unique_ptr<Renderer>(std::string& error)>;
 
 } // namespace host

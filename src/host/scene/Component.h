@@ -94,9 +94,10 @@ private:
     bool started_ = false;
     bool destroyed_ = false;
     std::size_t registryIndex_ = 0;
-    std::size_t updateIndex_ = kNotListed; // in the scene's list of components with an OnUpdate
-    std::size_t stepIndex_ = kNotListed;   // in its list of those with an OnPhysicsStep
-    bool queuedToStart_ = false;           // enabled and waiting for its OnStart
+    std::size_t updateIndex_ = kNotListed;  // in the scene's list of components with an OnUpdate
+    std::size_t stepIndex_ = kNotListed;    // in its list of those with an OnPhysicsStep
+    std::size_t enabledIndex_ = kNotListed; // in the scene's list of enabled ones of its type
+    bool queuedToStart_ = false;            // enabled and waiting for its OnStart
     std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
 };
 

@@ -119,11 +119,24 @@ void Scene::CallCreateAndEnable(Component& c) {
 
 void Scene::Enable(Component& c) {
     c.enabledHookCalled_ = true;
+    std::vector<Component*>& list = enabled_[std::type_index(typeid(c))];
+    c.enabledIndex_ = list.size();
+    list.push_back(&c);
     if (!c.started_ && !c.queuedToStart_) {
         c.queuedToStart_ = true;
         toStart_.push_back(&c);
     }
     c.OnEnable();
+}
+
+void Scene::Disable(Component& c) {
+    c.enabledHookCalled_ = false;
+    if (c.enabledIndex_ != Component::kNotListed) {
+        enabled_[std::type_index(typeid(c))][c.enabledIndex_] = nullptr;
+        c.enabledIndex_ = Component::kNotListed;
+        listHoles_ = true;
+    }
+    c.OnDisable();
 }
 
 // Every component of the type leaves a frame-loop list: when one of them showed that the type has
@@ -200,10 +213,7 @@ void Scene::OnActiveChanged(GameObject& object, bool wasActive) {
                 if (c.enabled_ && !c.enabledHookCalled_) Enable(c);
             } else {
                 c.StopAllSequences();
-                if (c.enabledHookCalled_) {
-                    c.enabledHookCalled_ = false;
-                    c.OnDisable();
-                }
+                if (c.enabledHookCalled_) Disable(c);
             }
         }
         return true;
@@ -215,8 +225,7 @@ void Scene::OnEnabledChanged(Component& c) {
     if (c.isActiveAndEnabled() && !c.enabledHookCalled_) {
         Enable(c);
     } else if (!c.enabled_ && c.enabledHookCalled_) {
-        c.enabledHookCalled_ = false;
-        c.OnDisable();
+        Disable(c);
     }
 }
 
@@ -249,10 +258,7 @@ void Scene::DestroyImmediate(Component& component) {
         throw std::invalid_argument("a Transform cannot be removed from its object");
     GameObject& object = component.gameObject();
     component.StopAllSequences();
-    if (component.enabledHookCalled_) {
-        component.enabledHookCalled_ = false;
-        component.OnDisable();
-    }
+    if (component.enabledHookCalled_) Disable(component);
     if (component.created_ && !component.destroyed_) {
         component.destroyed_ = true;
         component.OnDestroy();
@@ -277,10 +283,7 @@ void Scene::DestroyNow(GameObject& object) {
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
         c.StopAllSequences();
-        if (c.enabledHookCalled_) {
-            c.enabledHookCalled_ = false;
-            c.OnDisable();
-        }
+        if (c.enabledHookCalled_) Disable(c);
     }
     for (std::size_t i = 0; i < object.components_.size(); ++i) {
         Component& c = *object.components_[i];
@@ -330,6 +333,8 @@ void Scene::FlushDestroyed() {
     compact(registry_, &Component::registryIndex_);
     compact(updaters_, &Component::updateIndex_);
     compact(steppers_, &Component::stepIndex_);
+    for (auto& [type, list] : enabled_)
+        compact(list, &Component::enabledIndex_);
 }
 
 void Scene::DontDestroyOnLoad(GameObject& object) {
@@ -426,6 +431,7 @@ void Scene::DestroyAll() {
         DestroyNow(*root);
     pendingDestroy_.clear();
     registry_.clear();
+    enabled_.clear();
     updaters_.clear();
     steppers_.clear();
     toStart_.clear();

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
@@ -77,6 +78,31 @@ public:
     }
     std::size_t objectCount() const { return objects_.size(); }
 
+    // Enabled components of type T (active and enabled, between their OnEnable and OnDisable), in
+    // the order they were enabled: kept as they are switched on and off, so the renderer and the
+    // lookups of the main camera and light visit only these. T is a final class (one list per exact
+    // type).
+    template <class T, class F> void ForEachEnabled(F&& f) const {
+        static_assert(std::is_final_v<T>, "components are listed by their exact type");
+        const auto it = enabled_.find(std::type_index(typeid(T)));
+        if (it == enabled_.end()) return;
+        const std::vector<Component*>& list = it->second;
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (Component* c = list[i]) f(*static_cast<T*>(c));
+    }
+    // The first enabled T for which `accept` holds, or null.
+    template <class T, class P> T* FirstEnabled(P&& accept) const {
+        static_assert(std::is_final_v<T>, "components are listed by their exact type");
+        const auto it = enabled_.find(std::type_index(typeid(T)));
+        if (it == enabled_.end()) return nullptr;
+        for (Component* c : it->second)
+            if (c && accept(*static_cast<T*>(c))) return static_cast<T*>(c);
+        return nullptr;
+    }
+    template <class T> T* FirstEnabled() const {
+        return FirstEnabled<T>([](const T&) { return true; });
+    }
+
     // Frame phases, called by the runtime.
     void RunStarts();
     void RunUpdates();
@@ -111,6 +137,8 @@ private:
                          std::size_t Component::*index);
     // Calls OnEnable, and queues the component's OnStart if it has not started yet.
     void Enable(Component& c);
+    // Calls OnDisable on a component that heard OnEnable last.
+    void Disable(Component& c);
     // Takes a component that goes out of every list of the frame loop.
     void Unlist(Component& c);
     void DestroyNow(GameObject& object);
@@ -120,6 +148,9 @@ private:
     std::vector<GameObject*> roots_;      // loaded scene, in order
     std::vector<GameObject*> persistent_; // survivors of scene changes
     std::vector<Component*> registry_;    // components in play, creation order
+    // Enabled components by exact type, in the order they were enabled (empty slots where one was
+    // switched off, closed at the end of the frame).
+    std::unordered_map<std::type_index, std::vector<Component*>> enabled_;
     // The frame loop's lists, in creation order: components that may have an OnUpdate, an
     // OnPhysicsStep; components enabled and waiting for their OnStart (and those being started).
     std::vector<Component*> updaters_;

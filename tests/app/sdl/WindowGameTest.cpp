@@ -56,6 +56,7 @@ protected:
         host::SdlPlatform::Settings settings;
         settings.hidden = true;
         settings.vsync = false;
+        settings.makeRenderer = host::GlRenderer::Open;
         std::string error;
         auto opened = host::SdlPlatform::Open(settings, error);
         if (!opened) return NoWindow(error);

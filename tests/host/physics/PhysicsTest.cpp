@@ -2,6 +2,7 @@
 // how bodies and colliders enter and leave the world.
 #include <glm/gtc/constants.hpp>
 
+#include <ostream>
 #include <random>
 
 #include "PhysicsTestSupport.h"
@@ -226,6 +227,10 @@ struct Flick {
     const char* name;
     Quaternion rotation;
 };
+
+void PrintTo(const Flick& f, std::ostream* out) {
+    *out << f.name;
+}
 
 class CoinFlickTest : public physics_test::PhysicsFixture, public ::testing::WithParamInterface<Flick> {};
 

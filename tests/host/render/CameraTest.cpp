@@ -3,6 +3,7 @@
 
 #include "host/Runtime.h"
 #include "host/render/Camera.h"
+#include "host/render/Light.h"
 
 using namespace host;
 
@@ -108,6 +109,35 @@ TEST_F(CameraTest, ACameraInATemplateIsNeverTheMainCamera) {
     tpl.tag = "MainCamera";
     tpl.AddComponent<Camera>();
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+// Each runtime's scene has its own main camera and light: a second runtime in the same process
+// neither sees nor hides the first one's.
+TEST(CameraAndLight, TwoRuntimesSideBySideKeepTheirOwnMainCameraAndLight) {
+    Runtime first;
+    GameObject& c1 = first.scene().CreateObject("camera");
+    c1.tag = "MainCamera";
+    Camera& camera1 = c1.AddComponent<Camera>();
+    Light& light1 = c1.AddComponent<Light>();
+    {
+        Runtime second;
+        EXPECT_EQ(Camera::main(), nullptr) << "the current runtime's scene has none";
+        EXPECT_EQ(Light::main(), nullptr);
+        GameObject& c2 = second.scene().CreateObject("camera");
+        c2.tag = "MainCamera";
+        Camera& camera2 = c2.AddComponent<Camera>();
+        Light& light2 = c2.AddComponent<Light>();
+        EXPECT_EQ(Camera::main(), &camera2);
+        EXPECT_EQ(Light::main(), &light2);
+        EXPECT_EQ(Camera::main(first.scene()), &camera1);
+        EXPECT_EQ(Light::main(first.scene()), &light1);
+        c1.SetActive(false);
+        EXPECT_EQ(Camera::main(second.scene()), &camera2);
+        EXPECT_EQ(Camera::main(first.scene()), nullptr);
+        c1.SetActive(true);
+    }
+    EXPECT_EQ(Camera::main(), &camera1);
+    EXPECT_EQ(Light::main(), &light1);
 }
 
 } // namespace

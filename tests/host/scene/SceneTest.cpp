@@ -474,3 +474,47 @@ TEST(SceneLookup, ADisabledComponentDoesNotHideAnEnabledOneInTheSameTree) {
     EXPECT_EQ(rt.scene().FindObjectOfType<Marker>(true), &off);
 }
 } // namespace
+
+// The scene's lists of enabled components by type: in the order they were enabled, a component
+// leaving its list when it is switched off, its object deactivated (or an ancestor), or it is
+// destroyed, and coming back at the end when switched on again; templates are never listed.
+TEST_F(SceneTest, TheEnabledListOfATypeFollowsEnableDisableAndDestruction) {
+    struct Listed final : Component {
+        std::string name;
+    };
+    auto listed = [&] {
+        std::vector<std::string> names;
+        scene.ForEachEnabled<Listed>([&](const Listed& c) { names.push_back(c.name); });
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    GameObject& parent = scene.CreateObject("parent");
+    GameObject& a = scene.CreateObject("a", &parent.transform());
+    GameObject& b = scene.CreateObject("b");
+    GameObject& c = scene.CreateObject("c");
+    a.AddComponent<Listed>().name = "a";
+    Listed& lb = b.AddComponent<Listed>();
+    lb.name = "b";
+    c.AddComponent<Listed>().name = "c";
+    GameObject& tpl = scene.CreateTemplate("template");
+    tpl.AddComponent<Listed>().name = "copy";
+    EXPECT_EQ(listed(), (Names{"a", "b", "c"})) << "the template is not listed";
+    EXPECT_EQ(scene.FirstEnabled<Listed>(), a.GetComponent<Listed>());
+
+    lb.SetEnabled(false);
+    EXPECT_EQ(listed(), (Names{"a", "c"}));
+    lb.SetEnabled(true);
+    EXPECT_EQ(listed(), (Names{"a", "c", "b"})) << "enabled again: last";
+    parent.SetActive(false);
+    EXPECT_EQ(listed(), (Names{"c", "b"})) << "an ancestor deactivated";
+    EXPECT_EQ(scene.FirstEnabled<Listed>([](const Listed& l) { return l.name == "b"; }), &lb);
+    scene.Instantiate(tpl);
+    EXPECT_EQ(listed(), (Names{"c", "b", "copy"}));
+    scene.DestroyImmediate(*c.GetComponent<Listed>());
+    EXPECT_EQ(listed(), (Names{"b", "copy"})) << "one component removed";
+    rt.RunFrame(); // the list's empty slots are closed here
+    parent.SetActive(true);
+    Destroy(b);
+    rt.RunFrame();
+    EXPECT_EQ(listed(), (Names{"copy", "a"}));
+}

@@ -7,12 +7,16 @@
 #include "host/platform/Log.h"
 #include "host/platform/sdl/SdlAudio.h"
 #include "host/platform/sdl/SdlHaptics.h"
-#include "host/render/gl/GlRenderer.h"
 
 namespace host {
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Open(const Settings& settings, std::string& error) {
+    if (!settings.makeRenderer) {
+        error = "no renderer chosen";
+        return nullptr;
+    }
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    p->makeRenderer_ = settings.makeRenderer;
     // Fingers are read as finger events and the mouse as mouse events: neither is also to arrive
     // dressed as the other, or one tap would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -64,7 +68,7 @@ bool SdlPlatform::CreateContext(std::string& error) {
         return false;
     }
     vsync_ = wantVsync_ && SDL_GL_SetSwapInterval(1) == 0;
-    renderer_ = GlRenderer::Open(error);
+    renderer_ = makeRenderer_(error);
     if (!renderer_) return false;
     renderer_->SetShadows(wantShadows_);
     return true;
@@ -169,6 +173,9 @@ void SdlPlatform::PollEvents(Runtime& runtime) {
             case SDL_WINDOWEVENT_CLOSE:
                 runtime.RequestQuit();
                 break;
+            case SDL_WINDOWEVENT_EXPOSED:
+                runtime.RedrawNextFrame();
+                break;
             case SDL_WINDOWEVENT_MINIMIZED:
                 SetAway(runtime, AwayRule::Minimised, true);
                 break;
@@ -240,6 +247,7 @@ bool SdlPlatform::MakeCurrent(Runtime& runtime) {
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     context_ = nullptr;
     if (CreateContext(error)) {
+        runtime.RedrawNextFrame();
         Log("Graphics context lost: made a new one");
         return true;
     }
@@ -252,9 +260,13 @@ bool SdlPlatform::MakeCurrent(Runtime& runtime) {
 }
 
 void SdlPlatform::Render(Runtime& runtime) {
+    drawn_ = false;
+    // A frame that looks like the last one stays on screen as it is.
+    if (!runtime.frameNeedsDrawing() && !captureNext_) return;
     if (!MakeCurrent(runtime)) return;
+    drawn_ = true;
     const Vector2 size = ScreenSize();
-    renderer_->Draw(runtime, size);
+    renderer_->Submit(frames_.Build(runtime.scene(), size, runtime.input()));
     if (captureNext_) {
         captureNext_ = false;
         capture_ = renderer_->ReadPixels(size);
@@ -264,19 +276,24 @@ void SdlPlatform::Render(Runtime& runtime) {
 PixelImage SdlPlatform::DrawAndCapture(Runtime& runtime) {
     if (!MakeCurrent(runtime)) return {};
     const Vector2 size = ScreenSize();
-    renderer_->Draw(runtime, size);
+    renderer_->Submit(frames_.Build(runtime.scene(), size, runtime.input()));
     capture_ = renderer_->ReadPixels(size);
     return capture_;
 }
 
 void SdlPlatform::EndFrame(Runtime& runtime) {
-    if (context_) SDL_GL_SwapWindow(window_);
-    // Vsync paces the loop; where it is missing (or the driver ignores it) a sleep does.
+    if (context_ && drawn_) SDL_GL_SwapWindow(window_);
+    // Vsync paces the loop; where it is missing (or the driver ignores it), or the frame was not
+    // drawn, a wait does: one that ends as soon as an event comes.
     const int fps = runtime.targetFrameRate() > 0 ? runtime.targetFrameRate() : 60;
     const double target = 1.0 / fps;
     const double elapsed =
         double(SDL_GetPerformanceCounter() - frameStart_) / double(SDL_GetPerformanceFrequency());
-    if (elapsed + 0.001 < target) SDL_Delay(static_cast<Uint32>((target - elapsed) * 1000.0));
+    if (elapsed + 0.001 < target) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>((target - elapsed) * 1000.0));
+        // The wait marks the end of its look at the queue; the next frame's events are all its own.
+        SDL_FlushEvent(SDL_POLLSENTINEL);
+    }
 }
 
 } // namespace host

@@ -10,6 +10,7 @@
 #include "host/platform/AwayRule.h"
 #include "host/platform/PrimaryPointer.h"
 #include "host/platform/WindowPlatform.h"
+#include "host/render/FrameBuilder.h"
 
 struct SDL_Window;
 
@@ -25,9 +26,9 @@ class SdlPlatform final : public WindowPlatform {
 public:
     using Settings = WindowSettings;
 
-    // Opens the window, the GL context, the renderer, the sound output and the haptic device. Null,
-    // with the reason in `error`, when there is no display or no GL 3.3 core context. Without a
-    // sound device the game runs silent (one log line); without a vibrator patterns are recorded.
+    // Opens the window, the GL context, the renderer (made by the settings' maker), the sound output and the
+    // haptic device. Null, with the reason in `error`, when there is no display or no GL 3.3 core context.
+    // Without a sound device the game runs silent (one log line); without a vibrator patterns are recorded.
     static std::unique_ptr<SdlPlatform> Open(const Settings& settings, std::string& error);
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
@@ -66,7 +67,9 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr; // SDL_GLContext
+    RendererMaker makeRenderer_;
     std::unique_ptr<Renderer> renderer_;
+    FrameBuilder frames_;
     std::unique_ptr<sdl::SdlMixerOutput> audio_;
     std::unique_ptr<sdl::SdlHapticDevice> haptics_;
     PointerScript script_;
@@ -80,6 +83,7 @@ private:
     std::uint64_t lastFrame_ = 0;
     std::uint64_t frameStart_ = 0;
     bool captureNext_ = false;
+    bool drawn_ = false; // this frame was drawn (and is to be shown)
     PixelImage capture_;
 };
 

@@ -7,10 +7,10 @@
 #include <emscripten/html5.h>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "host/platform/Log.h"
 #include "host/platform/sdl/SdlAudio.h"
-#include "host/render/gl/GlRenderer.h"
 
 // clang-format off
 EM_JS(void, breakbank_first_frame_drawn, (), {
@@ -190,8 +190,13 @@ void WebVibrator::Rumble(float, std::uint32_t milliseconds) {
 
 WebPlatform::WebPlatform() = default;
 
-std::unique_ptr<WebPlatform> WebPlatform::Open(std::string& error) {
+std::unique_ptr<WebPlatform> WebPlatform::Open(RendererMaker makeRenderer, std::string& error) {
+    if (!makeRenderer) {
+        error = "no renderer chosen";
+        return nullptr;
+    }
     std::unique_ptr<WebPlatform> p(new WebPlatform());
+    p->makeRenderer_ = std::move(makeRenderer);
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -241,7 +246,7 @@ WebPlatform::~WebPlatform() {
 }
 
 bool WebPlatform::MakeRenderer(std::string& error) {
-    renderer_ = GlRenderer::Open(error);
+    renderer_ = makeRenderer_(error);
     return renderer_ != nullptr;
 }
 
@@ -318,6 +323,7 @@ void WebPlatform::OnContextRestored() {
     std::string error;
     if (MakeRenderer(error)) {
         contextLost_ = false;
+        if (runtime_) runtime_->RedrawNextFrame();
         Log("Graphics context lost: drawing again");
     } else {
         Log("Graphics context lost and not made again: " + error);
@@ -345,8 +351,10 @@ double WebPlatform::NextFrameSeconds(Runtime&) {
 
 void WebPlatform::Render(Runtime& runtime) {
     if (contextLost_ || !renderer_) return;
+    // A frame that looks like the last one does no GL work: the page keeps showing the last one.
+    if (drewFrame_ && !captureNext_ && !runtime.frameNeedsDrawing()) return;
     emscripten_webgl_make_context_current(context_);
-    renderer_->Draw(runtime, ScreenSize());
+    renderer_->Submit(frames_.Build(runtime.scene(), ScreenSize(), runtime.input()));
     if (captureNext_) {
         captureNext_ = false;
         capture_ = renderer_->ReadPixels(ScreenSize());
@@ -360,7 +368,7 @@ void WebPlatform::Render(Runtime& runtime) {
 PixelImage WebPlatform::DrawAndCapture(Runtime& runtime) {
     if (contextLost_ || !renderer_) return {};
     emscripten_webgl_make_context_current(context_);
-    renderer_->Draw(runtime, ScreenSize());
+    renderer_->Submit(frames_.Build(runtime.scene(), ScreenSize(), runtime.input()));
     capture_ = renderer_->ReadPixels(ScreenSize());
     return capture_;
 }

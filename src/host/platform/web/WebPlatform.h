@@ -15,6 +15,7 @@
 #include "host/platform/HapticDevice.h"
 #include "host/platform/PrimaryPointer.h"
 #include "host/platform/WindowPlatform.h"
+#include "host/render/FrameBuilder.h"
 
 namespace host {
 
@@ -34,9 +35,10 @@ public:
     // The private data folder: the page's IndexedDB, read into memory before main() runs (web/pre.js).
     static constexpr const char* kDataFolder = "/data";
 
-    // Makes the WebGL 2 context and the renderer and starts listening to the page. Null, with the
-    // reason in `error`, when the browser has no WebGL 2.
-    static std::unique_ptr<WebPlatform> Open(std::string& error);
+    // Makes the WebGL 2 context and the renderer (with `makeRenderer`, the app's choice) and starts
+    // listening to the page. Null, with the reason in `error`, when the browser has no WebGL 2 or
+    // the renderer cannot be made.
+    static std::unique_ptr<WebPlatform> Open(RendererMaker makeRenderer, std::string& error);
     ~WebPlatform() override;
     WebPlatform(const WebPlatform&) = delete;
     WebPlatform& operator=(const WebPlatform&) = delete;
@@ -88,7 +90,9 @@ private:
     void StartSound();
 
     int context_ = 0; // EMSCRIPTEN_WEBGL_CONTEXT_HANDLE
+    RendererMaker makeRenderer_;
     std::unique_ptr<Renderer> renderer_;
+    FrameBuilder frames_;
     std::unique_ptr<sdl::SdlMixerOutput> audio_;
     WebVibrator vibrator_;
     PointerScript script_;

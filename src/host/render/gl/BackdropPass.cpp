@@ -1,7 +1,6 @@
-// The backdrop pass: the main camera's background, a vertical gradient with a soft vignette, drawn
-// under everything else with its soft lights (one full-screen triangle; a plain background is only a
+// The backdrop pass: the camera's background, a vertical gradient with a soft vignette, drawn under
+// everything else with its soft lights (one full-screen triangle; a plain background is only a
 // clear).
-#include "host/render/Camera.h"
 #include "host/render/gl/GlApi.h"
 #include "host/render/gl/GlRenderer.h"
 
@@ -9,14 +8,13 @@
 
 namespace host {
 
-void GlRenderer::DrawBackdrop(Vector2 size) {
-    const Camera* camera = Camera::main();
-    if (!camera || size.x <= 0 || size.y <= 0) return;
+void GlRenderer::DrawBackdrop(const RenderFrame& frame) {
+    const Vector2 size = frame.screenSize;
+    const RenderFrame::Backdrop& b = frame.backdrop;
+    if (size.x <= 0 || size.y <= 0) return;
     // A plain background is a clear, not a draw.
-    if (camera->backgroundTop == camera->backgroundBottom && camera->vignette <= 0 &&
-        camera->backgroundShapes.w <= 0) {
-        const Color c = camera->backgroundTop;
-        glClearColor(c.x, c.y, c.z, c.w);
+    if (b.plain) {
+        glClearColor(b.top.x, b.top.y, b.top.z, b.top.w);
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
@@ -25,11 +23,11 @@ void GlRenderer::DrawBackdrop(Vector2 size) {
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glUseProgram(backdrop_.id);
-    glUniform4fv(backdrop_.top, 1, glm::value_ptr(camera->backgroundTop));
-    glUniform4fv(backdrop_.bottom, 1, glm::value_ptr(camera->backgroundBottom));
-    glUniform1f(backdrop_.vignette, camera->vignette);
+    glUniform4fv(backdrop_.top, 1, glm::value_ptr(b.top));
+    glUniform4fv(backdrop_.bottom, 1, glm::value_ptr(b.bottom));
+    glUniform1f(backdrop_.vignette, b.vignette);
     glUniform1f(backdrop_.aspect, size.x / size.y);
-    glUniform4fv(backdrop_.shapes, 1, glm::value_ptr(camera->backgroundShapes));
+    glUniform4fv(backdrop_.shapes, 1, glm::value_ptr(b.shapes));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     CountDraw(1, 1);

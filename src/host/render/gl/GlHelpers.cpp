@@ -64,7 +64,7 @@ unsigned Link(const char* vertex, const char* fragment, const char* name) {
     return program;
 }
 
-void SetMatrix(int location, const Matrix4& m) {
+void SetMatrix(int location, const glm::mat4& m) {
     glUniformMatrix4fv(location, 1, GL_FALSE, glm::value_ptr(m));
 }
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 
-#include "host/scene/Transform.h"
+#include <glm/mat4x4.hpp>
 
 namespace host::gl {
 
@@ -27,12 +27,9 @@ inline constexpr int kNormalLocation = 7;
 // Particle vertex: world position, corner (-1..1 across the quad), colour, look.
 inline constexpr int kParticleFloats = 10;
 
-// Confetti cards are half as tall as they are wide.
-inline constexpr float kConfettiAspect = 0.5f;
-
 // A linked program of the two stages; throws std::runtime_error with the compiler's log on failure.
 unsigned Link(const char* vertex, const char* fragment, const char* name);
-void SetMatrix(int location, const Matrix4& m);
+void SetMatrix(int location, const glm::mat4& m);
 // A byte offset into the bound buffer, in the pointer type that GL's attribute calls take for it.
 const void* BufferOffset(std::size_t bytes);
 // A vertex array over a new buffer of tightly packed float attributes, one attribute per entry of

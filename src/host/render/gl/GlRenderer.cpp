@@ -13,21 +13,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "host/Runtime.h"
-#include "host/physics/Collider.h"
-#include "host/physics/Rigidbody.h"
-#include "host/platform/Log.h"
-#include "host/render/Camera.h"
-#include "host/render/CameraShake.h"
-#include "host/render/Light.h"
-#include "host/render/MeshRenderer.h"
-#include "host/render/ParticleSystem.h"
-#include "host/render/TextFit.h"
 #include "host/render/gl/GlHelpers.h"
 #include "host/render/gl/Shaders.h"
-#include "host/ui/Button.h"
-#include "host/ui/EventSystem.h"
-#include "host/ui/Graphic.h"
 
 namespace host {
 
@@ -42,8 +29,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Open(std::string& error) {
     }
 }
 
-GlRenderer::GlRenderer()
-    : atlas_(TextAtlas::InterfaceFontPath()) {
+GlRenderer::GlRenderer() {
     auto at = [](unsigned program, const char* name) { return glGetUniformLocation(program, name); };
     backdrop_.id = Link(shaders::kBackdropVertex, shaders::kBackdropFragment, "backdrop");
     backdrop_.top = at(backdrop_.id, "uTop");
@@ -129,7 +115,7 @@ GlRenderer::~GlRenderer() {
         glDeleteProgram(program);
 }
 
-GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<Mesh>& mesh) {
+GlRenderer::GpuMesh& GlRenderer::Upload(const std::shared_ptr<const Mesh>& mesh) {
     GpuMesh& gpu = meshes_[mesh.get()];
     // The same address may come back for a new mesh once the old one died.
     if (gpu.vao != 0 && gpu.mesh.lock() == mesh && gpu.revision == mesh->revision()) return gpu;
@@ -186,13 +172,14 @@ void GlRenderer::ForgetDeadMeshes() {
     }
 }
 
-void GlRenderer::SyncAtlas() {
-    if (atlas_.revision() == atlasRevision_) return;
-    atlasRevision_ = atlas_.revision();
+void GlRenderer::SyncAtlas(const RenderFrame& frame) {
+    const RenderFrame::GlyphAtlas& atlas = frame.atlas;
+    if (!atlas.pixels || (atlas.pixels == atlasUploaded_ && atlas.revision == atlasRevision_)) return;
+    atlasUploaded_ = atlas.pixels;
+    atlasRevision_ = atlas.revision;
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, TextAtlas::kSize, TextAtlas::kSize, 0, GL_RED, GL_UNSIGNED_BYTE,
-                 atlas_.pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas.size, atlas.size, 0, GL_RED, GL_UNSIGNED_BYTE, atlas.pixels);
     glGenerateMipmap(GL_TEXTURE_2D);
 }
 
@@ -202,25 +189,21 @@ void GlRenderer::CountDraw(int instances, long trianglesEach) {
     stats_.triangles += trianglesEach * instances;
 }
 
-void GlRenderer::Draw(Runtime& runtime, Vector2 size) {
+void GlRenderer::Submit(const RenderFrame& frame) {
     stats_ = FrameStats{};
-    if (!atlas_.ok() && !atlasErrorLogged_) {
-        Log("No text will be drawn: " + atlas_.error());
-        atlasErrorLogged_ = true;
-    }
+    const Vector2 size = frame.screenSize;
     viewportSize_ = size;
     glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
-    glClearColor(clearColor.x, clearColor.y, clearColor.z, clearColor.w);
+    const Color clear = frame.clearColor;
+    glClearColor(clear.x, clear.y, clear.z, clear.w);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (const Light* light = Light::main()) {
-        toLight = glm::normalize(light->toLight);
-        lightColor = light->color;
-        ambient = light->ambient;
+    SyncAtlas(frame);
+    if (frame.hasCamera) {
+        DrawBackdrop(frame);
+        DrawScene(frame);
     }
-    DrawBackdrop(size);
-    DrawScene(runtime);
-    DrawInterface(runtime, size);
+    DrawInterface(frame);
     ForgetDeadMeshes();
     lastStats_ = stats_;
 }

@@ -22,6 +22,7 @@
 #include "host/render/MeshRenderer.h"
 #include "host/render/ParticleSystem.h"
 #include "host/render/Renderer.h"
+#include "host/render/gl/GlRenderer.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/EventSystem.h"
@@ -75,6 +76,7 @@ std::unique_ptr<SdlPlatform> OpenTestWindow(std::string& error) {
     settings.height = 640;
     settings.hidden = true;
     settings.vsync = false;
+    settings.makeRenderer = GlRenderer::Open;
     return SdlPlatform::Open(settings, error);
 }
 

@@ -1,0 +1,466 @@
+// The frame builder: the 3D view (meshes and their batches, the shadow fit), the world's text, the
+// particles and the interface, from the scene's lists of enabled components.
+#include "host/render/FrameBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "host/platform/Input.h"
+#include "host/platform/Log.h"
+#include "host/render/Camera.h"
+#include "host/render/CameraShake.h"
+#include "host/render/Light.h"
+#include "host/render/MeshRenderer.h"
+#include "host/render/ParticleSystem.h"
+#include "host/render/ShadowFit.h"
+#include "host/scene/Scene.h"
+#include "host/ui/Button.h"
+#include "host/ui/Canvas.h"
+#include "host/ui/EventSystem.h"
+#include "host/ui/Graphic.h"
+
+namespace host {
+
+namespace {
+
+// Confetti cards are half as tall as they are wide.
+constexpr float kConfettiAspect = 0.5f;
+
+// The two triangles of a glyph's quad, corner by corner: its position, then its place in the atlas.
+template <typename Corner> void EachCorner(const TextAtlas::Quad& q, Corner&& corner) {
+    corner(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
+    corner(q.max.x, q.min.y, q.uvMax.x, q.uvMin.y);
+    corner(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
+    corner(q.min.x, q.min.y, q.uvMin.x, q.uvMin.y);
+    corner(q.max.x, q.max.y, q.uvMax.x, q.uvMax.y);
+    corner(q.min.x, q.max.y, q.uvMin.x, q.uvMax.y);
+}
+
+} // namespace
+
+FrameBuilder::FrameBuilder(const std::string& fontPath)
+    : atlas_(fontPath) {}
+
+const RenderFrame& FrameBuilder::Build(const Scene& scene, Vector2 size, const Input& input) {
+    if (!atlas_.ok() && !atlasErrorLogged_) {
+        Log("No text will be drawn: " + atlas_.error());
+        atlasErrorLogged_ = true;
+    }
+    RenderFrame& f = frame_;
+    f.screenSize = size;
+    f.light = RenderFrame::LightData{};
+    if (const Light* light = Light::main(scene)) {
+        f.light.toLight = glm::normalize(light->toLight);
+        f.light.color = light->color;
+        f.light.ambient = light->ambient;
+    }
+    BuildScene(scene);
+    BuildInterface(scene, input);
+    // After the text is laid out: laying out may add glyphs.
+    f.atlas.pixels = atlas_.ok() ? atlas_.pixels().data() : nullptr;
+    f.atlas.size = TextAtlas::kSize;
+    f.atlas.revision = atlas_.revision();
+    return f;
+}
+
+void FrameBuilder::BuildScene(const Scene& scene) {
+    RenderFrame& f = frame_;
+    f.instances.clear();
+    f.opaque.clear();
+    f.transparent.clear();
+    f.worldText.clear();
+    f.particles.clear();
+    f.meshRenderers = 0;
+    f.coinFaces = 0;
+    const Camera* camera = Camera::main(scene);
+    f.hasCamera = camera != nullptr;
+    if (!camera) {
+        FitShadow();
+        return;
+    }
+    RenderFrame::Backdrop& b = f.backdrop;
+    b.top = camera->backgroundTop;
+    b.bottom = camera->backgroundBottom;
+    b.vignette = camera->vignette;
+    b.shapes = camera->backgroundShapes;
+    b.plain = b.top == b.bottom && b.vignette <= 0 && b.shapes.w <= 0;
+
+    // A shake on the camera's object shows the world as seen from the camera moved by the shake's
+    // offset; the camera itself, its screen rays and the interface stay put.
+    RenderFrame::View& v = f.camera;
+    v.view = camera->worldToCameraMatrix();
+    v.position = camera->transform().position();
+    const auto* shake = camera->gameObject().GetComponent<ImpulseListener>();
+    if (shake && shake->isActiveAndEnabled()) {
+        v.view = glm::translate(v.view, -shake->offset());
+        v.position += shake->offset();
+    }
+    const Vector2 screen = glm::max(f.screenSize, Vector2(1));
+    v.projection = camera->projectionMatrix(screen.x / screen.y);
+    v.viewProjection = v.projection * v.view;
+    v.right = camera->transform().right();
+    v.up = camera->transform().up();
+    v.forward = camera->transform().forward();
+    // A length of 1 at clip w = 1 spans this many pixels of the viewport's height.
+    pixelsPerClipUnit_ = 0.5f * f.screenSize.y * v.projection[1][1];
+
+    opaque_.clear();
+    transparent_.clear();
+    faces_.clear();
+    scene.ForEachEnabled<MeshRenderer>([&](const MeshRenderer& r) {
+        if (!r.isVisible()) return;
+        const Matrix4 model = r.transform().localToWorldMatrix();
+        // Labels outside the interface on the renderer's object's children: the values written on
+        // a coin's faces.
+        for (const Transform* child : r.transform().children())
+            for (const auto& owned : child->gameObject().components()) {
+                const Component& c = *owned;
+                if (typeid(c) == typeid(TextLabel) && c.isActiveAndEnabled() &&
+                    !child->gameObject().GetComponent<RectTransform>())
+                    faces_.push_back({static_cast<const TextLabel*>(&c), &r, model});
+            }
+        if (r.mesh->indices.empty()) return;
+        Drawn d{&r, model, nullptr, 0};
+        d.detail = DetailFor(r, d.model);
+        d.mesh = d.detail == 0 ? &r.mesh : &r.coarser[d.detail - 1].mesh;
+        (r.sharedMaterial->color.w < 0.999f ? transparent_ : opaque_).push_back(d);
+    });
+    f.meshRenderers = static_cast<int>(opaque_.size() + transparent_.size());
+    // Opaque renderers of one drawn mesh and material (that all cast shadows or none) are drawn together,
+    // groups in the order in which they first appear (with depth testing the order of opaque draws does not
+    // change the picture).
+    {
+        // Few groups (a kind of coin each, the room's parts): a look along the list finds one, and
+        // most renderers are in the group of the one before.
+        groups_.clear();
+        keyed_.clear();
+        std::size_t g = 0;
+        for (const Drawn& d : opaque_) {
+            const Group key{d.mesh->get(), d.renderer->sharedMaterial.get(), d.renderer->castShadows};
+            if (g >= groups_.size() || !(groups_[g] == key)) {
+                g = std::find(groups_.begin(), groups_.end(), key) - groups_.begin();
+                if (g == groups_.size()) groups_.push_back(key);
+            }
+            keyed_.emplace_back(static_cast<int>(g), d);
+        }
+        std::stable_sort(keyed_.begin(), keyed_.end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+        for (std::size_t i = 0; i < keyed_.size(); ++i)
+            opaque_[i] = keyed_[i].second;
+    }
+    // Far to near, so that see-through things blend over what lies behind them; neighbours in that
+    // order with one mesh and material share a draw (instances are drawn in order).
+    const Vector3 eye = v.position;
+    auto distance = [&](const Drawn& d) {
+        return glm::distance(Vector3(d.model * glm::vec4(d.renderer->mesh->bounds.center, 1)), eye);
+    };
+    std::sort(transparent_.begin(), transparent_.end(),
+              [&](const Drawn& x, const Drawn& y) { return distance(x) > distance(y); });
+    AppendBatches(opaque_, f.opaque);
+    AppendBatches(transparent_, f.transparent);
+    FitShadow();
+    BuildCoinFaces();
+    BuildParticles(scene);
+}
+
+int FrameBuilder::DetailFor(const MeshRenderer& r, const Matrix4& model) const {
+    if (r.coarser.empty()) return 0;
+    const Bounds& local = r.mesh->bounds;
+    const glm::vec4 centre = frame_.camera.viewProjection * (model * glm::vec4(local.center, 1));
+    if (centre.w <= 1e-4f) return 0;
+    const float scale = std::max(
+        {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
+    const float widest = std::max({local.extents.x, local.extents.y, local.extents.z});
+    const float pixelsAcross = 2 * widest * scale * pixelsPerClipUnit_ / centre.w;
+    int chosen = 0;
+    for (std::size_t i = 0; i < r.coarser.size(); ++i) {
+        const MeshRenderer::CoarserMesh& c = r.coarser[i];
+        if (c.mesh && !c.mesh->indices.empty() && pixelsAcross < c.belowPixels)
+            chosen = static_cast<int>(i) + 1;
+    }
+    return chosen;
+}
+
+void FrameBuilder::AppendBatches(const std::vector<Drawn>& drawn, std::vector<RenderFrame::Batch>& batches) {
+    RenderFrame& f = frame_;
+    const std::size_t firstBatch = batches.size();
+    const Material* lastMaterial = nullptr;
+    for (const Drawn& d : drawn) {
+        const int index = static_cast<int>(f.instances.size());
+        f.instances.push_back({d.model, glm::inverseTranspose(glm::mat3(d.model))});
+        const Material* material = d.renderer->sharedMaterial.get();
+        const bool casts = d.renderer->castShadows;
+        const float distance = glm::distance(Vector3(d.model * glm::vec4(d.renderer->mesh->bounds.center, 1)),
+                                             f.camera.position);
+        if (batches.size() > firstBatch) {
+            RenderFrame::Batch& last = batches.back();
+            if (last.mesh.get() == d.mesh->get() && lastMaterial == material && last.castsShadows == casts) {
+                ++last.count;
+                last.nearest = std::min(last.nearest, distance);
+                continue;
+            }
+        }
+        batches.push_back({*d.mesh, d.detail, *material, casts, index, 1, distance});
+        lastMaterial = material;
+    }
+}
+
+void FrameBuilder::FitShadow() {
+    RenderFrame::Shadow& s = frame_.shadow;
+    casterMeshes_.clear();
+    casterModels_.clear();
+    for (const Drawn& d : opaque_) {
+        if (!d.renderer->castShadows) continue;
+        casterMeshes_.push_back(d.mesh->get());
+        casterModels_.push_back(d.model);
+    }
+    s.casters = static_cast<int>(casterModels_.size());
+    s.fitted = false;
+    if (frame_.hasCamera && !casterModels_.empty()) {
+        // The casters' bounds (of the renderer's own mesh, whichever is drawn): each box's
+        // centre placed, its half extents along the placed axes.
+        Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (const Drawn& d : opaque_) {
+            if (!d.renderer->castShadows) continue;
+            const Bounds& local = d.renderer->mesh->bounds;
+            const Vector3 centre = Vector3(d.model * glm::vec4(local.center, 1));
+            const Vector3 half = glm::abs(Vector3(d.model[0])) * local.extents.x +
+                                 glm::abs(Vector3(d.model[1])) * local.extents.y +
+                                 glm::abs(Vector3(d.model[2])) * local.extents.z;
+            lo = glm::min(lo, centre - half);
+            hi = glm::max(hi, centre + half);
+        }
+        s.casterMin = lo;
+        s.casterMax = hi;
+        const ShadowView fit = FitShadowView(lo, hi, frame_.camera.viewProjection, frame_.light.toLight,
+                                             RenderFrame::kShadowMapSize);
+        s.fitted = fit.fitted;
+        s.lightViewProjection = fit.lightViewProjection;
+        s.texelWorld = fit.texelWorld;
+    }
+    // The same casters in the same places seen by the same light's view need no new map.
+    const bool same = s.fitted == lastFitted_ && s.lightViewProjection == lastLightViewProjection_ &&
+                      casterMeshes_ == lastCasterMeshes_ && casterModels_ == lastCasterModels_;
+    if (!same) {
+        ++s.version;
+        lastFitted_ = s.fitted;
+        lastLightViewProjection_ = s.lightViewProjection;
+        lastCasterMeshes_.swap(casterMeshes_);
+        lastCasterModels_.swap(casterModels_);
+    }
+}
+
+int FrameBuilder::FaceLayout(const TextLabel& label, float height) {
+    const Color color = label.DrawColor();
+    FaceLabel& known = faceLabels_[&label];
+    if (known.layout >= 0 && known.text == label.text && known.richText == label.richText &&
+        known.color == color && known.height == height)
+        return known.layout;
+    known.text = label.text;
+    known.richText = label.richText;
+    known.color = color;
+    known.height = height;
+    known.layout = -1;
+    const std::vector<TextRun> runs = label.Runs();
+    if (runs.empty()) return -1;
+    // Faces with the same print share one layout (and one run of quads in the frame).
+    std::string key(reinterpret_cast<const char*>(&height), sizeof height);
+    for (const TextRun& run : runs) {
+        key.append(reinterpret_cast<const char*>(&run.color), sizeof run.color);
+        key += run.text;
+        key += '\0';
+    }
+    if (auto it = faceLayoutIndex_.find(key); it != faceLayoutIndex_.end()) return known.layout = it->second;
+    const TextAtlas::Layout layout = atlas_.LayOut(runs, height, 0.5f);
+    if (layout.quads.empty()) return -1;
+    std::vector<RenderFrame::GlyphQuad>& quads = frame_.worldGlyphs;
+    const int first = static_cast<int>(quads.size());
+    for (const TextAtlas::Quad& q : layout.quads)
+        quads.push_back({q.min, q.max, q.uvMin, q.uvMax, q.color});
+    faceLayouts_.push_back({first, static_cast<int>(layout.quads.size()), layout.size});
+    known.layout = static_cast<int>(faceLayouts_.size()) - 1;
+    faceLayoutIndex_.emplace(std::move(key), known.layout);
+    return known.layout;
+}
+
+void FrameBuilder::BuildCoinFaces() {
+    if (!atlas_.ok()) return;
+    RenderFrame& f = frame_;
+    const RenderFrame::View& v = f.camera;
+    // What is remembered of the faces' text stays bounded however many labels come and go.
+    if (faceLayouts_.size() > 512) {
+        faceLayouts_.clear();
+        faceLayoutIndex_.clear();
+        faceLabels_.clear();
+        f.worldGlyphs.clear();
+    }
+    if (faceLabels_.size() > 4 * (static_cast<std::size_t>(f.meshRenderers) + 64)) faceLabels_.clear();
+    for (const Face& face : faces_) {
+        const TextLabel& label = *face.label;
+        const MeshRenderer* body = face.body;
+        // Only the side that faces the camera is readable.
+        const Transform& t = label.transform();
+        const Matrix4 placed = face.bodyModel * glm::translate(Matrix4(1), t.localPosition()) *
+                               glm::mat4_cast(t.localRotation()) * glm::scale(Matrix4(1), t.localScale());
+        const Vector3 position(placed[3]);
+        const Vector3 normal = glm::normalize(Vector3(placed[1]));
+        if (glm::dot(normal, v.position - position) <= 0) continue;
+        // The print is written in the label's own (dark) ink, with a faint light edge below and to
+        // the right as if pressed into the metal.
+        const Bounds& local = body->mesh->bounds;
+        const float radius = std::max(local.extents.x, local.extents.z);
+        if (radius <= 0) continue;
+        const float height = radius * 0.95f;
+        const int index = FaceLayout(label, height);
+        if (index < 0) continue;
+        const FaceLayoutRun& layout = faceLayouts_[index];
+        // Wide values ("50¢") shrink to stay inside the rim.
+        const float fit = std::min(1.0f, radius * 1.4f / std::max(layout.size.x, 1e-6f));
+        // Upright toward the camera whichever way the coin has turned: the text's up is the
+        // camera's up laid into the face, its right the camera's right laid into it.
+        Vector3 textUp = v.up - normal * glm::dot(v.up, normal);
+        if (glm::length(textUp) < 1e-3f) textUp = v.forward - normal * glm::dot(v.forward, normal);
+        textUp = glm::normalize(textUp);
+        Vector3 textRight = glm::cross(textUp, normal);
+        if (glm::dot(textRight, v.right) < 0) textRight = -textRight;
+        const float scale = label.transform().lossyScale().x * fit;
+        RenderFrame::WorldText text;
+        text.right = textRight * scale;
+        text.up = textUp * scale;
+        const Vector3 centre = position + normal * 0.002f;
+        text.origin = centre - text.right * (layout.size.x * 0.5f) + text.up * (layout.size.y * 0.5f);
+        text.edgeOrigin = text.origin + text.right * (height * 0.03f) - text.up * (height * 0.03f);
+        text.edgeColor = Color(1, 1, 1, 0.35f);
+        text.firstQuad = layout.firstQuad;
+        text.quadCount = layout.quadCount;
+        f.worldText.push_back(text);
+        ++f.coinFaces;
+    }
+}
+
+void FrameBuilder::BuildParticles(const Scene& scene) {
+    RenderFrame& f = frame_;
+    const RenderFrame::View& v = f.camera;
+    std::vector<Live>& live = live_;
+    live.clear();
+    scene.ForEachEnabled<ParticleSystem>([&](const ParticleSystem& system) {
+        for (const ParticleSystem::Particle& p : system.particles())
+            live.push_back({&system, &p, glm::distance(p.position, v.position)});
+    });
+    if (live.empty()) return;
+    // Far to near: without depth writes, nearer particles must blend over farther ones.
+    std::sort(live.begin(), live.end(), [](const Live& a, const Live& b) { return a.distance > b.distance; });
+    f.particles.reserve(live.size() * 6);
+    for (const Live& d : live) {
+        const ParticleSystem::Particle& p = *d.particle;
+        const float size = d.system->DrawSize(p);
+        const Color c = d.system->DrawColor(p);
+        if (size <= 0 || c.w <= 0.001f) continue;
+        const bool confetti = d.system->look == ParticleSystem::Look::Confetti;
+        const float look = confetti ? 1.0f : 0.0f;
+        // Half extents along the quad's own axes, turned by the particle's angle in the view plane.
+        const float halfWidth = size * 0.5f, halfHeight = size * 0.5f * (confetti ? kConfettiAspect : 1.0f);
+        const float a = glm::radians(p.angle);
+        const Vector3 axisX = (v.right * std::cos(a) + v.up * std::sin(a)) * halfWidth;
+        const Vector3 axisY = (v.up * std::cos(a) - v.right * std::sin(a)) * halfHeight;
+        auto vertex = [&](float cx, float cy) {
+            f.particles.push_back({p.position + axisX * cx + axisY * cy, Vector2(cx, cy), c, look});
+        };
+        vertex(-1, -1);
+        vertex(1, -1);
+        vertex(1, 1);
+        vertex(-1, -1);
+        vertex(1, 1);
+        vertex(-1, 1);
+    }
+}
+
+const Button* FrameBuilder::PressedButton(const Scene& scene, const Input& input) {
+    if (!input.pointerHeld()) return nullptr;
+    const EventSystem* events = scene.FirstEnabled<EventSystem>();
+    const Button* button = events ? events->pressedButton() : nullptr;
+    if (!button || !button->IsInteractable()) return nullptr;
+    return EventSystem::ButtonAt(scene, input.pointerPosition()) == button ? button : nullptr;
+}
+
+void FrameBuilder::BuildInterface(const Scene& scene, const Input& input) {
+    RenderFrame& f = frame_;
+    f.interface.clear();
+    f.interfaceText.clear();
+    // What is remembered of the labels stays bounded however many come and go.
+    if (interfaceLabels_.size() > 1024) interfaceLabels_.clear();
+    const Button* pressed = PressedButton(scene, input);
+    for (Graphic* g : GraphicsInDrawOrder(scene)) {
+        if (typeid(*g) == typeid(Image)) {
+            const auto* image = static_cast<const Image*>(g);
+            RenderFrame::InterfaceItem item;
+            Color color = image->DrawColor();
+            ScreenRect rect = image->FilledRect();
+            if (color.w <= 0.001f || rect.size.x <= 0 || rect.size.y <= 0) continue;
+            float cornerScale = 1;
+            const RectTransform* rt = image->rectTransform();
+            if (pressed && image->gameObject().GetComponent<Button>() == pressed) {
+                color = Color(Vector3(color) * RenderFrame::kPressedShade, color.w);
+                const Vector2 centre = rt ? rt->GetDrawnRect().center() : rect.center();
+                rect.min = centre + (rect.min - centre) * RenderFrame::kPressedScale;
+                rect.size *= RenderFrame::kPressedScale;
+                cornerScale = RenderFrame::kPressedScale;
+            }
+            item.kind = RenderFrame::InterfaceItem::Kind::Shape;
+            item.shape = image->shape == Image::Shape::Circle ? RenderFrame::InterfaceItem::Shape::Circle
+                         : image->shape == Image::Shape::RoundedRectangle
+                             ? RenderFrame::InterfaceItem::Shape::RoundedRectangle
+                             : RenderFrame::InterfaceItem::Shape::Rectangle;
+            item.min = rect.min;
+            item.size = rect.size;
+            item.color = color;
+            item.cornerRadius = 28.0f * (rt ? rt->scaleFactor() : 1.0f) * cornerScale;
+            f.interface.push_back(item);
+        } else if (typeid(*g) == typeid(TextLabel)) {
+            const auto* label = static_cast<const TextLabel*>(g);
+            const RectTransform* rt = label->rectTransform();
+            if (!rt || !atlas_.ok()) continue;
+            std::vector<TextRun> runs = label->Runs();
+            runs.erase(std::remove_if(runs.begin(), runs.end(),
+                                      [](const TextRun& r) { return r.color.w <= 0.001f; }),
+                       runs.end());
+            if (runs.empty()) continue;
+            const ScreenRect drawn = rt->GetDrawnRect();
+            const float align = label->alignment == TextLabel::Align::Left    ? 0.0f
+                                : label->alignment == TextLabel::Align::Right ? 1.0f
+                                                                              : 0.5f;
+            const FittedText fitted = FitLabel(fitter_, *label, runs);
+            // A label keeps its layout while its fitted text stays the same.
+            LaidOut& known = interfaceLabels_[label];
+            if (known.runs != fitted.runs || known.height != fitted.height || known.align != align) {
+                known.runs = fitted.runs;
+                known.height = fitted.height;
+                known.align = align;
+                known.layout = atlas_.LayOut(fitted.runs, fitted.height, align);
+            }
+            const TextAtlas::Layout& layout = known.layout;
+            if (layout.quads.empty()) continue;
+            const float x = std::round(drawn.min.x + (drawn.size.x - layout.size.x) * align);
+            const float y = std::round(drawn.center().y + layout.size.y * 0.5f);
+            RenderFrame::InterfaceItem item;
+            item.kind = RenderFrame::InterfaceItem::Kind::Text;
+            item.firstVertex = static_cast<int>(f.interfaceText.size());
+            item.min = Vector2(x, y - layout.size.y);
+            item.size = layout.size;
+            for (const TextAtlas::Quad& q : layout.quads) {
+                auto vertex = [&](float px, float py, float u, float vv) {
+                    f.interfaceText.push_back({Vector2(x + px, y + py), Vector2(u, vv), q.color});
+                };
+                EachCorner(q, vertex);
+            }
+            item.vertexCount = static_cast<int>(f.interfaceText.size()) - item.firstVertex;
+            f.interface.push_back(item);
+        }
+    }
+}
+
+} // namespace host
