@@ -57,10 +57,13 @@ host::MaterialRef MakeMaterial(std::string name, host::Color color, float metall
     return m;
 }
 
-// The shared material that every piggy bank is drawn with; the colour theme tints it.
+// One material for the whole bank, shared by its shell and every piece, so the theme's tint reaches
+// all of them at once; one per runtime, as a theme tints its own game's bank only.
+struct PigMaterialSlot {
+    host::MaterialRef material = MakeMaterial("Pig", host::Colors::White, 0, 0.6f);
+};
 host::MaterialRef PigMaterial() {
-    static host::MaterialRef pig = MakeMaterial("Pig", host::Colors::White, 0, 0.6f);
-    return pig;
+    return host::Runtime::Current().State<PigMaterialSlot>().material;
 }
 
 host::GameObject& StaticBox(host::Scene& scene, std::string name, Vector3 center, Vector3 size, int layer,

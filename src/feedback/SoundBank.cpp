@@ -1,4 +1,5 @@
 #include "feedback/SoundBank.h"
+#include "host/Runtime.h"
 
 #include <filesystem>
 #include <map>
@@ -13,9 +14,9 @@ struct Bank {
     std::string folder = BREAKBANK_RESOURCES_DIR "/Audio";
 };
 
+// The running runtime's: its clips are made for its output and end with it.
 Bank& TheBank() {
-    static Bank bank;
-    return bank;
+    return host::Runtime::Current().State<Bank>();
 }
 
 // The built-in sounds: short voices that read as coins, the bank, merges and the win.
@@ -142,17 +143,15 @@ void SoundBank::Register(host::AudioClipRef clip) {
     TheBank().clips[clip->name()] = std::move(clip);
 }
 
-void SoundBank::Clear() {
-    TheBank().clips.clear();
-}
-
 std::string SoundBank::Folder() {
     return TheBank().folder;
 }
 
 void SoundBank::SetFolder(std::string folder) {
-    TheBank().folder = std::move(folder);
-    Clear();
+    // The clips made from the last folder's files are forgotten.
+    Bank& bank = TheBank();
+    bank.folder = std::move(folder);
+    bank.clips.clear();
 }
 
 std::vector<std::string> SoundBank::BuiltInNames() {

@@ -15,8 +15,6 @@ public:
     static host::AudioClipRef Get(std::string_view name);
     // Serves `clip` under its own name from now on.
     static void Register(host::AudioClipRef clip);
-    // Forgets every clip made or registered so far.
-    static void Clear();
 
     // Where "<name>.wav" files are looked for; BREAKBANK_RESOURCES_DIR "/Audio" by default.
     static std::string Folder();

@@ -14,6 +14,7 @@
 #include "core/NumberText.h"
 #include "core/Saturating.h"
 #include "flow/Encryptor.h"
+#include "host/Runtime.h"
 #include "host/platform/JsonText.h"
 #include "host/platform/Log.h"
 #include "host/platform/RegularFile.h"
@@ -140,9 +141,9 @@ struct SaveState {
     bool keptBetterRecordSaid = false;
 };
 
+// This run's, so two runtimes in one process (two tests, a restarted app) never share it.
 SaveState& State() {
-    static SaveState state;
-    return state;
+    return host::Runtime::Current().State<SaveState>();
 }
 
 // Plays on with the default record that is never saved over the file at `path`.

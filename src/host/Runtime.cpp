@@ -21,6 +21,7 @@ Runtime::~Runtime() {
     tweens_.Clear();
     scene_.reset();
     physics_.reset();
+    states_.clear();
     if (current_ == this) {
         current_ = previous_;
     } else {
@@ -35,6 +36,7 @@ Runtime::~Runtime() {
 }
 
 void Runtime::RunFrame() {
+    CurrentScope current(*this);
     // 1. Platform events and this frame's input.
     platform_->PollEvents(*this);
     input_.BeginFrame();

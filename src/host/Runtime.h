@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "host/FrameChange.h"
@@ -118,6 +120,36 @@ public:
     void AddEventSystem(EventSystem& events);
     void RemoveEventSystem(EventSystem& events);
 
+    // State that code above the host keeps for the run (a cache, a flag, a shared material): one T
+    // for this runtime, made on first use and ended with the runtime after its scene, so that two
+    // runtimes in one process never share it.
+    template <class T> T& State() {
+        auto& slot = states_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_shared<T>();
+        return *static_cast<T*>(slot.get());
+    }
+
+    // Makes `runtime` the current one until the scope ends (a frame does so for its runtime, so
+    // runtimes side by side each run as themselves).
+    class CurrentScope {
+    public:
+        explicit CurrentScope(Runtime& runtime)
+            : runtime_(&runtime)
+            , before_(current_) {
+            current_ = runtime_;
+        }
+        // A runtime made within the scope stays current.
+        ~CurrentScope() {
+            if (current_ == runtime_) current_ = before_;
+        }
+        CurrentScope(const CurrentScope&) = delete;
+        CurrentScope& operator=(const CurrentScope&) = delete;
+
+    private:
+        Runtime* runtime_;
+        Runtime* before_;
+    };
+
 private:
     // The one running now (Current()); kept in RuntimeCurrent.cpp, so the log and the storage
     // link without the rest of the runtime.
@@ -140,6 +172,7 @@ private:
     std::vector<EventSystem*> eventSystems_;
     FrameChange frameChange_;
     bool drawFrame_ = true;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> states_;
     Runtime* previous_ = nullptr;
     int targetFrameRate_ = -1;
     bool paused_ = false;

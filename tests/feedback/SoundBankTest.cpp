@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "feedback/SoundBank.h"
+#include "host/Runtime.h"
 
 namespace {
 
@@ -21,10 +22,9 @@ protected:
         fs::create_directories(folder);
         SoundBank::SetFolder(folder.string());
     }
-    void TearDown() override {
-        SoundBank::SetFolder(BREAKBANK_RESOURCES_DIR "/Audio");
-        fs::remove_all(folder);
-    }
+    void TearDown() override { fs::remove_all(folder); }
+    // The bank's clips and folder are the runtime's, so each test starts with a bank of its own.
+    host::Runtime runtime;
     fs::path folder;
 };
 
