@@ -40,25 +40,6 @@ std::shared_ptr<host::Mesh> MakeFloorMesh(float width, float depth, float thickn
 std::shared_ptr<host::Mesh> MakeTrayMesh(host::Vector3 outerSize, float wallThickness, float floorThickness,
                                          host::Color color = host::Colors::White);
 
-// The convex hull of a point set: its corner points and outward triangles (indices into points).
-struct ConvexHull {
-    std::vector<host::Vector3> points;
-    std::vector<std::array<uint32_t, 3>> triangles;
-};
-// Points closer together than a millionth of the set's size count as one. Fewer than four
-// points, or points all in one plane, give those points and no triangles.
-ConvexHull ComputeConvexHull(const std::vector<host::Vector3>& points);
-
-// How far p lies outside the solid that a hull's triangles close: 0 on or inside it. A hull
-// without triangles (flat or tiny) counts as its points only.
-float DistanceOutsideHull(const ConvexHull& hull, host::Vector3 p);
-
-// A few corners of the points' hull whose own hull comes within `tolerance` of every point: a
-// physics collider that costs little and stays close to the solid. Grown from a tetrahedron of far
-// apart corners by the corner farthest outside, then thinned of corners the bound does not need.
-// The hull's corners as they are when the points are flat or fewer than four.
-std::vector<host::Vector3> HullCornersWithin(const std::vector<host::Vector3>& points, float tolerance);
-
 // The piggy bank's measures, in the bank's local space: it stands on y = 0, its snout points
 // along +z. The body is a closed shell whose outer surface is
 //   (x / halfWidth)² + (z / halfLength)² + g(y - center.y) = 1,

@@ -8,6 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/HullCorners.h"
 #include "content/MeshTestSupport.h"
 #include "content/Meshes.h"
 
@@ -214,10 +215,10 @@ TEST(ConvexHull, KeepsOnlyTheCorners) {
     EXPECT_NEAR(SignedVolume(mesh), 8, 1e-5);
 }
 
-TEST(ConvexHull, FlatOrTinySetsComeBackWithoutTriangles) {
+TEST(ConvexHull, FlatOrTinySetsComeBackAsTheirOutlineWithoutTriangles) {
     const std::vector<Vector3> square = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}, {0.5f, 0, 0.5f}};
     EXPECT_TRUE(ComputeConvexHull(square).triangles.empty());
-    EXPECT_EQ(ComputeConvexHull(square).points.size(), 5u);
+    EXPECT_EQ(ComputeConvexHull(square).points.size(), 4u);
     EXPECT_EQ(ComputeConvexHull({{1, 2, 3}, {1, 2, 3}}).points.size(), 1u);
     EXPECT_TRUE(ComputeConvexHull({}).points.empty());
 }

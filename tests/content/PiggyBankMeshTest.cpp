@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <random>
 
+#include "content/HullCorners.h"
 #include "content/MeshTestSupport.h"
 #include "content/Meshes.h"
 

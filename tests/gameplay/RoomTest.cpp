@@ -21,6 +21,7 @@ using Layout = content::Layout;
 
 class RoomTest : public LevelFixture {
 protected:
+    static constexpr float kSinkAtMost = 0.1f;
     // On the table or above it, between the walls and under the lid, as far as a coin lying
     // against a wall can be.
     static bool InRoom(Vector3 p) {
@@ -40,6 +41,10 @@ protected:
                 EXPECT_TRUE(InRoom(coin->transform().position()))
                     << coin->DisplayName << " at " << coin->transform().position().x << ", "
                     << coin->transform().position().y << ", " << coin->transform().position().z;
+                // A coin lying against a wall still lies on the table: its lowest point no
+                // deeper in than a step's overlap, not its own thickness (0.08) and more.
+                const float under = -coin->Collider->bounds().min().y;
+                EXPECT_LE(under, kSinkAtMost) << coin->DisplayName << " sinks " << under << " into the table";
             }
             EXPECT_EQ(sum, value);
         };

@@ -45,15 +45,34 @@ bool CoreOf(const btConvexShape& shape, const btTransform& pose, Core& core) {
 }
 
 // The point of a cylinder's core furthest along a world direction, chosen as Bullet's own support
-// function chooses it (a rim point; on an axis-aligned direction, the rim point on local +x).
-btVector3 CylinderSupport(const Core& c, const btVector3& direction) {
+// function chooses it (a rim point; on an axis-aligned direction, the rim point on local +x), in
+// the cylinder's own frame.
+btVector3 LocalCylinderSupport(const Core& c, const btVector3& direction) {
     btVector3 local = direction * c.basis; // into the cylinder's frame
     btScalar radius = c.half.x(), halfHeight = c.half.y();
     btScalar s = std::sqrt(local.x() * local.x() + local.z() * local.z());
     btVector3 point =
         s != 0 ? btVector3(local.x() * radius / s, 0, local.z() * radius / s) : btVector3(radius, 0, 0);
     point.setY(local.y() < 0 ? -halfHeight : halfHeight);
-    return c.center + c.basis * point;
+    return point;
+}
+
+// The contact of a coin's core point against the face body's face of outward normal n, `above`
+// the face's plane (core to core).
+ConvexContact PointOnFace(const Core& coin, const Core& face, const btVector3& n, const btVector3& point,
+                          btScalar above, bool coinIsA) {
+    ConvexContact out;
+    out.distance = above - coin.margin - face.margin;
+    if (coinIsA) {
+        // b is the face body: its surface point under the coin, the normal out of its face.
+        out.normalOnB = n;
+        out.pointOnB = point - n * (above - face.margin);
+    } else {
+        // b is the coin: its point on its surface, the normal towards the face body.
+        out.normalOnB = -n;
+        out.pointOnB = point - n * coin.margin;
+    }
+    return out;
 }
 
 // The contact of a coin against one flat face of `face` (a box face or a cylinder's end), outward
@@ -65,40 +84,50 @@ btVector3 CylinderSupport(const Core& c, const btVector3& direction) {
 //   face body's support along any u = a n + t, t in the face plane, exceeds the deepest point's by
 //   at least d (|a| + |t|) >= d), so n is the direction of least penetration, as EPA would find.
 // The coin's core point along -n, against the face body's core; margins are added at the end.
-bool CoinOnFace(const Core& coin, const Core& face, int axis, btScalar sign, ConvexContact& out,
+//
+// The other rim points of the coin's face that looks at the face body (a quarter, a half and three
+// quarters round from the deepest) that lie over the face come with the same normal: a coin landing
+// on its rim or tilting onto a face then rests on the face along its rim at once, instead of turning
+// about its one deepest point until the far side of its rim has gone through the face by the next
+// step.
+bool CoinOnFace(const Core& coin, const Core& face, int axis, btScalar sign, FaceContacts& out,
                 bool coinIsA) {
     btVector3 n = face.basis.getColumn(axis) * sign;
-    btVector3 deepest = CylinderSupport(coin, -n);
-    btVector3 offset = deepest - face.center;
-    btScalar above = n.dot(offset) - face.half[axis];
-    btScalar inset = std::max(btScalar(0), -above);
-    if (inset > face.half[axis]) return false;
-    if (face.cylinder) {
-        btVector3 radial = offset - face.basis.getColumn(1) * face.basis.getColumn(1).dot(offset);
-        btScalar reach = face.half.x() - inset;
-        if (reach < 0 || radial.length2() > reach * reach) return false;
-    } else {
+    auto over = [&](const btVector3& offset, btScalar inset) {
+        if (face.cylinder) {
+            btVector3 radial = offset - face.basis.getColumn(1) * face.basis.getColumn(1).dot(offset);
+            btScalar reach = face.half.x() - inset;
+            return reach >= 0 && radial.length2() <= reach * reach;
+        }
         for (int j = 0; j < 3; ++j) {
             if (j == axis) continue;
             if (std::abs(face.basis.getColumn(j).dot(offset)) > face.half[j] - inset) return false;
         }
-    }
-    out.distance = above - coin.margin - face.margin;
-    if (coinIsA) {
-        // b is the face body: its surface point under the coin, the normal out of its face.
-        out.normalOnB = n;
-        out.pointOnB = deepest - n * (above - face.margin);
-    } else {
-        // b is the coin: its deepest point on its surface, the normal towards the face body.
-        out.normalOnB = -n;
-        out.pointOnB = deepest - n * coin.margin;
+        return true;
+    };
+    btVector3 local = LocalCylinderSupport(coin, -n);
+    btVector3 deepest = coin.center + coin.basis * local;
+    btVector3 offset = deepest - face.center;
+    btScalar above = n.dot(offset) - face.half[axis];
+    btScalar inset = std::max(btScalar(0), -above);
+    if (inset > face.half[axis] || !over(offset, inset)) return false;
+    out.deepest = PointOnFace(coin, face, n, deepest, above, coinIsA);
+    out.rim = 0;
+    const btVector3 quarters[3] = {btVector3(-local.z(), local.y(), local.x()),
+                                   btVector3(-local.x(), local.y(), -local.z()),
+                                   btVector3(local.z(), local.y(), -local.x())};
+    for (const btVector3& q : quarters) {
+        btVector3 point = coin.center + coin.basis * q;
+        btVector3 from = point - face.center;
+        if (!over(from, 0)) continue;
+        out.others[out.rim++] = PointOnFace(coin, face, n, point, n.dot(from) - face.half[axis], coinIsA);
     }
     return true;
 }
 
 // A coin against the faces of a box that look towards it, or against the end of a cylinder that
 // looks towards it.
-bool CoinOnFaces(const Core& coin, const Core& face, ConvexContact& out, bool coinIsA) {
+bool CoinOnFaces(const Core& coin, const Core& face, FaceContacts& out, bool coinIsA) {
     btVector3 towards = coin.center - face.center;
     if (face.cylinder) {
         btScalar sign = face.basis.getColumn(1).dot(towards) < 0 ? -1 : 1;
@@ -245,10 +274,12 @@ private:
                 (coreA.center - coreB.center).length() - BoundingRadius(coreA) - BoundingRadius(coreB);
             if (gap > keep) return;
             if (ApartAlongSomeAxis(coreA, coreB, keep)) return;
-            ConvexContact contact;
-            if (FaceContactOfCores(coreA, coreB, contact)) {
-                if (contact.distance <= keep)
-                    result.addContactPoint(contact.normalOnB, contact.pointOnB, contact.distance);
+            FaceContacts contacts;
+            if (FaceContactOfCores(coreA, coreB, contacts)) {
+                for (int i = -1; i < contacts.rim; ++i) {
+                    const ConvexContact& c = i < 0 ? contacts.deepest : contacts.others[i];
+                    if (c.distance <= keep) result.addContactPoint(c.normalOnB, c.pointOnB, c.distance);
+                }
                 return;
             }
         } else if (HullApart(posedA, posedB, keep)) {
@@ -288,7 +319,7 @@ private:
     }
 
 public:
-    static bool FaceContactOfCores(const Core& a, const Core& b, ConvexContact& contact) {
+    static bool FaceContactOfCores(const Core& a, const Core& b, FaceContacts& contact) {
         if (a.cylinder && CoinOnFaces(a, b, contact, true)) return true;
         if (b.cylinder && CoinOnFaces(b, a, contact, false)) return true;
         return false;
@@ -329,7 +360,7 @@ struct CoinContactCreate final : btCollisionAlgorithmCreateFunc {
 } // namespace
 
 bool FaceContact(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
-                 const btTransform& poseB, ConvexContact& contact) {
+                 const btTransform& poseB, FaceContacts& contact) {
     Core coreA, coreB;
     if (!CoreOf(a, poseA, coreA) || !CoreOf(b, poseB, coreB)) return false;
     return CoinContactAlgorithm::FaceContactOfCores(coreA, coreB, contact);

@@ -28,9 +28,18 @@ struct ConvexContact {
     btScalar distance = 0;
 };
 
+// A coin on a face touches it along its whole rim, not at one point: the closed form gives the
+// deepest rim point and the three a quarter, a half and three quarters of the way round it on the
+// same face of the coin, each that lies over the face (same normal; `rim` of them).
+struct FaceContacts {
+    ConvexContact deepest;
+    ConvexContact others[3];
+    int rim = 0;
+};
+
 // The closed-form contact of a coin pose against a face, when the pose has one; false when the
 // pair needs the general test. Exposed for the tests that compare it with Bullet's.
 bool FaceContact(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
-                 const btTransform& poseB, ConvexContact& contact);
+                 const btTransform& poseB, FaceContacts& contacts);
 
 } // namespace host::bullet

@@ -15,7 +15,7 @@
 
 namespace {
 
-using host::bullet::ConvexContact;
+using host::bullet::FaceContacts;
 
 struct Contact {
     btVector3 normalOnB;
@@ -174,7 +174,7 @@ protected:
             std::string label = std::string(c.name) + (swap ? " (b, a)" : " (a, b)");
             std::optional<Contact> mine = ours.Run(first, firstPose, second, secondPose);
             ExpectSameContact(mine, bullets.Run(first, firstPose, second, secondPose), c.patch, label);
-            ConvexContact closedForm;
+            FaceContacts closedForm;
             if (mine && host::bullet::FaceContact(static_cast<const btConvexShape&>(first), firstPose,
                                                   static_cast<const btConvexShape&>(second), secondPose,
                                                   closedForm)) {
@@ -285,16 +285,16 @@ TEST_F(CoinContactTest, RandomPosesTouchAsBulletsOwnTestSays) {
 TEST(CoinFaceContact, ACoinOverAFaceIsAnsweredInClosedForm) {
     auto coin = Coin();
     auto table = Box({6, 1, 6});
-    ConvexContact contact;
+    FaceContacts contact;
     const auto* coinShape = static_cast<const btConvexShape*>(coin.get());
     const auto* tableShape = static_cast<const btConvexShape*>(table.get());
     ASSERT_TRUE(host::bullet::FaceContact(*coinShape, Pose({0, 0.53f, 0}, {1, 0, 0}, 5), *tableShape,
                                           Pose({0, 0, 0}), contact));
-    EXPECT_LT(contact.distance, 0);
-    EXPECT_NEAR(contact.normalOnB.y(), 1, 1e-6f);
+    EXPECT_LT(contact.deepest.distance, 0);
+    EXPECT_NEAR(contact.deepest.normalOnB.y(), 1, 1e-6f);
     ASSERT_TRUE(host::bullet::FaceContact(*coinShape, Pose({0.2f, 0.2f, 0}, {0, 0, 1}, 10), *coinShape,
                                           Pose({0, 0, 0}), contact));
-    EXPECT_GT(contact.distance, 0);
+    EXPECT_GT(contact.deepest.distance, 0);
     // Rim against rim has no face to settle it.
     EXPECT_FALSE(host::bullet::FaceContact(*coinShape, Pose({0.6f, 0.6f, 0}, {1, 0, 0}, 90), *coinShape,
                                            Pose({0, 0, 0}, {0, 0, 1}, 90), contact));

@@ -483,3 +483,30 @@ TEST_F(PhysicsTest, AWorldWithoutItsComponentsLeavesThemDetached) {
 }
 
 } // namespace
+
+// A coin that lands fast on its rim turns flat about that rim point: the far side of its rim comes
+// down fast too, and it lands on the table, not through it (the table held only the first point of
+// the rim, and the far side sank the coin's thickness in and came back out slowly).
+TEST_F(PhysicsTest, ACoinLandingFastOnItsRimTurnsFlatOnTheTableNotIntoIt) {
+    Floor();
+    for (const float tilt : {6.0f, 10.0f, 14.0f, 20.0f, 30.0f}) {
+        for (const float speed : {2.0f, 3.2f}) {
+            SCOPED_TRACE(testing::Message() << "tilt " << tilt << " speed " << speed);
+            const float radius = 0.6f;
+            // The low side of the rim 2 cm over the table.
+            const float height =
+                0.04f * std::cos(glm::radians(tilt)) + radius * std::sin(glm::radians(tilt)) + 0.02f;
+            Rigidbody& coin = Coin({0, height, 0}, AngleAxisDegrees(tilt, {0, 0, 1}), radius);
+            coin.SetVelocity({0, -speed, 0});
+            float deepest = 0;
+            for (int i = 0; i < 60; ++i) {
+                rt.RunFrame();
+                deepest =
+                    std::max(deepest, -coin.gameObject().GetComponent<CylinderCollider>()->bounds().min().y);
+            }
+            EXPECT_LT(deepest, 0.06f);
+            DestroyImmediate(coin.gameObject());
+            rt.RunFrame();
+        }
+    }
+}
