@@ -66,9 +66,11 @@ async function openTab(context, name, { beforeLoad } = {}) {
     const line = `[${name} ${message.type()}] ${message.text()}`;
     lines.push(message.text());
     log.push(line);
-    // The browser asks for /favicon.ico on its own for a page that names no icon: not the site's.
-    const favicon = (message.location()?.url ?? '').endsWith('/favicon.ico');
-    if (message.type() === 'error' && !favicon) problems.push(line);
+    // Not the game's: the browser's own /favicon.ico request for a page that names no icon, and the
+    // planted page's 404, whose message can come after the tab is back on the game.
+    const from = message.location()?.url ?? '';
+    const notTheGame = from.endsWith('/favicon.ico') || from.endsWith('/no-game-here');
+    if (message.type() === 'error' && !notTheGame) problems.push(line);
   });
   page.on('pageerror', (error) => problems.push(`[${name} page error] ${error.message}`));
   await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
