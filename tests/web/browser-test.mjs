@@ -7,8 +7,8 @@ import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
 import { serveSite } from '../../scripts/serve-web.mjs';
+import { sleep, waitFor, launchBrowser, check, fromTheBrowserItself } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 let site = path.join(here, '..', '..', 'build-web', 'site');
@@ -20,25 +20,8 @@ for (let i = 0; i < args.length; ++i) {
   else throw new Error(`unknown option ${args[i]}`);
 }
 fs.mkdirSync(shots, { recursive: true });
-const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-function check(condition, what) {
-  if (!condition) throw new Error(what);
-}
-
-// Polls `probe` until it returns something truthy; fails with `what` after `ms`. Generous: the page
-// draws on the CPU and may share a loaded machine; a fault still ends in a timeout.
-async function waitFor(what, probe, ms = 120000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
 
 // The RGBA pixels of a PNG as Chromium writes it (8 bits per channel, RGB or RGBA, no interlace).
 function decodePng(buffer) {
@@ -102,16 +85,7 @@ function greenShare(image, top, bottom) {
 
 const server = await serveSite(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
-const launchArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
-// Chromium's sandbox refuses to start as root; anyone else keeps it.
-if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  args: launchArgs,
-  timeout: 120000,
-  protocolTimeout: 300000,
-});
+const browser = await launchBrowser();
 const problems = [];
 const log = [];
 let failed = false;
@@ -121,9 +95,7 @@ try {
   page.on('console', (message) => {
     const line = `[${message.type()}] ${message.text()}`;
     log.push(line);
-    // The browser asks for /favicon.ico on its own for a page that names no icon: not the site's.
-    const favicon = (message.location()?.url ?? '').endsWith('/favicon.ico');
-    if (message.type() === 'error' && !favicon) problems.push(line);
+    if (message.type() === 'error' && !fromTheBrowserItself(message)) problems.push(line);
   });
   page.on('pageerror', (error) => problems.push(`[page error] ${error.message}`));
   page.on('requestfailed', (request) => problems.push(`[request failed] ${request.url()}`));

@@ -9,8 +9,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
 import { serveSite } from '../../scripts/serve-web.mjs';
+import { waitFor, launchBrowser } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 let site = path.join(here, '..', '..', 'build-web', 'site');
@@ -21,19 +21,8 @@ for (let i = 0; i < args.length; ++i) {
   else if (args[i] === '--native') native = args[++i];
   else throw new Error(`unknown option ${args[i]}`);
 }
-const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const seeds = [3, 4, 9, 1234];
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-async function waitFor(what, probe, ms = 120000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
 
 // The desktop build's first level for a seed: half a second on the menu (the level is prepared
 // 0.1 s after start) in a data folder of its own.
@@ -51,10 +40,7 @@ function nativeLevel(seed) {
 
 const server = await serveSite(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
-const launchArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
-if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
-const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: launchArgs,
-  timeout: 120000, protocolTimeout: 300000 });
+const browser = await launchBrowser();
 let failed = false;
 try {
   for (const seed of seeds) {

@@ -7,8 +7,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
 import { serveSite } from '../../scripts/serve-web.mjs';
+import { sleep, waitFor, launchBrowser, check, fromTheBrowserItself } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 let site = path.join(here, '..', '..', 'build-web', 'site');
@@ -20,38 +20,14 @@ for (let i = 0; i < args.length; ++i) {
   else throw new Error(`unknown option ${args[i]}`);
 }
 fs.mkdirSync(shots, { recursive: true });
-const chromium = process.env.CHROMIUM ?? '/usr/bin/chromium';
 const phone = { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const kElsewhere = 'Game open elsewhere: progress not saved';
 const kNotKept = 'Progress cannot be saved';
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-function check(condition, what) {
-  if (!condition) throw new Error(what);
-}
-// Polls `probe` until it returns something truthy; fails with `what` after `ms` (generous: the page
-// draws on the CPU and may share a loaded machine).
-async function waitFor(what, probe, ms = 120000) {
-  const end = Date.now() + ms;
-  for (;;) {
-    const value = await probe();
-    if (value) return value;
-    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-    await sleep(100);
-  }
-}
 
 const server = await serveSite(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
-const launchArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
-if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
-const browser = await puppeteer.launch({
-  executablePath: chromium,
-  headless: true,
-  args: launchArgs,
-  timeout: 120000,
-  protocolTimeout: 300000,
-});
+const browser = await launchBrowser();
 const log = [];
 const problems = [];
 
@@ -66,11 +42,9 @@ async function openTab(context, name, { beforeLoad } = {}) {
     const line = `[${name} ${message.type()}] ${message.text()}`;
     lines.push(message.text());
     log.push(line);
-    // Not the game's: the browser's own /favicon.ico request for a page that names no icon, and the
-    // planted page's 404, whose message can come after the tab is back on the game.
-    const from = message.location()?.url ?? '';
-    const notTheGame = from.endsWith('/favicon.ico') || from.endsWith('/no-game-here');
-    if (message.type() === 'error' && !notTheGame) problems.push(line);
+    // The planted page's 404 is not the game's either, however late its message comes.
+    const planted = (message.location()?.url ?? '').endsWith('/no-game-here');
+    if (message.type() === 'error' && !fromTheBrowserItself(message) && !planted) problems.push(line);
   });
   page.on('pageerror', (error) => problems.push(`[${name} page error] ${error.message}`));
   await page.emulate({ viewport: phone, userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile' });
