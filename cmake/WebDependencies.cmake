@@ -2,8 +2,14 @@
 # Bullet come from scripts/setup-web.sh (Debian's sources built with Emscripten, installed into
 # BREAKBANK_WEB_DEPS); the header-only libraries are the system's own headers; the GL API is
 # Emscripten's WebGL 2.
-set(BREAKBANK_WEB_DEPS "${CMAKE_CURRENT_SOURCE_DIR}/build-web/deps/prefix-2" CACHE PATH
-  "Where scripts/setup-web.sh installed the libraries built for the web")
+# The folder of the libraries' recipe in scripts/setup-web.sh (its `recipe`); a tree configured
+# with an earlier recipe's folder follows to this one, a folder of one's own is kept.
+set(web_deps_recipe 2)
+set(web_deps_default "${CMAKE_CURRENT_SOURCE_DIR}/build-web/deps/prefix-${web_deps_recipe}")
+if(NOT BREAKBANK_WEB_DEPS OR BREAKBANK_WEB_DEPS MATCHES "/build-web/deps/prefix(-[0-9]+)?$")
+  set(BREAKBANK_WEB_DEPS "${web_deps_default}" CACHE PATH
+    "Where scripts/setup-web.sh installed the libraries built for the web" FORCE)
+endif()
 if(NOT EXISTS "${BREAKBANK_WEB_DEPS}/.done")
   message(FATAL_ERROR "No web libraries in ${BREAKBANK_WEB_DEPS}: run scripts/setup-web.sh first")
 endif()
