@@ -19,12 +19,19 @@ struct ChildRun {
     std::string output;    // standard output and standard error together
 };
 
-// `beforeExec` runs in the child between fork and exec (limits, signal dispositions, variables).
-inline ChildRun RunChild(const std::vector<std::string>& arguments, double seconds,
-                         const std::function<void()>& beforeExec = {}) {
-    ChildRun run;
+// A started child: its process and the read end of its standard output and error together.
+struct StartedChild {
+    pid_t pid = -1;
+    int output = -1;
+};
+
+// Starts `program` with `arguments` headless and silent; `beforeExec` runs in the child between
+// fork and exec (limits, signal dispositions, variables, dropping privileges).
+inline StartedChild StartChild(const std::vector<std::string>& arguments,
+                               const std::function<void()>& beforeExec = {},
+                               const std::string& program = BREAKBANK_BINARY) {
     int out[2];
-    if (::pipe(out) != 0) return run;
+    if (::pipe(out) != 0) return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::dup2(out[1], STDOUT_FILENO);
@@ -33,7 +40,7 @@ inline ChildRun RunChild(const std::vector<std::string>& arguments, double secon
         ::close(out[1]);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (beforeExec) beforeExec();
-        std::string binary = BREAKBANK_BINARY;
+        std::string binary = program;
         std::vector<std::string> copies = arguments;
         std::vector<char*> argv{binary.data()};
         for (auto& a : copies)
@@ -43,6 +50,21 @@ inline ChildRun RunChild(const std::vector<std::string>& arguments, double secon
         ::_exit(127);
     }
     ::close(out[1]);
+    if (pid < 0) {
+        ::close(out[0]);
+        return {};
+    }
+    return {pid, out[0]};
+}
+
+// Runs the program to its end or the deadline (`seconds`), gathering what it prints.
+inline ChildRun RunChild(const std::vector<std::string>& arguments, double seconds,
+                         const std::function<void()>& beforeExec = {}) {
+    ChildRun run;
+    const StartedChild child = StartChild(arguments, beforeExec);
+    if (child.pid < 0) return run;
+    const pid_t pid = child.pid;
+    const int output = child.output;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(long(seconds * 1000));
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -52,14 +74,14 @@ inline ChildRun RunChild(const std::vector<std::string>& arguments, double secon
             ::kill(pid, SIGKILL);
             break;
         }
-        pollfd p{out[0], POLLIN, 0};
+        pollfd p{output, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
         char buffer[4096];
-        const ssize_t got = ::read(out[0], buffer, sizeof buffer);
+        const ssize_t got = ::read(output, buffer, sizeof buffer);
         if (got <= 0) break;
         run.output.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(out[0]);
+    ::close(output);
     int status = 0;
     ::waitpid(pid, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);

@@ -26,6 +26,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ChildRun.h"
 #include "ProgramRun.h"
 #include "flow/Encryptor.h"
 #include "flow/PlayerProgressHelper.h"
@@ -43,28 +44,9 @@ public:
     // `program` is the game's program or a copy of it.
     explicit Child(const std::vector<std::string>& arguments, const std::function<void()>& beforeExec = {},
                    const std::string& program = BREAKBANK_BINARY) {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(out[1], STDOUT_FILENO);
-            ::dup2(out[1], STDERR_FILENO);
-            ::close(out[0]);
-            ::close(out[1]);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            if (beforeExec) beforeExec();
-            std::vector<char*> argv;
-            std::string binary = program;
-            argv.push_back(binary.data());
-            std::vector<std::string> copies = arguments;
-            for (auto& a : copies)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(binary.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(out[1]);
-        fd_ = out[0];
+        const apptest::StartedChild child = apptest::StartChild(arguments, beforeExec, program);
+        pid_ = child.pid;
+        fd_ = child.output;
     }
     ~Child() {
         if (pid_ > 0 && !status_) {

@@ -27,6 +27,7 @@
 #include "host/ui/Canvas.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
+#include "support/ButtonScreen.h"
 #include "support/WindowSupport.h"
 
 namespace host {
@@ -442,25 +443,7 @@ TEST(WindowRenderer, AMeshSmallOnScreenIsDrawnWithItsCoarserStandIn) {
     }
 }
 
-// A canvas with an event system and one rectangular button in the middle of the screen.
-struct ButtonScreen {
-    Button* button = nullptr;
-    Image* image = nullptr;
-    RectTransform* rect = nullptr;
-
-    explicit ButtonScreen(Scene& scene) {
-        GameObject& canvas = scene.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>();
-        canvas.AddComponent<RectTransform>();
-        canvas.AddComponent<EventSystem>();
-        GameObject& b = scene.CreateObject("Button", &canvas.transform());
-        rect = &b.AddComponent<RectTransform>();
-        rect->Place({0.5f, 0.5f}, {0, 0}, {600, 300});
-        image = &b.AddComponent<Image>();
-        image->color = Color(0.2f, 0.4f, 0.9f, 1);
-        button = &b.AddComponent<Button>();
-    }
-};
+using hosttest::ButtonScreen;
 
 TEST(WindowButton, AHeldButtonIsDrawnDarkerAndSmallerUntilReleasedOrLeft) {
     if (!DisplayAvailable()) REQUIRE_DISPLAY_OR_SKIP("DISPLAY is unset or the video driver is dummy");
