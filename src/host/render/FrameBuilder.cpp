@@ -119,7 +119,7 @@ void FrameBuilder::BuildScene(const Scene& scene) {
         for (const Transform* child : r.transform().children())
             for (const auto& owned : child->gameObject().components()) {
                 const Component& c = *owned;
-                if (typeid(c) == typeid(TextLabel) && c.isActiveAndEnabled() &&
+                if (c.Is<TextLabel>() && c.isActiveAndEnabled() &&
                     !child->gameObject().GetComponent<RectTransform>())
                     faces_.push_back({static_cast<const TextLabel*>(&c), &r, model});
             }
@@ -395,7 +395,7 @@ void FrameBuilder::BuildInterface(const Scene& scene, const Input& input) {
     if (interfaceLabels_.size() > 1024) interfaceLabels_.clear();
     const Button* pressed = PressedButton(scene, input);
     for (Graphic* g : GraphicsInDrawOrder(scene)) {
-        if (typeid(*g) == typeid(Image)) {
+        if (g->Is<Image>()) {
             const auto* image = static_cast<const Image*>(g);
             RenderFrame::InterfaceItem item;
             Color color = image->DrawColor();
@@ -420,7 +420,7 @@ void FrameBuilder::BuildInterface(const Scene& scene, const Input& input) {
             item.color = color;
             item.cornerRadius = 28.0f * (rt ? rt->scaleFactor() : 1.0f) * cornerScale;
             f.interface.push_back(item);
-        } else if (typeid(*g) == typeid(TextLabel)) {
+        } else if (g->Is<TextLabel>()) {
             const auto* label = static_cast<const TextLabel*>(g);
             const RectTransform* rt = label->rectTransform();
             if (!rt || !atlas_.ok()) continue;

@@ -9,7 +9,8 @@ namespace host {
 Component::Component(const Component& other)
     : Object(other)
     , enabled_(other.enabled_)
-    , cloner_(other.cloner_) {}
+    , cloner_(other.cloner_)
+    , type_(other.type_) {}
 
 Transform& Component::transform() const {
     return owner_->transform();

@@ -10,6 +10,7 @@ GameObject::GameObject(Scene& scene, std::string objectName, bool isTemplate)
     , isTemplate_(isTemplate) {
     auto transform = std::make_unique<Transform>();
     transform->cloner_ = &CloneAs<Transform>;
+    transform->type_ = &kComponentType<Transform>;
     transform_ = transform.get();
     transform->owner_ = this;
     components_.push_back(std::move(transform));

@@ -65,6 +65,7 @@ GameObject& Scene::CopyHierarchy(const GameObject& original, Transform* parent, 
         copy.transform_->parent_ = parent;
         parent->children_.push_back(copy.transform_);
     }
+    copy.transform_->Moved();
     copy.RefreshActiveInHierarchy();
     for (const Transform* child : ot.children())
         CopyHierarchy(child->gameObject(), copy.transform_, map, created);
@@ -300,8 +301,10 @@ void Scene::DestroyNow(GameObject& object) {
         s.erase(std::remove(s.begin(), s.end(), &object.transform()), s.end());
         object.transform_->parent_ = nullptr;
     }
-    for (Transform* child : object.transform().children())
+    for (Transform* child : object.transform().children()) {
         child->parent_ = nullptr;
+        child->Moved();
+    }
     RemoveFromRoots(object);
     pendingDestroy_.erase(std::remove(pendingDestroy_.begin(), pendingDestroy_.end(), &object),
                           pendingDestroy_.end());

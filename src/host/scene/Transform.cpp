@@ -49,11 +49,22 @@ Quaternion AngleAxisDegrees(float degrees, Vector3 axis) {
     return glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
 }
 
+namespace {
+
+// Pose revisions, shared by every transform so that none repeats.
+std::uint64_t lastPose = 0;
+
+} // namespace
+
+Transform::Transform()
+    : pose_(++lastPose) {}
+
 Transform::Transform(const Transform& other)
     : Component(other)
     , localPosition_(other.localPosition_)
     , localRotation_(other.localRotation_)
-    , localScale_(other.localScale_) {}
+    , localScale_(other.localScale_)
+    , pose_(++lastPose) {}
 
 int Transform::GetSiblingIndex() const {
     if (!parent_) return 0;
@@ -99,9 +110,13 @@ void Transform::SetLocalScale(Vector3 s) {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (worldAt_ != pose_) {
+        const Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                              glm::scale(Matrix4(1), localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldAt_ = pose_;
+    }
+    return world_;
 }
 
 Vector3 Transform::position() const {
@@ -141,11 +156,19 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 void Transform::Touch() {
     ++version_;
+    Moved();
+}
+
+void Transform::Moved() {
+    pose_ = ++lastPose;
+    for (Transform* child : children_)
+        child->Moved();
 }
 
 void Transform::SetWorldPoseFromPhysics(Vector3 p, Quaternion q) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * q : q;
+    Moved();
 }
 
 } // namespace host
