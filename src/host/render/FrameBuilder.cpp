@@ -20,6 +20,7 @@
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
 
@@ -125,27 +126,38 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     }
 
     std::size_t slots = 0;
+    const std::uint64_t hierarchy = HierarchyRevision();
     scene.ForEachEnabled<MeshRenderer>([&](const MeshRenderer& r) {
         if (!r.isVisible()) return;
         const int slot = static_cast<int>(slots++);
         Placed& p = Place(slot, r);
         // Labels outside the interface on the renderer's object's children: the values written on
-        // a coin's faces.
-        std::size_t face = 0;
-        for (const Transform* child : r.transform().children())
-            for (const auto& owned : child->gameObject().components()) {
-                const Component& c = *owned;
-                if (!c.Is<TextLabel>() || !c.isActiveAndEnabled() ||
-                    child->gameObject().GetComponent<RectTransform>())
-                    continue;
-                if (face == p.faces.size()) p.faces.emplace_back();
-                FaceSlot& known = p.faces[face];
-                if (known.label != &c) {
-                    known = FaceSlot();
-                    known.label = static_cast<const TextLabel*>(&c);
+        // a coin's faces; the same as last frame while nothing was added, removed, switched or moved
+        // to another parent anywhere.
+        if (p.facesAt != hierarchy) {
+            p.facesAt = hierarchy;
+            std::size_t face = 0;
+            for (const Transform* child : r.transform().children())
+                for (const auto& owned : child->gameObject().components()) {
+                    const Component& c = *owned;
+                    if (!c.Is<TextLabel>() || !c.isActiveAndEnabled() ||
+                        child->gameObject().GetComponent<RectTransform>())
+                        continue;
+                    if (face == p.faces.size()) p.faces.emplace_back();
+                    FaceSlot& known = p.faces[face++];
+                    if (known.label != &c) {
+                        known = FaceSlot();
+                        known.label = static_cast<const TextLabel*>(&c);
+                        known.transform = child;
+                    }
+                    known.faded = false;
+                    for (const Transform* t = child; t && !known.faded; t = t->parent())
+                        known.faded = t->gameObject().GetComponent<CanvasGroup>() != nullptr;
                 }
-                faces_.push_back({slot, static_cast<int>(face++)});
-            }
+            p.faces.resize(face);
+        }
+        for (std::size_t face = 0; face < p.faces.size(); ++face)
+            faces_.push_back({slot, static_cast<int>(face)});
         if (r.mesh->indices.empty()) return;
         const int detail = DetailFor(r, p.pixelsAcross);
         const Drawn d{slot, detail == 0 ? &r.mesh : &r.coarser[detail - 1].mesh, detail};
@@ -329,7 +341,7 @@ void FrameBuilder::FitShadow() {
 }
 
 int FrameBuilder::FaceLayout(const TextLabel& label, float height, FaceSlot& slot) {
-    const Color color = label.DrawColor();
+    const Color color = slot.faded ? label.DrawColor() : label.color;
     FaceLabel& known = slot.known;
     if (slot.layouts != faceLayoutsGeneration_) known = FaceLabel{};
     slot.layouts = faceLayoutsGeneration_;
@@ -378,7 +390,7 @@ void FrameBuilder::BuildCoinFaces() {
         const Placed& body = placed_[face.slot];
         FaceSlot& slot = placed_[face.slot].faces[face.face];
         const TextLabel& label = *slot.label;
-        const Transform& t = label.transform();
+        const Transform& t = *slot.transform;
         const bool kept = slot.pose == t.poseRevision() && slot.view == viewRevision_;
         // Only the side that faces the camera is readable.
         const Matrix4& placed = t.localToWorldMatrix();
@@ -485,7 +497,16 @@ void FrameBuilder::BuildInterface(const Scene& scene, const Input& input) {
     // What is remembered of the labels stays bounded however many come and go.
     if (interfaceLabels_.size() > 1024) interfaceLabels_.clear();
     const Button* pressed = PressedButton(scene, input);
-    for (Graphic* g : GraphicsInDrawOrder(scene)) {
+    // The graphics in drawing order stay while nothing in the scene is added, removed, switched or
+    // moved to another parent and no canvas is given another sorting order.
+    canvasOrders_.clear();
+    scene.ForEachEnabled<Canvas>([&](const Canvas& c) { canvasOrders_.push_back(c.sortingOrder); });
+    if (graphicsAt_ != HierarchyRevision() || canvasOrders_ != lastCanvasOrders_) {
+        graphicsAt_ = HierarchyRevision();
+        lastCanvasOrders_.swap(canvasOrders_);
+        graphics_ = GraphicsInDrawOrder(scene);
+    }
+    for (const Graphic* g : graphics_) {
         if (g->Is<Image>()) {
             const auto* image = static_cast<const Image*>(g);
             RenderFrame::InterfaceItem item;

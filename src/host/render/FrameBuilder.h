@@ -21,6 +21,7 @@
 namespace host {
 
 class Button;
+class Graphic;
 class Input;
 class MeshRenderer;
 class ParticleSystem;
@@ -55,6 +56,9 @@ private:
     };
     struct FaceSlot {
         const TextLabel* label = nullptr;
+        const Transform* transform = nullptr;
+        // A canvas group on it or above (else its colour is drawn as it is).
+        bool faded = false;
         // What the label asked for last (its print), and the generation of faceLayouts_ it is in.
         FaceLabel known;
         std::uint64_t layouts = 0;
@@ -79,7 +83,9 @@ private:
         // The mesh's widest extent on screen in pixels (-1 behind the camera), and the camera's
         // distance to the centre.
         float pixelsAcross = 0, distance = 0;
+        // The labels on its children (coin faces), as found at hierarchy revision facesAt.
         std::vector<FaceSlot> faces;
+        std::uint64_t facesAt = 0;
     };
     // A renderer drawn this frame: its slot in placed_ and the mesh drawn for it.
     struct Drawn {
@@ -158,6 +164,11 @@ private:
         TextAtlas::Layout layout;
     };
     std::unordered_map<const TextLabel*, LaidOut> interfaceLabels_;
+    // The interface's graphics in drawing order, as found at hierarchy revision graphicsAt_ with the
+    // enabled canvases' sorting orders lastCanvasOrders_.
+    std::vector<Graphic*> graphics_;
+    std::uint64_t graphicsAt_ = 0;
+    std::vector<int> canvasOrders_, lastCanvasOrders_;
     // What the last shadow map was made of: the casters (their renderers, pose revisions and drawn
     // meshes), their placements, the light's view, and the fit of the last bounds.
     struct Caster {

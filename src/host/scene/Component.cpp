@@ -6,6 +6,20 @@
 
 namespace host {
 
+namespace {
+
+std::uint64_t hierarchyRevision = 1;
+
+} // namespace
+
+std::uint64_t HierarchyRevision() {
+    return hierarchyRevision;
+}
+
+void HierarchyChanged() {
+    ++hierarchyRevision;
+}
+
 Component::Component(const Component& other)
     : Object(other)
     , enabled_(other.enabled_)
@@ -19,6 +33,7 @@ Transform& Component::transform() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    HierarchyChanged();
     if (owner_ && !owner_->isTemplate()) owner_->scene().OnEnabledChanged(*this);
 }
 

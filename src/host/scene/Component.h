@@ -1,5 +1,6 @@
 #pragma once
 // A component: behaviour attached to a GameObject. The host calls its hooks; game code never does.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -38,6 +39,13 @@ public:
 private:
     std::unordered_map<const Object*, Object*> map_;
 };
+
+// Grows whenever something changes that a search of the objects and their components finds: an
+// object or a component added or destroyed, a component switched on or off, an object activated,
+// deactivated or given another parent. What such a search found holds while it stays the same.
+std::uint64_t HierarchyRevision();
+// Host internals: called by the scene at each such change.
+void HierarchyChanged();
 
 class Component : public Object {
 public:

@@ -13,6 +13,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::NewObject(std::string name, bool isTemplate) {
+    HierarchyChanged();
     std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name), isTemplate));
     GameObject& ref = *object;
     objects_.emplace(&ref, std::move(object));
@@ -258,6 +259,7 @@ void Scene::DestroyImmediate(Component& component) {
     if (dynamic_cast<Transform*>(&component))
         throw std::invalid_argument("a Transform cannot be removed from its object");
     GameObject& object = component.gameObject();
+    HierarchyChanged();
     component.StopAllSequences();
     if (component.enabledHookCalled_) Disable(component);
     if (component.created_ && !component.destroyed_) {
@@ -275,6 +277,7 @@ void Scene::DestroyImmediate(Component& component) {
 
 void Scene::DestroyNow(GameObject& object) {
     if (!objects_.count(&object)) return;
+    HierarchyChanged();
     // Children first.
     std::vector<Transform*> children = object.transform().children();
     for (Transform* child : children)
@@ -346,6 +349,7 @@ void Scene::DontDestroyOnLoad(GameObject& object) {
         root = &root->transform().parent()->gameObject();
     if (root->isTemplate() || root->persistent_) return;
     root->persistent_ = true;
+    HierarchyChanged();
     roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
     persistent_.push_back(root);
 }
