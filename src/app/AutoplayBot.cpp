@@ -155,7 +155,7 @@ host::Vector3 AutoplayBot::AsideSpot() const {
 void AutoplayBot::FinishLevel(bool won) {
     LevelManager& level = LevelManager::instance();
     GameManager& game = GameManager::instance();
-    const bool timed = level._currentLevel && level._currentLevel->Type == LevelType::Timed;
+    const bool timed = level.CurrentLevel() && level.CurrentLevel()->Type == LevelType::Timed;
     const double seconds = host::Time().gameTimeExact() - levelStart_;
     char line[200];
     std::snprintf(line, sizeof line, "autoplay: level %d %s %s in %.2f s, %d merges, wallet %s", levelNumber_,
@@ -173,10 +173,10 @@ void AutoplayBot::PlanNextMerge() {
     LevelManager& level = LevelManager::instance();
     pendingOrder_.clear();
     MergePuzzle now;
-    now.kind = level._currentLevel->Type;
+    now.kind = level.CurrentLevel()->Type;
     for (Coin* coin : FreeCoins())
         now.coins.push_back(coin->Value);
-    for (const auto& tpl : level._coinsNeeded)
+    for (const auto& tpl : level.CoinsNeeded())
         now.needed.push_back(tpl->Value);
     if (now.kind == LevelType::GetCoins && now.needed.empty()) return;
     std::vector<int32_t> ladder;
@@ -274,7 +274,7 @@ void AutoplayBot::OnUpdate() {
         Enter(Phase::WaitLevel);
         return;
     case Phase::WaitLevel:
-        if (game.levelLoading() || !level._currentLevel || level.IsPiggyBankDestroyed) return;
+        if (game.levelLoading() || !level.CurrentLevel() || level.IsPiggyBankDestroyed) return;
         if (state != GameState::Menu && state != GameState::Gameplay) return;
         if (InPhase() < 0.3f) return;
         if (auto p = ScreenPoint(level.transform().position() + host::Vector3(0, 1.2f, 0))) {
@@ -297,7 +297,7 @@ void AutoplayBot::OnUpdate() {
         if (state == GameState::Gameplay && InPhase() >= kSettleSeconds) Enter(Phase::Plan);
         return;
     case Phase::Plan:
-        if (level._levelEnded) return;
+        if (level.LevelEnded()) return;
         // Coins the tray counts (left by a failed drop, or lying at its edge) come out first.
         for (Coin* coin : FreeCoins()) {
             if (CountedByTray(*coin)) {
@@ -321,7 +321,7 @@ void AutoplayBot::OnUpdate() {
         return;
     case Phase::Pick: {
         // The press has been handled: is the coin under the finger one that is wanted?
-        Coin* held = level._selectedCoin.get();
+        Coin* held = level.SelectedCoin();
         const bool clearing = pendingOrder_.empty();
         if (!held) {
             Release(pointer_);
@@ -344,7 +344,7 @@ void AutoplayBot::OnUpdate() {
         return;
     }
     case Phase::Drag: {
-        if (!dragged_ || level._selectedCoin.get() != dragged_.get()) {
+        if (!dragged_ || level.SelectedCoin() != dragged_.get()) {
             if (pointerDown_) Release(pointer_);
             Enter(Phase::Plan);
             return;
