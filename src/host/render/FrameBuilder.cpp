@@ -252,7 +252,7 @@ int FrameBuilder::DetailFor(const MeshRenderer& r, float pixelsAcross) {
     int chosen = 0;
     for (std::size_t i = 0; i < r.coarser.size(); ++i) {
         const MeshRenderer::CoarserMesh& c = r.coarser[i];
-        if (c.mesh && !c.mesh->indices.empty() && pixelsAcross < c.belowPixels)
+        if (pixelsAcross < c.belowPixels && c.mesh && !c.mesh->indices.empty())
             chosen = static_cast<int>(i) + 1;
     }
     return chosen;
