@@ -129,16 +129,29 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     std::size_t slots = 0;
     const std::uint64_t hierarchy = HierarchyRevision();
     scene.ForEachEnabled<MeshRenderer>([&](const MeshRenderer& r) {
-        if (!r.isVisible()) return;
         const int slot = static_cast<int>(slots++);
-        Placed& p = Place(slot, r);
+        if (slot == static_cast<int>(placed_.size())) placed_.emplace_back();
+        Placed& p = placed_[slot];
+        if (p.renderer != &r) {
+            p = Placed();
+            p.renderer = &r;
+        }
+        // Switched on and active in the scene as last frame while nothing was switched, added or
+        // destroyed anywhere (a renderer made where a destroyed one was has a transform of its own).
+        if (p.activeAt != hierarchy) {
+            p.activeAt = hierarchy;
+            p.active = r.isActiveAndEnabled();
+            p.transform = &r.transform();
+        }
+        if (!p.active || !r.mesh || !r.sharedMaterial) return;
+        Place(p, r);
         // Labels outside the interface on the renderer's object's children: the values written on
         // a coin's faces; the same as last frame while nothing was added, removed, switched or moved
         // to another parent anywhere.
         if (p.facesAt != hierarchy) {
             p.facesAt = hierarchy;
             std::size_t face = 0;
-            for (const Transform* child : r.transform().children())
+            for (const Transform* child : p.transform->children())
                 for (const auto& owned : child->gameObject().components()) {
                     const Component& c = *owned;
                     if (!c.Is<TextLabel>() || !c.isActiveAndEnabled() ||
@@ -149,8 +162,8 @@ void FrameBuilder::BuildScene(const Scene& scene) {
                     if (known.label != &c) {
                         known = FaceSlot();
                         known.label = static_cast<const TextLabel*>(&c);
-                        known.transform = child;
                     }
+                    known.transform = child;
                     known.faded = false;
                     for (const Transform* t = child; t && !known.faded; t = t->parent())
                         known.faded = t->gameObject().GetComponent<CanvasGroup>() != nullptr;
@@ -160,7 +173,20 @@ void FrameBuilder::BuildScene(const Scene& scene) {
         for (std::size_t face = 0; face < p.faces.size(); ++face)
             faces_.push_back({slot, static_cast<int>(face)});
         if (r.mesh->indices.empty()) return;
-        const int detail = DetailFor(r, p.pixelsAcross);
+        // The stand-ins are told by their meshes and size limits (a mesh's content is not looked
+        // into, as a drawn frame's digest does not).
+        if (!p.detailKept || r.coarser.size() != p.coarser.size() ||
+            !std::equal(r.coarser.begin(), r.coarser.end(), p.coarser.begin(),
+                        [](const MeshRenderer::CoarserMesh& c, const std::pair<const Mesh*, float>& k) {
+                            return c.mesh.get() == k.first && c.belowPixels == k.second;
+                        })) {
+            p.coarser.clear();
+            for (const MeshRenderer::CoarserMesh& c : r.coarser)
+                p.coarser.emplace_back(c.mesh.get(), c.belowPixels);
+            p.detail = DetailFor(r, p.pixelsAcross);
+            p.detailKept = true;
+        }
+        const int detail = p.detail;
         const Drawn d{slot, detail == 0 ? &r.mesh : &r.coarser[detail - 1].mesh, detail, r.castShadows};
         (r.sharedMaterial->color.w < 0.999f ? transparent_ : opaque_).push_back(d);
     });
@@ -205,14 +231,8 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     BuildParticles(scene);
 }
 
-FrameBuilder::Placed& FrameBuilder::Place(std::size_t slot, const MeshRenderer& r) {
-    if (slot == placed_.size()) placed_.emplace_back();
-    Placed& p = placed_[slot];
-    if (p.renderer != &r) {
-        p = Placed();
-        p.renderer = &r;
-    }
-    const Transform& t = r.transform();
+void FrameBuilder::Place(Placed& p, const MeshRenderer& r) {
+    const Transform& t = *p.transform;
     const Bounds& local = r.mesh->bounds;
     if (p.pose != t.poseRevision() || p.mesh != r.mesh.get() || p.boundsCentre != local.center ||
         p.boundsExtents != local.extents) {
@@ -231,6 +251,7 @@ FrameBuilder::Placed& FrameBuilder::Place(std::size_t slot, const MeshRenderer& 
     }
     if (p.view != viewRevision_) {
         p.view = viewRevision_;
+        p.detailKept = false;
         const RenderFrame::View& v = frame_.camera;
         p.distance = glm::distance(p.centre, v.position);
         const glm::vec4 centre = v.viewProjection * glm::vec4(p.centre, 1);
@@ -243,7 +264,6 @@ FrameBuilder::Placed& FrameBuilder::Place(std::size_t slot, const MeshRenderer& 
             p.pixelsAcross = 2 * widest * scale * pixelsPerClipUnit_ / centre.w;
         }
     }
-    return p;
 }
 
 int FrameBuilder::DetailFor(const MeshRenderer& r, float pixelsAcross) {

@@ -75,6 +75,10 @@ private:
     // and from the camera's view too (kept while that view stays).
     struct Placed {
         const MeshRenderer* renderer = nullptr;
+        const Transform* transform = nullptr;
+        // Switched on in an active object, as of hierarchy revision activeAt.
+        bool active = false;
+        std::uint64_t activeAt = 0;
         std::uint64_t pose = 0;
         const Mesh* mesh = nullptr;
         Vector3 boundsCentre{0}, boundsExtents{0};
@@ -86,6 +90,10 @@ private:
         // The mesh's widest extent on screen in pixels (-1 behind the camera), and the camera's
         // distance to the centre.
         float pixelsAcross = 0, distance = 0;
+        // The mesh drawn at that size (its level of detail), chosen among these stand-ins.
+        int detail = 0;
+        bool detailKept = false;
+        std::vector<std::pair<const Mesh*, float>> coarser;
         // The labels on its children (coin faces), as found at hierarchy revision facesAt.
         std::vector<FaceSlot> faces;
         std::uint64_t facesAt = 0;
@@ -100,8 +108,8 @@ private:
     };
 
     void BuildScene(const Scene& scene);
-    // Slot `slot` brought up to date for r.
-    Placed& Place(std::size_t slot, const MeshRenderer& r);
+    // Slot p brought up to date for r.
+    void Place(Placed& p, const MeshRenderer& r);
     // Which of r's meshes is drawn at `pixelsAcross` pixels on screen: the coarsest of its stand-ins
     // whose size limit that is under, else its own (0).
     static int DetailFor(const MeshRenderer& r, float pixelsAcross);
