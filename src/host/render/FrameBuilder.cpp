@@ -70,7 +70,6 @@ const RenderFrame& FrameBuilder::Build(const Scene& scene, Vector2 size, const I
 
 void FrameBuilder::BuildScene(const Scene& scene) {
     RenderFrame& f = frame_;
-    f.instances.clear();
     f.opaque.clear();
     f.transparent.clear();
     f.worldText.clear();
@@ -82,9 +81,12 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     opaque_.clear();
     transparent_.clear();
     faces_.clear();
+    sameDrawn_ = false;
     const Camera* camera = Camera::main(scene);
     f.hasCamera = camera != nullptr;
     if (!camera) {
+        f.instances.clear();
+        drawnKept_ = false;
         FitShadow();
         return;
     }
@@ -224,8 +226,16 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     std::sort(transparent_.begin(), transparent_.end(), [&](const Drawn& x, const Drawn& y) {
         return placed_[x.slot].distance > placed_[y.slot].distance;
     });
-    AppendBatches(opaque_, f.opaque);
-    AppendBatches(transparent_, f.transparent);
+    // No renderer placed anew and the same drawn in the same order: the instances are last frame's.
+    sameDrawn_ = drawnKept_ && !placedAnew_ && opaque_ == lastOpaque_ && transparent_ == lastTransparent_;
+    if (!sameDrawn_) {
+        f.instances.clear();
+        lastTransparent_ = transparent_;
+        drawnKept_ = true;
+    }
+    int instance = 0;
+    AppendBatches(opaque_, f.opaque, instance);
+    AppendBatches(transparent_, f.transparent, instance);
     FitShadow();
     BuildCoinFaces();
     BuildParticles(scene);
@@ -278,14 +288,15 @@ int FrameBuilder::DetailFor(const MeshRenderer& r, float pixelsAcross) {
     return chosen;
 }
 
-void FrameBuilder::AppendBatches(const std::vector<Drawn>& drawn, std::vector<RenderFrame::Batch>& batches) {
+void FrameBuilder::AppendBatches(const std::vector<Drawn>& drawn, std::vector<RenderFrame::Batch>& batches,
+                                 int& instance) {
     RenderFrame& f = frame_;
     const std::size_t firstBatch = batches.size();
     const Material* lastMaterial = nullptr;
     for (const Drawn& d : drawn) {
         const Placed& p = placed_[d.slot];
-        const int index = static_cast<int>(f.instances.size());
-        f.instances.push_back({p.model, p.normal});
+        const int index = instance++;
+        if (!sameDrawn_) f.instances.push_back({p.model, p.normal});
         const Material* material = p.renderer->sharedMaterial.get();
         const bool casts = d.casts;
         if (batches.size() > firstBatch) {
@@ -305,7 +316,7 @@ void FrameBuilder::FitShadow() {
     RenderFrame::Shadow& s = frame_.shadow;
     // No renderer placed anew and the same ones drawn with the same meshes: the same casters where
     // they were, in the same bounds.
-    const bool sameCasters = !placedAnew_ && opaque_ == lastOpaque_;
+    const bool sameCasters = sameDrawn_ || (!placedAnew_ && opaque_ == lastOpaque_);
     if (!sameCasters) {
         lastOpaque_ = opaque_;
         casterMeshes_.clear();

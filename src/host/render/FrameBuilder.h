@@ -116,7 +116,10 @@ private:
     // Appends the renderers' instances, one batch per run of renderers with the same drawn mesh and
     // material that all cast shadows or none (the caller orders them so that each group it wants is
     // one run).
-    void AppendBatches(const std::vector<Drawn>& drawn, std::vector<RenderFrame::Batch>& batches);
+    // `instance` counts the instances so far; they are appended unless sameDrawn_ (then they are
+    // last frame's).
+    void AppendBatches(const std::vector<Drawn>& drawn, std::vector<RenderFrame::Batch>& batches,
+                       int& instance);
     void FitShadow();
     void BuildCoinFaces();
     // The index in faceLayouts_ of a face label's print at glyph height `height`, laid out when the
@@ -187,7 +190,10 @@ private:
     // renderer was placed anew this frame, and the fit of the last bounds.
     std::vector<const Mesh*> casterMeshes_, lastCasterMeshes_;
     std::vector<Matrix4> casterModels_, lastCasterModels_;
-    std::vector<Drawn> lastOpaque_;
+    std::vector<Drawn> lastOpaque_, lastTransparent_;
+    // The frame's instances are those of lastOpaque_ and lastTransparent_ (drawnKept_), and they are
+    // this frame's too (sameDrawn_).
+    bool drawnKept_ = false, sameDrawn_ = false;
     Vector3 casterLo_{0}, casterHi_{0};
     int casterCount_ = 0;
     bool placedAnew_ = false;
