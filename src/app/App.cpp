@@ -294,10 +294,10 @@ void CatchQuitSignals() {
         ::sigaction(signal, &action, nullptr);
 }
 
-int RunApp(int argc, char** argv, const host::WindowOpener& openWindow) {
-    CatchQuitSignals();
-    Options options;
-    CLI::App app{"Break the Bank: break the piggy bank, merge the coins, fill the wallet."};
+namespace {
+
+// The command line's options, their help and their checks, in the order --help lists them.
+void AddOptions(CLI::App& app, Options& options) {
     app.add_flag("--headless", options.headless,
                  "Run without a window, on a virtual 720x1280 screen, 1/60 s a frame");
     app.set_version_flag("--version", std::string("breakbank ") + BREAKBANK_VERSION,
@@ -342,6 +342,15 @@ int RunApp(int argc, char** argv, const host::WindowOpener& openWindow) {
                    "When the run ends, write what is on screen as JSON to this file: state, level, "
                    "wallet, bank, tray label, panels, coins (exit status 1 if it cannot be written)")
         ->check(kNotEmpty);
+}
+
+} // namespace
+
+int RunApp(int argc, char** argv, const host::WindowOpener& openWindow) {
+    CatchQuitSignals();
+    Options options;
+    CLI::App app{"Break the Bank: break the piggy bank, merge the coins, fill the wallet."};
+    AddOptions(app, options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
