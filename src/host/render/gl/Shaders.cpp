@@ -98,8 +98,15 @@ uniform float uShadowTexel; // one texel of the shadow map, in its 0..1 coordina
 out vec4 fragColor;
 
 // Colours arrive in linear light (the renderer converts material colours per batch and vertex
-// colours at upload), where light adds up; the lit result is turned to the screen's once.
-vec3 ToScreen(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// colours at upload), where light adds up; the lit result is turned to the screen's once. The
+// power 1 / 2.2 is matched by square and fourth roots (a fit exact at 0 and 1, within 0.53 of 255
+// everywhere, so at most one step of a byte off): a software renderer pays a logarithm and an
+// exponential per channel for pow, a root is one instruction.
+vec3 ToScreen(vec3 c) {
+    vec3 x = clamp(c, 0.0, 1.0);
+    vec3 root = sqrt(x);
+    return 0.9997693 * root + 0.0724101 * sqrt(root) - 0.0721794 * x;
+}
 
 // The share of the light that reaches this point: two comparisons a texel apart on either side of
 // it, each filtered by the hardware over the four texels around it, so the edge of a shadow is a
