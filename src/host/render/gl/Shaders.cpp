@@ -93,6 +93,8 @@ uniform vec3 uAmbient;     // linear light
 uniform vec3 uCameraPosition;
 uniform float uMetallic;
 uniform float uSmoothness;
+uniform float uShininess; // the highlight's power, exp2(10 * smoothness + 1)
+uniform float uHighlight; // its normalisation, (shininess + 8) / 25
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel; // one texel of the shadow map, in its 0..1 coordinates
 out vec4 fragColor;
@@ -163,14 +165,18 @@ Surface LightSurface() {
     if (dot(s.n, s.v) < 0.0) s.n = -s.n;
     float nDotL = max(dot(s.n, uToLight), 0.0);
     s.lit = nDotL > 0.0 ? Lit() : 0.0;
-    s.h = normalize(uToLight + s.v);
-    s.shininess = exp2(10.0 * uSmoothness + 1.0);
+    s.shininess = uShininess;
     // Blinn-Phong, normalised so a sharper highlight is a brighter one.
-    s.strength = (s.shininess + 8.0) / 25.0 * nDotL * s.lit;
+    s.strength = uHighlight * nDotL * s.lit;
 
-    // Plastic and paint: diffuse light in the surface's colour, a faint white highlight.
-    float lobe = uSmoothness > 0.0 ? s.strength * pow(max(dot(s.n, s.h), 0.0), s.shininess) : 0.0;
-    s.color = s.albedo * (uAmbient + uLightColor * nDotL * s.lit) + uLightColor * (0.04 * uSmoothness * lobe);
+    // Plastic and paint: diffuse light in the surface's colour, a faint white highlight. Built with
+    // MATTE defined for surfaces whose highlight is too faint to show, which skip it.
+    s.color = s.albedo * (uAmbient + uLightColor * nDotL * s.lit);
+#ifndef MATTE
+    s.h = normalize(uToLight + s.v);
+    float lobe = s.strength * pow(max(dot(s.n, s.h), 0.0), s.shininess);
+    s.color += uLightColor * (0.04 * uSmoothness * lobe);
+#endif
     return s;
 }
 
