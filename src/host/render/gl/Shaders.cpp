@@ -139,7 +139,13 @@ vec3 Surroundings(vec3 r) {
     float ceiling = ambient * 2.2 + light * 0.7;
     float room = up < 0.0 ? mix(walls, below, smoothstep(0.0, 0.4, -up))
                           : mix(walls, ceiling, smoothstep(0.05, 0.75, up));
-    float window = pow(max(dot(r, uToLight), 0.0), 16.0);
+    // The window's power 16 as four squarings: exact, and cheaper than pow's logarithm and
+    // exponential on a software renderer.
+    float window = max(dot(r, uToLight), 0.0);
+    window *= window;
+    window *= window;
+    window *= window;
+    window *= window;
     return vec3(room + light * 2.5 * window);
 }
 
@@ -202,7 +208,9 @@ const std::string kMetalFragmentText = kMeshFragmentCommon + R"(void main() {
     float tiltLength = length(tilt);
     if (tiltLength > 0.4) tilt *= 0.4 / tiltLength;
     vec3 bowed = normalize(n + tilt);
-    float grazing = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float facing2 = facing * facing;
+    float grazing = facing2 * facing2 * facing;
     vec3 tint = albedo + (vec3(1.0) - albedo) * grazing;
     vec3 mirrored = Surroundings(reflect(-v, bowed)) * mix(0.55, 1.0, s.lit);
     float metalLobe = s.strength * pow(max(dot(bowed, s.h), 0.0), s.shininess);
