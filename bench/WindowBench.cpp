@@ -75,6 +75,9 @@ public:
     }
     void EndFrame(host::Runtime& runtime) override { window_->EndFrame(runtime); }
     host::Vector2 ScreenSize() const override { return window_->ScreenSize(); }
+    // The game asks for the renderer to know that frames are drawn (the room's meshes are made
+    // only then), so the field is the one a player sees.
+    host::Renderer* renderer() override { return window_->renderer(); }
     host::SdlPlatform& window() { return *window_; }
     // Wall time spent in Render (the renderer's scene walk and GL submission), summed.
     double renderSeconds = 0;

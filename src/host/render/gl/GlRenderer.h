@@ -46,9 +46,9 @@ private:
     // Each program with its uniforms' locations, looked up once when it is linked.
     struct MeshProgram {
         unsigned id = 0;
-        int viewProjection = -1, color = -1, metallic = -1, smoothness = -1, toLight = -1, lightColor = -1,
-            ambient = -1, cameraPosition = -1, lightViewProjection = -1, shadowNormalOffset = -1,
-            shadowMap = -1, shadowTexel = -1;
+        int viewProjection = -1, color = -1, metallic = -1, smoothness = -1, shininess = -1, highlight = -1,
+            toLight = -1, lightColor = -1, ambient = -1, cameraPosition = -1, lightViewProjection = -1,
+            shadowNormalOffset = -1, shadowMap = -1, shadowTexel = -1;
     };
     struct ShadowProgram {
         unsigned id = 0;
@@ -94,8 +94,9 @@ private:
     void SyncAtlas(const RenderFrame& frame);
 
     BackdropProgram backdrop_;
-    // Plain surfaces and metals, without and with the shadow map.
-    MeshProgram mesh_, metal_, shadowedMesh_, shadowedMetal_;
+    // Plain surfaces, matte ones (a highlight too faint to show) and metals, without and with the
+    // shadow map.
+    MeshProgram mesh_, matte_, metal_, shadowedMesh_, shadowedMatte_, shadowedMetal_;
     // This frame's mesh draws read the shadow map.
     bool shadowedFrame_ = false;
     ShadowProgram shadow_;
