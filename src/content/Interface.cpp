@@ -315,26 +315,34 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     bind(retry, lose.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::RestartLevel); });
     lose.panel.backButton = host::Ref<host::Button>(retry);
 
-    // Settings: the sound-effect and vibration switches, and close.
+    // Settings: the sound-effect, vibration and automatic resolution switches, and close.
     Screen settings =
         MakeScreen(scene, "SettingsPanel", canvas, system, PanelNameID::Settings, PanelType::Popup);
     settings.panel.interactableAtShow = true; // opened by the gear's tap
-    host::Transform& settingsCard = PopupCard(scene, settings, {820, 760}, "Settings");
+    host::Transform& settingsCard = PopupCard(scene, settings, {820, 930}, "Settings");
     auto& switches = settings.root.AddComponent<SettingsSwitches>();
     host::Button& sfx =
-        MakeButton(scene, "SfxSwitch", settingsCard, kCenter, {0, 90}, {620, 140}, kGreen, "Sound: On");
+        MakeButton(scene, "SfxSwitch", settingsCard, kCenter, {0, 175}, {620, 140}, kGreen, "Sound: On");
     switches.SfxLabel =
         host::Ref<host::TextLabel>(*sfx.transform().GetChild(0).gameObject().GetComponent<host::TextLabel>());
     switches.SfxFace = host::Ref<host::Image>(*sfx.gameObject().GetComponent<host::Image>());
     bind(sfx, settings.panel,
          [&](host::Button& b) { b.onClick.Add(switches, &SettingsSwitches::ToggleSfx); });
-    host::Button& vibration = MakeButton(scene, "VibrationSwitch", settingsCard, kCenter, {0, -80},
-                                         {620, 140}, kGreen, "Vibration: On");
+    host::Button& vibration = MakeButton(scene, "VibrationSwitch", settingsCard, kCenter, {0, 5}, {620, 140},
+                                         kGreen, "Vibration: On");
     switches.VibrationLabel = host::Ref<host::TextLabel>(
         *vibration.transform().GetChild(0).gameObject().GetComponent<host::TextLabel>());
     switches.VibrationFace = host::Ref<host::Image>(*vibration.gameObject().GetComponent<host::Image>());
     bind(vibration, settings.panel,
          [&](host::Button& b) { b.onClick.Add(switches, &SettingsSwitches::ToggleVibration); });
+    host::Button& autoResolution = MakeButton(scene, "AutoResolutionSwitch", settingsCard, kCenter, {0, -165},
+                                              {620, 140}, kGreen, "Auto quality: On");
+    switches.AutoResolutionLabel = host::Ref<host::TextLabel>(
+        *autoResolution.transform().GetChild(0).gameObject().GetComponent<host::TextLabel>());
+    switches.AutoResolutionFace =
+        host::Ref<host::Image>(*autoResolution.gameObject().GetComponent<host::Image>());
+    bind(autoResolution, settings.panel,
+         [&](host::Button& b) { b.onClick.Add(switches, &SettingsSwitches::ToggleAutoResolution); });
     host::Button& closeSettings =
         MakeButton(scene, "CloseSettingsButton", settingsCard, kBottom, {0, 110}, {400, 130}, kBlue, "Close");
     bind(closeSettings, settings.panel,
