@@ -78,6 +78,13 @@ void ResolutionScale::OnTime() {
     }
 }
 
+bool ResolutionScale::ChangedFor(const Renderer* renderer) {
+    if (renderer == appliedTo_ && changes_ == appliedChanges_) return false;
+    appliedTo_ = renderer;
+    appliedChanges_ = changes_;
+    return true;
+}
+
 void ResolutionScale::Change(int step) {
     step_ = step;
     ++changes_;
@@ -98,7 +105,7 @@ void FeedResolutionScale(Runtime& runtime, Renderer& renderer, bool drawn, doubl
         scale.FrameDrawn(seconds);
     else
         scale.FrameSkipped();
-    if (renderer.sceneScale() == scale.scale()) return;
+    if (!scale.ChangedFor(&renderer) || renderer.sceneScale() == scale.scale()) return;
     renderer.SetSceneScale(scale.scale());
     Log("Resolution: the scene at " + std::to_string(static_cast<int>(scale.scale() * 100 + 0.5f)) + " %");
     runtime.RedrawNextFrame();

@@ -72,6 +72,9 @@ public:
     int step() const { return step_; }
     // Grows by one each time the scale changes.
     std::uint64_t changes() const { return changes_; }
+    // Whether the scale changed since the last call for `renderer`; true at the first call for each
+    // renderer in turn.
+    bool ChangedFor(const Renderer* renderer);
 
 private:
     void OnTime();
@@ -91,11 +94,15 @@ private:
     // Frames since the last step up (counting any frame), while that step is still on trial.
     int sinceStepUp_ = -1;
     std::uint64_t changes_ = 0;
+    const Renderer* appliedTo_ = nullptr;
+    std::uint64_t appliedChanges_ = 0;
 };
 
 // Once a frame, for a back end that draws: tells the runtime's scale how the frame that ended went
 // (drawn, and how long the player waited for it; or not drawn) and gives `renderer` the scale for
-// the frames to come. A change is logged ("Resolution: the scene at 70 %") and drawn at once.
+// the frames to come. A change is logged ("Resolution: the scene at 70 %") and drawn at once. Only
+// a change (or a new renderer) is handed on: a scale given to the renderer by hand (a benchmark's)
+// stays while this one stands.
 void FeedResolutionScale(Runtime& runtime, Renderer& renderer, bool drawn, double seconds);
 
 } // namespace host

@@ -157,10 +157,21 @@ TEST(ResolutionScaleFeed, HandsEachChangeToTheRendererOnceAndSaysSo) {
     EXPECT_EQ(std::count(log.begin(), log.end(), "Resolution: the scene at 85 %"), 1);
     EXPECT_FLOAT_EQ(host::ResolutionScale::Running().scale(), 0.85f) << "the runtime's own";
 
+    // A scale given to the renderer by hand stays while the runtime's stands.
+    renderer.SetSceneScale(0.5f);
+    for (int i = 0; i < 10; ++i)
+        host::FeedResolutionScale(runtime, renderer, true, 0.04);
+    EXPECT_FLOAT_EQ(renderer.sceneScale(), 0.5f);
+    // A new renderer (a new graphics context) gets the runtime's scale at once.
+    ScaleOnlyRenderer second;
+    host::FeedResolutionScale(runtime, second, true, 0.04);
+    EXPECT_FLOAT_EQ(second.sceneScale(), 0.85f);
+
     // Switched off (the player's setting): back to full at the next frame, whether drawn or not.
     host::ResolutionScale::Running().SetEnabled(false);
     host::FeedResolutionScale(runtime, renderer, false, 0);
     EXPECT_FLOAT_EQ(renderer.sceneScale(), 1.0f);
+    EXPECT_EQ(renderer.set_, 3) << "the change, the hand's, the change back";
     EXPECT_EQ(host::LogHistory().back(), "Resolution: the scene at 100 %");
 
     // A second runtime starts at full resolution with its own scale.
