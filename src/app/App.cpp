@@ -28,6 +28,7 @@
 #include "host/platform/RegularFile.h"
 #include "host/platform/Storage.h"
 #include "host/platform/headless/HeadlessPlatform.h"
+#include "host/render/ResolutionScale.h"
 #include "host/render/TextAtlas.h"
 
 namespace breakbank {
@@ -143,6 +144,7 @@ struct Options {
     std::string dumpState;
     std::string screen;
     bool noShadows = false;
+    bool fullResolution = false;
 };
 
 // The --screen size, or `fallback` without one (the option's check has read it already).
@@ -264,6 +266,7 @@ int RunGame(const Options& options, const host::WindowOpener& openWindow) {
     }
     // The runtime first: the data folder, the preferences and the log are its own.
     auto run = std::make_shared<GameRun>(options, std::move(platform), window);
+    if (options.fullResolution) host::ResolutionScale::Running().SetAllowed(false);
     if (!options.dataDir.empty()) host::Storage::SetDataDir(options.dataDir);
     // A preference file that cannot be used is kept aside with one log line: the game starts with
     // the default switches.
@@ -338,6 +341,9 @@ void AddOptions(CLI::App& app, Options& options) {
     app.add_flag(
         "--no-shadows", options.noShadows,
         "Draw the scene without shadows (window build; for slow devices, and to see what they cost)");
+    app.add_flag("--full-resolution", options.fullResolution,
+                 "Always draw the scene at the screen's full resolution (window build; by default it is "
+                 "drawn in fewer pixels while frames come late, unless the settings switch it off)");
     app.add_option("--dump-state", options.dumpState,
                    "When the run ends, write what is on screen as JSON to this file: state, level, "
                    "wallet, bank, tray label, panels, coins (exit status 1 if it cannot be written)")

@@ -1,5 +1,5 @@
 #pragma once
-#include "host/platform/WindowPlatform.h"
+#include "host/WindowPlatform.h"
 
 namespace breakbank {
 // Exit statuses of the program, the same for every mode.
