@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "host/WindowPlatform.h"
 #include "host/platform/PointerScript.h"
-#include "host/platform/WindowPlatform.h"
 
 namespace breakbank {
 // Exit statuses of the program, the same for every mode.

@@ -1,7 +1,7 @@
 #pragma once
 // The program's command line (the desktop builds): the options of a run, --check-levels, --input,
 // --help and --version.
-#include "host/platform/WindowPlatform.h"
+#include "host/WindowPlatform.h"
 
 namespace breakbank {
 

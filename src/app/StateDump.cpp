@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 
 #include "content/Tutorial.h"
 #include "core/Layers.h"
@@ -25,7 +26,7 @@ template <class T> const T* Find(host::Runtime& runtime) {
     return runtime.scene().FindObjectOfType<T>();
 }
 
-bool Contains(const std::vector<host::Ref<Coin>>& list, const Coin& coin) {
+bool Contains(std::span<const host::Ref<Coin>> list, const Coin& coin) {
     return std::any_of(list.begin(), list.end(), [&](const host::Ref<Coin>& c) { return c.get() == &coin; });
 }
 
@@ -40,8 +41,8 @@ std::vector<const Coin*> CoinsInTray(host::Runtime& runtime) {
 std::string Where(host::Runtime& runtime, const Coin& coin, const std::vector<const Coin*>& inTray) {
     const LevelManager* level = Find<LevelManager>(runtime);
     const bool tweening = runtime.tweens().IsTweening(coin.gameObject());
-    if (level && Contains(level->_coinsStack, coin)) return tweening ? "flying" : "stack";
-    if (level && level->_inputHeld && level->_selectedCoin.get() == &coin) return "held";
+    if (level && Contains(level->CoinsStack(), coin)) return tweening ? "flying" : "stack";
+    if (level && level->InputHeld() && level->SelectedCoin() == &coin) return "held";
     // Merging, on its way to the stack or back onto the field: out of the player's hands.
     const bool kinematic = coin.Rigidbody && coin.Rigidbody->isKinematic();
     if (tweening || kinematic || coin.gameObject().layer() != Layers::COIN_INT) return "flying";
@@ -62,7 +63,7 @@ Json DumpState(host::Runtime& runtime) {
     const CoinMerger* tray = Find<CoinMerger>(runtime);
     dump["state"] = ToString(game ? game->GameState() : GameState::SplashScreen);
     dump["level"] = game ? game->Progress.Level : 0;
-    dump["levelName"] = level && level->_currentLevel ? level->_currentLevel->name : "";
+    dump["levelName"] = level && level->CurrentLevel() ? level->CurrentLevel()->name : "";
     dump["wallet"] = game ? game->Progress.coins : 0;
     dump["bankWhole"] = level ? !level->IsPiggyBankDestroyed : false;
     dump["trayLabel"] = tray && tray->TrayText ? tray->TrayText->text : "";

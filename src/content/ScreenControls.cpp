@@ -47,12 +47,12 @@ void SettingsSwitches::Apply() {
 
 void PauseLevel() {
     GameManager& game = GameManager::instance();
-    if (game.GameState() == GameState::Gameplay && !LevelManager::instance()._levelEnded)
+    if (game.GameState() == GameState::Gameplay && !LevelManager::instance().LevelEnded())
         game.SetGameState(GameState::Pause);
 }
 
 void RestartLevelInPlay() {
-    if (LevelManager::instance()._levelEnded) return;
+    if (LevelManager::instance().LevelEnded()) return;
     GameManager::instance().RestartLevel();
 }
 

@@ -123,7 +123,7 @@ void TutorialHandDirector::OnDisable() {
 }
 
 void TutorialHandDirector::OnUpdate() {
-    const bool levelOver = LevelManager::instance()._levelEnded;
+    const bool levelOver = LevelManager::instance().LevelEnded();
     if (levelOver != _levelOver) {
         _levelOver = levelOver;
         if (levelOver && Controller) Controller->StopAnimation();
@@ -231,10 +231,10 @@ bool TutorialHandDirector::UpdateDragPath() {
     LevelManager& level = LevelManager::instance();
     // The coins the tray counts, and the one under the player's finger, are no coins to show.
     const std::vector<Coin*> inTray = CoinMerger::instance().CoinsInTray();
-    const Coin* held = level._selectedCoin.get();
+    const Coin* held = level.SelectedCoin();
     const Coin* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (const host::Ref<Coin>& coin : level._coinsOnLevel) {
+    for (const host::Ref<Coin>& coin : level.CoinsOnLevel()) {
         if (!coin || coin.get() == held || !coin->gameObject().activeInHierarchy() ||
             coin->gameObject().layer() != Layers::COIN_INT ||
             std::find(inTray.begin(), inTray.end(), coin.get()) != inTray.end())

@@ -2,7 +2,7 @@
 // The inside of the room the table stands in: the floor, the four walls and the lid. A held coin is
 // steered only to points inside it, and a coin found outside it (pressed into a wall, through the
 // floor) is put back onto the table, so no coin of a level is ever lost.
-#include "host/physics/Bounds.h"
+#include "host/math/Bounds.h"
 #include "host/scene/Component.h"
 
 class Coin;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/physics/Bounds.h"
+#include "host/math/Bounds.h"
 #include "host/physics/PhysicsWorld.h"
 #include "host/scene/Component.h"
 #include "host/scene/Transform.h"

@@ -10,7 +10,7 @@
 
 #include "host/physics/Layers.h"
 #include "host/physics/PhysicsSettings.h"
-#include "host/physics/Ray.h"
+#include "host/math/Ray.h"
 
 namespace host {
 

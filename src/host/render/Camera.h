@@ -3,7 +3,7 @@
 // right of the screen and its up (+y) to the top: the world reads as a left-handed one, the way the
 // game's scene is laid out. Screen points are in pixels with the origin at the
 // bottom left; the screen size is the runtime's.
-#include "host/physics/Ray.h"
+#include "host/math/Ray.h"
 #include "host/render/Material.h"
 #include "host/scene/Component.h"
 #include "host/scene/Scene.h"

@@ -3,18 +3,9 @@
 #include <memory>
 #include <string>
 
-#include <glm/glm.hpp>
+#include "host/math/Color.h"
 
 namespace host {
-
-// r, g, b, a in 0..1.
-using Color = glm::vec4;
-namespace Colors {
-inline constexpr Color White{1, 1, 1, 1};
-inline constexpr Color Red{1, 0, 0, 1};
-inline constexpr Color Green{0, 1, 0, 1};
-inline constexpr Color Black{0, 0, 0, 1};
-} // namespace Colors
 
 struct Material {
     std::string name;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/physics/Bounds.h"
+#include "host/math/Bounds.h"
 #include "host/render/Material.h"
 #include "host/scene/Transform.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/physics/Bounds.h"
+#include "host/math/Bounds.h"
 #include "host/render/Material.h"
 #include "host/render/Mesh.h"
 #include "host/scene/Component.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/render/Material.h"
+#include "host/math/Color.h"
 #include "host/scene/Component.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/RichText.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/render/Material.h"
+#include "host/math/Color.h"
 
 namespace host {
 

@@ -417,7 +417,7 @@ TEST_F(WindowInput, EscapeAndTheBackKeyAreBackAndAFingerHeldAsTheAppLeavesIsLetG
 TEST_F(WindowInput, AScriptedTapOnTheBankBreaksItInTheWindowBuildToo) {
     StartWindowGame();
     if (!window) return;
-    Until([&] { return LevelManager::instance()._currentLevel != nullptr; }, 5, "the level is prepared");
+    Until([&] { return LevelManager::instance().CurrentLevel() != nullptr; }, 5, "the level is prepared");
     const host::Vector3 bank = host::Camera::main()->WorldToScreenPoint({0, 1.2f, 0});
     const double now = runtime->clock().gameTimeExact();
     window->script().Schedule({{0, now + 0.1, {host::PointerEvent::Kind::Down, {bank.x, bank.y}}},

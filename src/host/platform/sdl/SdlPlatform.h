@@ -9,7 +9,7 @@
 
 #include "host/platform/AwayRule.h"
 #include "host/platform/PrimaryPointer.h"
-#include "host/platform/WindowPlatform.h"
+#include "host/WindowPlatform.h"
 #include "host/render/FrameBuilder.h"
 
 struct SDL_Window;

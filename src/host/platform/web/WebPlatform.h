@@ -14,7 +14,7 @@
 #include "host/platform/AwayRule.h"
 #include "host/platform/HapticDevice.h"
 #include "host/platform/PrimaryPointer.h"
-#include "host/platform/WindowPlatform.h"
+#include "host/WindowPlatform.h"
 #include "host/render/FrameBuilder.h"
 
 namespace host {

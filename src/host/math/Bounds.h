@@ -2,7 +2,7 @@
 // An axis-aligned box in world space: a collider's bounds, a query volume.
 #include <glm/common.hpp>
 
-#include "host/scene/Transform.h"
+#include "host/math/Vector.h"
 
 namespace host {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A half-line: where a screen point looks into the world, what a ray query follows.
-#include "host/scene/Transform.h"
+#include "host/math/Vector.h"
 
 namespace host {
 
