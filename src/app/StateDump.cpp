@@ -1,7 +1,7 @@
 #include "app/StateDump.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
 #include <span>
 
 #include "content/Tutorial.h"
@@ -145,9 +145,11 @@ std::string WhereIs(host::Runtime& runtime, const Coin& coin) {
 }
 
 bool WriteStateDump(host::Runtime& runtime, const std::string& path, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << DumpState(runtime).dump(2) << '\n';
-    if (!out.flush()) {
+    const std::string text = DumpState(runtime).dump(2) + '\n';
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out && std::fclose(out) != 0) written = false;
+    if (!written) {
         error = "cannot write " + path;
         return false;
     }
