@@ -2,6 +2,7 @@
 // behind them, then the see-through batches far to near, one instanced draw each, then the world's
 // glyphs and the particles.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "host/render/gl/GlApi.h"
@@ -44,7 +45,8 @@ void GlRenderer::DrawScene(const RenderFrame& frame) {
 
     shadowedFrame_ = shadowed;
     const RenderFrame::LightData& light = frame.light;
-    for (const MeshProgram* p : {&mesh_, &metal_, &shadowedMesh_, &shadowedMetal_}) {
+    for (const MeshProgram* p :
+         {&mesh_, &matte_, &metal_, &shadowedMesh_, &shadowedMatte_, &shadowedMetal_}) {
         glUseProgram(p->id);
         SetMatrix(p->viewProjection, view.viewProjection);
         glUniform3fv(p->toLight, 1, glm::value_ptr(light.toLight));
@@ -112,7 +114,14 @@ GlRenderer::GpuMesh& GlRenderer::BindBatch(const RenderFrame::Batch& batch) {
 void GlRenderer::DrawBatch(const RenderFrame::Batch& batch, const MeshProgram*& program) {
     const GpuMesh& gpu = BindBatch(batch);
     const Material& m = batch.material;
+    // The highlight's power and normalisation (Blinn-Phong, a sharper highlight a brighter one), and
+    // at its peak the share of the light a plain surface's highlight adds: below about 1 % it
+    // changes no pixel by more than a step or two of 255, and the matte program leaves it out.
+    const float shininess = std::exp2(10.0f * m.smoothness + 1.0f);
+    const float highlight = (shininess + 8.0f) / 25.0f;
+    const bool matte = 0.04f * m.smoothness * highlight < 0.01f;
     const MeshProgram& p = m.metallic > 0 ? (shadowedFrame_ ? shadowedMetal_ : metal_)
+                           : matte        ? (shadowedFrame_ ? shadowedMatte_ : matte_)
                                           : (shadowedFrame_ ? shadowedMesh_ : mesh_);
     if (&p != program) {
         glUseProgram(p.id);
@@ -122,6 +131,8 @@ void GlRenderer::DrawBatch(const RenderFrame::Batch& batch, const MeshProgram*& 
     glUniform4fv(p.color, 1, glm::value_ptr(color));
     glUniform1f(p.metallic, m.metallic);
     glUniform1f(p.smoothness, m.smoothness);
+    glUniform1f(p.shininess, shininess);
+    glUniform1f(p.highlight, highlight);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
     CountDraw(batch.count, gpu.indexCount / 3);
     ++stats_.meshBatches;
