@@ -91,7 +91,7 @@ public:
             runtime_->RunFrame();
     }
     Vector2 screenSize() const { return runtime_->screenSize(); }
-    Coin* Held() const { return LevelManager::instance()._selectedCoin.get(); }
+    Coin* Held() const { return LevelManager::instance().SelectedCoin(); }
     std::vector<Coin*> CoinsInTray() { return CoinMerger::instance().CoinsInTray(); }
     std::vector<Coin*> Coins() { return runtime_->scene().FindObjectsOfType<Coin>(); }
 

@@ -155,7 +155,7 @@ host::Vector3 AutoplayBot::AsideSpot() const {
 void AutoplayBot::FinishLevel(bool won) {
     LevelManager& level = LevelManager::instance();
     GameManager& game = GameManager::instance();
-    const bool timed = level._currentLevel && level._currentLevel->Type == LevelType::Timed;
+    const bool timed = level.CurrentLevel() && level.CurrentLevel()->Type == LevelType::Timed;
     const double seconds = host::Time().gameTimeExact() - levelStart_;
     char line[200];
     std::snprintf(line, sizeof line, "autoplay: level %d %s %s in %.2f s, %d merges, wallet %s", levelNumber_,
@@ -173,10 +173,10 @@ void AutoplayBot::PlanNextMerge() {
     LevelManager& level = LevelManager::instance();
     pendingOrder_.clear();
     MergePuzzle now;
-    now.kind = level._currentLevel->Type;
+    now.kind = level.CurrentLevel()->Type;
     for (Coin* coin : FreeCoins())
         now.coins.push_back(coin->Value);
-    for (const auto& tpl : level._coinsNeeded)
+    for (const auto& tpl : level.CoinsNeeded())
         now.needed.push_back(tpl->Value);
     if (now.kind == LevelType::GetCoins && now.needed.empty()) return;
     std::vector<int32_t> ladder;
@@ -220,188 +220,215 @@ void AutoplayBot::PressOnNextCoin() {
 }
 
 void AutoplayBot::OnUpdate() {
-    GameManager& game = GameManager::instance();
-    LevelManager& level = LevelManager::instance();
-    const GameState state = game.GameState();
-
-    const bool merging = CoinMerger::instance()._isMerging;
-    if (merging && !wasMerging_) ++merges_;
-    wasMerging_ = merging;
-
+    const GameState state = GameManager::instance().GameState();
+    CountMerges();
     // Done (the levels asked for are played, or the bot gave up): the run is quitting.
     if (phase_ == Phase::Idle) return;
-
-    // A win or a loss ends the level once: its screen is up until the press on its button starts
-    // the next level, or the same one again.
-    const bool onEndScreen =
-        phase_ == Phase::WaitNext || phase_ == Phase::PressNext || phase_ == Phase::WaitLevel;
-    const bool won = state == GameState::GameOverWin;
-    if ((won || state == GameState::GameOverLose) && !onEndScreen) {
-        if (pointerDown_) Release(pointer_);
-        FinishLevel(won);
-        if (won && levelsToPlay >= 0 && levelsFinished_ >= levelsToPlay) {
-            host::Runtime::Current().RequestQuit();
-            Enter(Phase::Idle);
-            return;
-        }
-        endButton_ = won ? "NextButton" : "RetryButton";
-        Enter(Phase::WaitNext);
-        return;
-    }
-    if (!onEndScreen && host::Time().gameTimeExact() - levelStart_ > levelTimeout) {
-        GiveUp("autoplay: level " + std::to_string(levelNumber_) + " not finished after " +
-               std::to_string(static_cast<int>(levelTimeout)) + " s");
-        return;
-    }
+    if (SeeLevelEnd(state) || GiveUpOnSlowLevel()) return;
 
     switch (phase_) {
     case Phase::Idle:
         return;
     case Phase::WaitNext:
-        // Like a player: a look at the end screen (the win screen's prize bar fills), then a tap on
-        // its button.
-        if (InPhase() < kEndScreenLook) return;
-        if (host::Button* next = PressableButton(endButton_)) {
-            Press(next->gameObject().GetComponent<host::RectTransform>()->GetDrawnRect().center());
-            Enter(Phase::PressNext);
-        } else if (InPhase() > kNextTimeout) {
-            GiveUp("autoplay: no " + endButton_ + " to press on the " +
-                   (state == GameState::GameOverWin ? "win" : "lose") + " screen");
-        }
-        return;
+        return LookAtEndScreen(state);
     case Phase::PressNext:
         Release(pointer_);
-        Enter(Phase::WaitLevel);
-        return;
+        return Enter(Phase::WaitLevel);
     case Phase::WaitLevel:
-        if (game.levelLoading() || !level._currentLevel || level.IsPiggyBankDestroyed) return;
-        if (state != GameState::Menu && state != GameState::Gameplay) return;
-        if (InPhase() < 0.3f) return;
-        if (auto p = ScreenPoint(level.transform().position() + host::Vector3(0, 1.2f, 0))) {
-            Press(*p);
-            merges_ = 0;
-            skip_.clear();
-            levelStart_ = host::Time().gameTimeExact();
-            levelNumber_ = game.Progress.GUILevel();
-            Enter(Phase::TapBank);
-        }
-        return;
+        return WaitForLevel(state);
     case Phase::TapBank:
-        if (pointerDown_) Release(pointer_);
-        if (level.IsPiggyBankDestroyed)
-            Enter(Phase::Settle);
-        else if (InPhase() > 0.5f)
-            Enter(Phase::WaitLevel);
-        return;
+        return WaitForBankToBreak();
     case Phase::Settle:
         if (state == GameState::Gameplay && InPhase() >= kSettleSeconds) Enter(Phase::Plan);
         return;
     case Phase::Plan:
-        if (level._levelEnded) return;
-        // Coins the tray counts (left by a failed drop, or lying at its edge) come out first.
-        for (Coin* coin : FreeCoins()) {
-            if (CountedByTray(*coin)) {
-                pendingOrder_ = {};
-                dragged_ = host::Ref<Coin>(coin);
-                dropPoint_ = host::Vector3(0, 0, 0);
-                if (auto p = ScreenPoint(coin->transform().position())) {
-                    Press(*p);
-                    Enter(Phase::Pick);
-                }
-                return;
-            }
-        }
-        PlanNextMerge();
-        if (pendingOrder_.empty()) {
-            // Nothing to merge now (a timed level that is done): wait for the clock.
-            if (InPhase() > 0.5f) Enter(Phase::Plan);
-            return;
-        }
-        PressOnNextCoin();
-        return;
-    case Phase::Pick: {
-        // The press has been handled: is the coin under the finger one that is wanted?
-        Coin* held = level._selectedCoin.get();
-        const bool clearing = pendingOrder_.empty();
-        if (!held) {
-            Release(pointer_);
-            if (dragged_) skip_.push_back(dragged_);
-            if (++failures_ > 20) {
-                failures_ = 0;
-                skip_.clear();
-            }
-            Enter(Phase::Plan);
-            return;
-        }
-        if (clearing ? held != dragged_.get() : held->Value != pendingOrder_.front()) {
-            // Another coin lies on top: carry it out of the way first.
-            movingAside_ = true;
-            dropPoint_ = AsideSpot();
-        }
-        dragged_ = host::Ref<Coin>(held);
-        lastDragAt_ = held->transform().position();
-        Enter(Phase::Drag);
-        return;
-    }
-    case Phase::Drag: {
-        if (!dragged_ || level._selectedCoin.get() != dragged_.get()) {
-            if (pointerDown_) Release(pointer_);
-            Enter(Phase::Plan);
-            return;
-        }
-        auto target = ScreenPoint(dropPoint_);
-        if (!target) return;
-        host::Vector2 delta = *target - pointer_;
-        float length = glm::length(delta);
-        Move(length <= kPointerSpeed ? *target : pointer_ + delta / length * kPointerSpeed);
-        host::Vector3 at = dragged_->transform().position();
-        // Like a finger that stops before it lifts: the coin is let go once it has come to rest
-        // under the finger. Let go while still moving, it flies on with the speed of its last move
-        // (up to 30 a second), across the tray and out of it on the far side.
-        const bool still = glm::distance(at, lastDragAt_) < kStillPerFrame;
-        lastDragAt_ = at;
-        const bool arrived =
-            glm::distance(host::Vector2(at.x, at.z), host::Vector2(dropPoint_.x, dropPoint_.z)) < 0.15f;
-        // Where the finger points, the coin goes: a spot it cannot quite reach (the far edge of the
-        // field, seen past the held coin's height) ends the drag there once it stops.
-        if ((length < 1.0f && still && (arrived || InPhase() > kReachSeconds)) || InPhase() > kDragTimeout) {
-            Release(pointer_);
-            Enter(Phase::Drop);
-        }
-        return;
-    }
+        return PlanDrag();
+    case Phase::Pick:
+        return CheckPick();
+    case Phase::Drag:
+        return DragCoin();
     case Phase::Drop:
-        if (InPhase() < 0.35f) return;
-        if (movingAside_) {
-            movingAside_ = false;
-            Enter(Phase::Plan);
-            return;
-        }
-        if (pendingOrder_.empty()) {
-            Enter(Phase::Plan);
-            return;
-        }
-        // Arrived when the tray counts it, also at its edge: dropping another coin of the value
-        // for one that the tray already counts would put it there twice, and a sum the plan kept
-        // clear of every coin value (1 + 1) would merge into a coin that strands the level.
-        if (dragged_ && CountedByTray(*dragged_)) {
-            failures_ = 0;
-            skip_.clear();
-            pendingOrder_.erase(pendingOrder_.begin());
-            ++dropIndex_;
-        }
-        if (pendingOrder_.empty()) {
-            Enter(Phase::WaitMerge);
-            return;
-        }
-        PressOnNextCoin();
-        return;
+        return SeeDrop();
     case Phase::WaitMerge:
         // The merge, then the merged coin's flight (to the stack, or back onto the field).
         if (CoinMerger::instance()._isMerging) return;
         if (InPhase() >= 1.4f) Enter(Phase::Plan);
         return;
     }
+}
+
+void AutoplayBot::CountMerges() {
+    const bool merging = CoinMerger::instance()._isMerging;
+    if (merging && !wasMerging_) ++merges_;
+    wasMerging_ = merging;
+}
+
+bool AutoplayBot::SeeLevelEnd(GameState state) {
+    // A win or a loss ends the level once: its screen is up until the press on its button starts
+    // the next level, or the same one again.
+    if (OnEndScreen()) return false;
+    const bool won = state == GameState::GameOverWin;
+    if (!won && state != GameState::GameOverLose) return false;
+    if (pointerDown_) Release(pointer_);
+    FinishLevel(won);
+    if (won && levelsToPlay >= 0 && levelsFinished_ >= levelsToPlay) {
+        host::Runtime::Current().RequestQuit();
+        Enter(Phase::Idle);
+        return true;
+    }
+    endButton_ = won ? "NextButton" : "RetryButton";
+    Enter(Phase::WaitNext);
+    return true;
+}
+
+bool AutoplayBot::GiveUpOnSlowLevel() {
+    if (OnEndScreen() || host::Time().gameTimeExact() - levelStart_ <= levelTimeout) return false;
+    GiveUp("autoplay: level " + std::to_string(levelNumber_) + " not finished after " +
+           std::to_string(static_cast<int>(levelTimeout)) + " s");
+    return true;
+}
+
+bool AutoplayBot::OnEndScreen() const {
+    return phase_ == Phase::WaitNext || phase_ == Phase::PressNext || phase_ == Phase::WaitLevel;
+}
+
+void AutoplayBot::LookAtEndScreen(GameState state) {
+    // Like a player: a look at the end screen (the win screen's prize bar fills), then a tap on
+    // its button.
+    if (InPhase() < kEndScreenLook) return;
+    if (host::Button* next = PressableButton(endButton_)) {
+        Press(next->gameObject().GetComponent<host::RectTransform>()->GetDrawnRect().center());
+        Enter(Phase::PressNext);
+    } else if (InPhase() > kNextTimeout) {
+        GiveUp("autoplay: no " + endButton_ + " to press on the " +
+               (state == GameState::GameOverWin ? "win" : "lose") + " screen");
+    }
+}
+
+void AutoplayBot::WaitForLevel(GameState state) {
+    GameManager& game = GameManager::instance();
+    const LevelManager& level = LevelManager::instance();
+    if (game.levelLoading() || !level.CurrentLevel() || level.IsPiggyBankDestroyed) return;
+    if (state != GameState::Menu && state != GameState::Gameplay) return;
+    if (InPhase() < 0.3f) return;
+    if (auto p = ScreenPoint(level.transform().position() + host::Vector3(0, 1.2f, 0))) {
+        Press(*p);
+        merges_ = 0;
+        skip_.clear();
+        levelStart_ = host::Time().gameTimeExact();
+        levelNumber_ = game.Progress.GUILevel();
+        Enter(Phase::TapBank);
+    }
+}
+
+void AutoplayBot::WaitForBankToBreak() {
+    if (pointerDown_) Release(pointer_);
+    if (LevelManager::instance().IsPiggyBankDestroyed)
+        Enter(Phase::Settle);
+    else if (InPhase() > 0.5f)
+        Enter(Phase::WaitLevel);
+}
+
+void AutoplayBot::PlanDrag() {
+    if (LevelManager::instance().LevelEnded()) return;
+    // Coins the tray counts (left by a failed drop, or lying at its edge) come out first.
+    for (Coin* coin : FreeCoins()) {
+        if (CountedByTray(*coin)) {
+            pendingOrder_ = {};
+            dragged_ = host::Ref<Coin>(coin);
+            dropPoint_ = host::Vector3(0, 0, 0);
+            if (auto p = ScreenPoint(coin->transform().position())) {
+                Press(*p);
+                Enter(Phase::Pick);
+            }
+            return;
+        }
+    }
+    PlanNextMerge();
+    if (pendingOrder_.empty()) {
+        // Nothing to merge now (a timed level that is done): wait for the clock.
+        if (InPhase() > 0.5f) Enter(Phase::Plan);
+        return;
+    }
+    PressOnNextCoin();
+}
+
+void AutoplayBot::CheckPick() {
+    // The press has been handled: is the coin under the finger one that is wanted?
+    Coin* held = LevelManager::instance().SelectedCoin();
+    const bool clearing = pendingOrder_.empty();
+    if (!held) {
+        Release(pointer_);
+        if (dragged_) skip_.push_back(dragged_);
+        if (++failures_ > 20) {
+            failures_ = 0;
+            skip_.clear();
+        }
+        Enter(Phase::Plan);
+        return;
+    }
+    if (clearing ? held != dragged_.get() : held->Value != pendingOrder_.front()) {
+        // Another coin lies on top: carry it out of the way first.
+        movingAside_ = true;
+        dropPoint_ = AsideSpot();
+    }
+    dragged_ = host::Ref<Coin>(held);
+    lastDragAt_ = held->transform().position();
+    Enter(Phase::Drag);
+}
+
+void AutoplayBot::DragCoin() {
+    if (!dragged_ || LevelManager::instance().SelectedCoin() != dragged_.get()) {
+        if (pointerDown_) Release(pointer_);
+        Enter(Phase::Plan);
+        return;
+    }
+    auto target = ScreenPoint(dropPoint_);
+    if (!target) return;
+    host::Vector2 delta = *target - pointer_;
+    float length = glm::length(delta);
+    Move(length <= kPointerSpeed ? *target : pointer_ + delta / length * kPointerSpeed);
+    host::Vector3 at = dragged_->transform().position();
+    // Like a finger that stops before it lifts: the coin is let go once it has come to rest
+    // under the finger. Let go while still moving, it flies on with the speed of its last move
+    // (up to 30 a second), across the tray and out of it on the far side.
+    const bool still = glm::distance(at, lastDragAt_) < kStillPerFrame;
+    lastDragAt_ = at;
+    const bool arrived =
+        glm::distance(host::Vector2(at.x, at.z), host::Vector2(dropPoint_.x, dropPoint_.z)) < 0.15f;
+    // Where the finger points, the coin goes: a spot it cannot quite reach (the far edge of the
+    // field, seen past the held coin's height) ends the drag there once it stops.
+    if ((length < 1.0f && still && (arrived || InPhase() > kReachSeconds)) || InPhase() > kDragTimeout) {
+        Release(pointer_);
+        Enter(Phase::Drop);
+    }
+}
+
+void AutoplayBot::SeeDrop() {
+    if (InPhase() < 0.35f) return;
+    if (movingAside_) {
+        movingAside_ = false;
+        Enter(Phase::Plan);
+        return;
+    }
+    if (pendingOrder_.empty()) {
+        Enter(Phase::Plan);
+        return;
+    }
+    // Arrived when the tray counts it, also at its edge: dropping another coin of the value
+    // for one that the tray already counts would put it there twice, and a sum the plan kept
+    // clear of every coin value (1 + 1) would merge into a coin that strands the level.
+    if (dragged_ && CountedByTray(*dragged_)) {
+        failures_ = 0;
+        skip_.clear();
+        pendingOrder_.erase(pendingOrder_.begin());
+        ++dropIndex_;
+    }
+    if (pendingOrder_.empty()) {
+        Enter(Phase::WaitMerge);
+        return;
+    }
+    PressOnNextCoin();
 }
 
 } // namespace breakbank

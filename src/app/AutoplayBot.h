@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameState.h"
 #include "host/Runtime.h"
 
 class Coin;
@@ -64,10 +65,28 @@ private:
     void PickNextCoin();
     // Presses on the next coin of the merge and goes on to check the pick; re-plans when none is free.
     void PressOnNextCoin();
-    // Logs the level's end; `won` tells a win from a loss.
     // Logs why, quits the run and plays no more.
     void GiveUp(const std::string& why);
+    // Logs the level's end; `won` tells a win from a loss.
     void FinishLevel(bool won);
+
+    // Every frame, before the phase's own step: counts the merges as they begin.
+    void CountMerges();
+    // A win or a loss seen for the first time: logs it and goes on to its end screen (or quits
+    // after the last level asked for). True when it did.
+    bool SeeLevelEnd(GameState state);
+    // A level played for longer than levelTimeout: gives the run up. True when it did.
+    bool GiveUpOnSlowLevel();
+    // On an end screen, or between it and the next level's tap on the bank.
+    bool OnEndScreen() const;
+    // One step of each phase.
+    void LookAtEndScreen(GameState state); // WaitNext
+    void WaitForLevel(GameState state);    // WaitLevel: then taps the bank
+    void WaitForBankToBreak();             // TapBank
+    void PlanDrag();                       // Plan: the next coin to carry, into the tray or out of it
+    void CheckPick();                      // Pick: the coin under the finger is the one wanted
+    void DragCoin();                       // Drag: toward the drop point, let go at rest
+    void SeeDrop();                        // Drop: whether the coin arrived, then the next one
 
     Phase phase_ = Phase::WaitLevel;
     double phaseStart_ = 0;

@@ -1,7 +1,8 @@
 #include "app/StateDump.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdio>
+#include <span>
 
 #include "content/Tutorial.h"
 #include "core/Layers.h"
@@ -12,6 +13,7 @@
 #include "gameplay/CoinMerger.h"
 #include "gameplay/LevelManager.h"
 #include "host/render/Camera.h"
+#include "host/render/Renderer.h"
 #include "host/ui/CanvasGroup.h"
 #include "interface/GUISystem.h"
 
@@ -25,7 +27,7 @@ template <class T> const T* Find(host::Runtime& runtime) {
     return runtime.scene().FindObjectOfType<T>();
 }
 
-bool Contains(const std::vector<host::Ref<Coin>>& list, const Coin& coin) {
+bool Contains(std::span<const host::Ref<Coin>> list, const Coin& coin) {
     return std::any_of(list.begin(), list.end(), [&](const host::Ref<Coin>& c) { return c.get() == &coin; });
 }
 
@@ -40,8 +42,8 @@ std::vector<const Coin*> CoinsInTray(host::Runtime& runtime) {
 std::string Where(host::Runtime& runtime, const Coin& coin, const std::vector<const Coin*>& inTray) {
     const LevelManager* level = Find<LevelManager>(runtime);
     const bool tweening = runtime.tweens().IsTweening(coin.gameObject());
-    if (level && Contains(level->_coinsStack, coin)) return tweening ? "flying" : "stack";
-    if (level && level->_inputHeld && level->_selectedCoin.get() == &coin) return "held";
+    if (level && Contains(level->CoinsStack(), coin)) return tweening ? "flying" : "stack";
+    if (level && level->InputHeld() && level->SelectedCoin() == &coin) return "held";
     // Merging, on its way to the stack or back onto the field: out of the player's hands.
     const bool kinematic = coin.Rigidbody && coin.Rigidbody->isKinematic();
     if (tweening || kinematic || coin.gameObject().layer() != Layers::COIN_INT) return "flying";
@@ -53,23 +55,8 @@ Json Array(host::Vector3 v) {
     return Json::array({v.x, v.y, v.z});
 }
 
-} // namespace
-
-Json DumpState(host::Runtime& runtime) {
-    Json dump;
-    const GameManager* game = Find<GameManager>(runtime);
-    const LevelManager* level = Find<LevelManager>(runtime);
-    const CoinMerger* tray = Find<CoinMerger>(runtime);
-    dump["state"] = ToString(game ? game->GameState() : GameState::SplashScreen);
-    dump["level"] = game ? game->Progress.Level : 0;
-    dump["levelName"] = level && level->_currentLevel ? level->_currentLevel->name : "";
-    dump["wallet"] = game ? game->Progress.coins : 0;
-    dump["bankWhole"] = level ? !level->IsPiggyBankDestroyed : false;
-    dump["trayLabel"] = tray && tray->TrayText ? tray->TrayText->text : "";
-    // What the menu says of the saves ("" while they are kept).
-    dump["saveWarning"] = game ? PlayerProgressHelper::SaveWarning() : "";
-
-    // A panel is on screen while its view is up and not fully faded out.
+// The screens and the popups on screen: a panel is while its view is up and not fully faded out.
+void DumpPanels(Json& dump) {
     Json screens = Json::array(), popups = Json::array();
     if (GUISystem::instance)
         for (const host::Ref<GUIPanel>& panel : GUISystem::instance->allGuiPanels) {
@@ -79,8 +66,10 @@ Json DumpState(host::Runtime& runtime) {
         }
     dump["screens"] = std::move(screens);
     dump["popups"] = std::move(popups);
+}
 
-    const host::Camera* camera = host::Camera::main();
+// Every coin: its value, where it is, its world and screen points.
+Json DumpCoins(host::Runtime& runtime, const host::Camera* camera) {
     const std::vector<const Coin*> inTray = CoinsInTray(runtime);
     Json coins = Json::array();
     for (const Coin* coin : runtime.scene().FindObjectsOfType<Coin>()) {
@@ -93,35 +82,61 @@ Json DumpState(host::Runtime& runtime) {
         entry["screen"] = Json::array({screen.x, screen.y});
         coins.push_back(std::move(entry));
     }
-    dump["coins"] = std::move(coins);
+    return coins;
+}
 
-    // The tutorial's hand, while it is drawn: its fingertip's screen point, how much of it shows,
-    // and whether it is pressing (not yet let go) or released.
-    Json hand = nullptr;
-    if (const auto* director = Find<content::TutorialHandDirector>(runtime);
-        director && director->Controller && director->Controller->Hand && camera) {
-        const host::GameObject& handObject = *director->Controller->Hand;
-        const content::ScreenHand* screenHand = handObject.GetComponent<content::ScreenHand>();
-        const host::GameObject* picture =
-            screenHand && screenHand->Picture ? &screenHand->Picture->gameObject() : nullptr;
-        if (picture && picture->activeInHierarchy()) {
-            const host::Vector3 tip =
-                camera->WorldToScreenPoint(director->Controller->transform().position());
-            const host::Animator* animator = director->Controller->Animator.get();
-            hand = Json::object();
-            hand["screen"] = Json::array({tip.x, tip.y});
-            hand["opacity"] = host::CanvasGroup::AlphaAt(*picture);
-            hand["pressing"] = animator && animator->GetBool(TutorialHandController::Press_b);
-        }
-    }
-    dump["hand"] = std::move(hand);
-    // The current level's hidden coins where its preparation placed them: the random draws of a
-    // seed, before any physics step, for comparing builds.
+// The tutorial's hand, while it is drawn: its fingertip's screen point, how much of it shows, and
+// whether it is pressing (not yet let go) or released; null otherwise.
+Json DumpHand(host::Runtime& runtime, const host::Camera* camera) {
+    const auto* director = Find<content::TutorialHandDirector>(runtime);
+    if (!director || !director->Controller || !director->Controller->Hand || !camera) return nullptr;
+    const host::GameObject& handObject = *director->Controller->Hand;
+    const content::ScreenHand* screenHand = handObject.GetComponent<content::ScreenHand>();
+    const host::GameObject* picture =
+        screenHand && screenHand->Picture ? &screenHand->Picture->gameObject() : nullptr;
+    if (!picture || !picture->activeInHierarchy()) return nullptr;
+    const host::Vector3 tip = camera->WorldToScreenPoint(director->Controller->transform().position());
+    const host::Animator* animator = director->Controller->Animator.get();
+    Json hand = Json::object();
+    hand["screen"] = Json::array({tip.x, tip.y});
+    hand["opacity"] = host::CanvasGroup::AlphaAt(*picture);
+    hand["pressing"] = animator && animator->GetBool(TutorialHandController::Press_b);
+    return hand;
+}
+
+// The current level's hidden coins where its preparation placed them: the random draws of a seed,
+// before any physics step, for comparing builds.
+Json DumpHiddenCoins(const LevelManager* level) {
     Json hidden = Json::array();
     if (level)
         for (const LevelManager::HiddenCoinStart& start : level->HiddenCoinStarts)
             hidden.push_back({{"value", start.value}, {"world", Array(start.position)}});
-    dump["hiddenCoins"] = std::move(hidden);
+    return hidden;
+}
+
+} // namespace
+
+Json DumpState(host::Runtime& runtime) {
+    Json dump;
+    const GameManager* game = Find<GameManager>(runtime);
+    const LevelManager* level = Find<LevelManager>(runtime);
+    const CoinMerger* tray = Find<CoinMerger>(runtime);
+    dump["state"] = ToString(game ? game->GameState() : GameState::SplashScreen);
+    dump["level"] = game ? game->Progress.Level : 0;
+    dump["levelName"] = level && level->CurrentLevel() ? level->CurrentLevel()->name : "";
+    dump["wallet"] = game ? game->Progress.coins : 0;
+    dump["bankWhole"] = level ? !level->IsPiggyBankDestroyed : false;
+    dump["trayLabel"] = tray && tray->TrayText ? tray->TrayText->text : "";
+    // What the menu says of the saves ("" while they are kept).
+    dump["saveWarning"] = game ? PlayerProgressHelper::SaveWarning() : "";
+    DumpPanels(dump);
+    // The share of the screen's resolution the scene is drawn at (1 where nothing is drawn).
+    const host::Renderer* renderer = runtime.platform().renderer();
+    dump["sceneScale"] = renderer ? renderer->sceneScale() : 1.0f;
+    const host::Camera* camera = host::Camera::main();
+    dump["coins"] = DumpCoins(runtime, camera);
+    dump["hand"] = DumpHand(runtime, camera);
+    dump["hiddenCoins"] = DumpHiddenCoins(level);
     return dump;
 }
 
@@ -130,9 +145,11 @@ std::string WhereIs(host::Runtime& runtime, const Coin& coin) {
 }
 
 bool WriteStateDump(host::Runtime& runtime, const std::string& path, std::string& error) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out) out << DumpState(runtime).dump(2) << '\n';
-    if (!out.flush()) {
+    const std::string text = DumpState(runtime).dump(2) + '\n';
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    bool written = out && std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (out && std::fclose(out) != 0) written = false;
+    if (!written) {
         error = "cannot write " + path;
         return false;
     }

@@ -25,10 +25,10 @@ void GoalGhosts::OnUpdate() {
     const LevelManager& level = LevelManager::instance();
     _scratch.clear();
     // A timed level needs nothing: its pad shows no ghost.
-    if (level._currentLevel && level._currentLevel->Type == LevelType::GetCoins)
-        for (const host::Ref<Coin>& needed : level._coinsNeeded)
+    if (level.CurrentLevel() && level.CurrentLevel()->Type == LevelType::GetCoins)
+        for (const host::Ref<Coin>& needed : level.CoinsNeeded())
             if (needed) _scratch.push_back(needed->Value);
-    const LevelSO* shown = level._currentLevel.get();
+    const LevelSO* shown = level.CurrentLevel().get();
     if (_scratch == _needed && shown == _level) return;
 
     // A value gone from the list has landed on the stack: its ghost (the first of that value)

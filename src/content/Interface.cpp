@@ -128,14 +128,25 @@ host::Transform& PopupCard(host::Scene& scene, const Screen& screen, Vector2 siz
     return card.transform();
 }
 
-} // namespace
+// Every click also locks the interface's input for a moment, so a double tap acts once: the
+// panel's handler runs after the button's own actions.
+void LockOnClick(host::Button& button, GUIPanel& panel) {
+    button.onClick.Add(panel, &GUIPanel::ButtonOnClick);
+}
 
-void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayTransform,
-                    host::Vector3 goalFarEdge) {
+// What every screen's builder puts its screen into.
+struct Ui {
+    host::Scene& scene;
+    host::GameObject& canvasObject;
+    host::Transform& canvas;
+    GUISystem& system;
+    GUIManager& flow;
+};
+
+Ui MakeCanvas(host::Scene& scene) {
     host::GameObject& canvasObject = scene.CreateObject("Canvas");
     canvasObject.AddComponent<host::Canvas>();
     canvasObject.AddComponent<host::RectTransform>();
-    host::Transform& canvas = canvasObject.transform();
     auto& system = canvasObject.AddComponent<GUISystem>();
     auto& flow = canvasObject.AddComponent<GUIManager>();
     canvasObject.AddComponent<PauseWhenAway>();
@@ -143,58 +154,61 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     host::GameObject& events = scene.CreateObject("EventSystem");
     events.AddComponent<host::EventSystem>();
     events.AddComponent<GUIEventSystemLock>();
+    return {scene, canvasObject, canvasObject.transform(), system, flow};
+}
 
-    GameManager& game = GameManager::instance();
-    // Every click also locks the interface's input for a moment, so a double tap acts once.
-    auto bind = [&](host::Button& button, GUIPanel& panel, auto... actions) {
-        (actions(button), ...);
-        button.onClick.Add(panel, &GUIPanel::ButtonOnClick);
-    };
-
-    // The tray's label follows the tray on screen, under every screen: just below the point it is
-    // given (the tray's near rim), so the sum, "OK" and "X" lie beside the coins, not over them.
-    host::GameObject& trayLabel = scene.CreateObject("TrayLabel", &canvas);
+// The tray's label follows the tray on screen, under every screen: just below the point it is
+// given (the tray's near rim), so the sum, "OK" and "X" lie beside the coins, not over them.
+void BuildTrayLabel(const Ui& ui, CoinMerger& tray, host::Transform& trayTransform) {
+    host::GameObject& trayLabel = ui.scene.CreateObject("TrayLabel", &ui.canvas);
     // Tall enough for the refusal's larger "X".
     trayLabel.AddComponent<host::RectTransform>().Place(kCenter, {0, 0}, {300, 150});
     host::TextLabel& trayText = trayLabel.AddComponent<host::TextLabel>();
     trayText.fontSize = 90;
     tray.TrayText = host::Ref<host::TextLabel>(trayText);
-    auto& follower = canvasObject.AddComponent<WorldToUIPanel>();
+    auto& follower = ui.canvasObject.AddComponent<WorldToUIPanel>();
     follower.UiPanel = host::Ref<host::RectTransform>(trayLabel.GetComponent<host::RectTransform>());
     follower.Offset = Vector2(0, -82);
     follower.Content = host::Ref<host::TextLabel>(trayText);
     follower.Show(true, trayTransform);
     // Why the tray refuses, one line under its label while it does.
     tray.ReasonText = host::Ref<host::TextLabel>(
-        Label(scene, "TrayReason", trayLabel.transform(), kCenter, {0, -103}, {900, 54}, 46, {}, kPaper));
+        Label(ui.scene, "TrayReason", trayLabel.transform(), kCenter, {0, -103}, {900, 54}, 46, {}, kPaper));
     // The value a coin made for the stack adds, beside the coin (placed at each merge); hidden
     // between merges.
-    host::TextLabel& pop = Label(scene, "MergePop", canvas, kCenter, {0, 0}, {230, 100}, 84, {}, kGold);
+    host::TextLabel& pop = Label(ui.scene, "MergePop", ui.canvas, kCenter, {0, 0}, {230, 100}, 84, {}, kGold);
     pop.gameObject().SetActive(false);
-    auto& trayEffects = canvasObject.AddComponent<TrayLabelEffects>();
+    auto& trayEffects = ui.canvasObject.AddComponent<TrayLabelEffects>();
     trayEffects.Follower = host::Ref<WorldToUIPanel>(follower);
     trayEffects.PopLabel = host::Ref<host::TextLabel>(pop);
     tray.LabelEffects = host::Ref<TrayLabelEffects>(trayEffects);
+}
 
-    // A timed level's mark over its most valuable coin, what the clock's end pays; under every
-    // screen, shown only while the clock runs.
-    host::GameObject& bestMark = scene.CreateObject("BestCoinMark", &canvas);
+// A timed level's mark over its most valuable coin, what the clock's end pays; under every screen,
+// shown only while the clock runs.
+void BuildBestCoinMark(const Ui& ui) {
+    host::GameObject& bestMark = ui.scene.CreateObject("BestCoinMark", &ui.canvas);
     bestMark.AddComponent<host::RectTransform>().Place(kCenter, {0, 0}, {190, 66});
     host::Image& bestBack = bestMark.AddComponent<host::Image>();
     bestBack.color = kGold;
     bestBack.shape = host::Image::Shape::RoundedRectangle;
     bestBack.raycastTarget = false;
-    Label(scene, "BestCoinMarkText", bestMark.transform(), kCenter, {0, 0}, {180, 60}, 46, "Best", kInk);
-    auto& bestFollower = canvasObject.AddComponent<WorldToUIPanel>();
+    Label(ui.scene, "BestCoinMarkText", bestMark.transform(), kCenter, {0, 0}, {180, 60}, 46, "Best", kInk);
+    auto& bestFollower = ui.canvasObject.AddComponent<WorldToUIPanel>();
     bestFollower.UiPanel = host::Ref<host::RectTransform>(bestMark.GetComponent<host::RectTransform>());
     bestFollower.Offset = Vector2(0, 95);
     bestFollower.Hide();
-    auto& bestMarker = canvasObject.AddComponent<BestCoinMarker>();
+    auto& bestMarker = ui.canvasObject.AddComponent<BestCoinMarker>();
     bestMarker.Follower = host::Ref<WorldToUIPanel>(bestFollower);
+}
 
-    // Gameplay HUD: the wallet with its coin icon at the top left, the level number beside it, the
-    // objective below (two lines for a long list), restart and pause at the top right.
-    Screen hud = MakeScreen(scene, "GameplayPanel", canvas, system, PanelNameID::Gameplay, PanelType::Screen);
+// Gameplay HUD: the wallet with its coin icon at the top left, the level number beside it, the
+// objective below (two lines for a long list), restart and pause at the top right. Returns the
+// pause button, where the menu's gear stands too.
+host::Button& BuildHud(const Ui& ui) {
+    host::Scene& scene = ui.scene;
+    Screen hud =
+        MakeScreen(scene, "GameplayPanel", ui.canvas, ui.system, PanelNameID::Gameplay, PanelType::Screen);
     auto& gameplay = hud.root.AddComponent<GUIGameplayPanel>();
     hud.panel.PreShowEvent.Add(gameplay, &GUIGameplayPanel::OnShow);
     Picture(scene, "WalletBack", hud.view, kTopLeft, {225, -90}, {380, 110}, kPaper);
@@ -223,14 +237,38 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     gameplay.ObjectiveText = host::Ref<host::TextLabel>(objective);
     host::Button& pauseButton =
         MakeButton(scene, "PauseButton", hud.view, kTopRight, {-90, -90}, {120, 120}, kBlue, "II", 60);
-    bind(pauseButton, hud.panel, [&](host::Button& b) { b.onClick.Add(&PauseLevel); });
+    pauseButton.onClick.Add(&PauseLevel);
+    LockOnClick(pauseButton, hud.panel);
     hud.panel.backButton = host::Ref<host::Button>(pauseButton);
-    bind(
-        MakeButton(scene, "RestartButton", hud.view, kTopRight, {-230, -90}, {120, 120}, kBlue, "\u21BB", 72),
-        hud.panel, [&](host::Button& b) { b.onClick.Add(&RestartLevelInPlay); });
+    host::Button& restart =
+        MakeButton(scene, "RestartButton", hud.view, kTopRight, {-230, -90}, {120, 120}, kBlue, "\u21BB", 72);
+    restart.onClick.Add(&RestartLevelInPlay);
+    LockOnClick(restart, hud.panel);
+    return pauseButton;
+}
 
-    // Menu: the level number, its objective, the tap-to-play prompt and the settings button.
-    Screen menuScreen = MakeScreen(scene, "MenuPanel", canvas, system, PanelNameID::Menu, PanelType::Screen);
+// The menu's level number over its objective, in a block kept clear of the goal on the table (on a
+// squat screen the table sits higher under the same layout).
+void BuildMenuTitle(const Ui& ui, const Screen& menuScreen, GuiMenuPanel& menu, host::Vector3 goalFarEdge) {
+    host::GameObject& title = ui.scene.CreateObject("MenuTitle", &menuScreen.view);
+    auto& titleRect = title.AddComponent<host::RectTransform>();
+    titleRect.Place(kTop, {0, -500}, {900, 330});
+    auto& aboveGoal = title.AddComponent<AboveTheGoal>();
+    aboveGoal.Block = host::Ref<host::RectTransform>(titleRect);
+    aboveGoal.GoalFarEdge = goalFarEdge;
+    menu.LevelText = host::Ref<host::TextLabel>(
+        Label(ui.scene, "LevelText", title.transform(), kTop, {0, -75}, {800, 150}, 110));
+    host::TextLabel& levelObjective =
+        Label(ui.scene, "LevelObjective", title.transform(), kTop, {0, -240}, {900, 180}, 64);
+    levelObjective.maxLines = 2;
+    menu.LevelObjective = host::Ref<host::TextLabel>(levelObjective);
+}
+
+// Menu: the level number, its objective, the tap-to-play prompt and the settings button.
+void BuildMenu(const Ui& ui, host::Button& pauseButton, host::Vector3 goalFarEdge) {
+    host::Scene& scene = ui.scene;
+    Screen menuScreen =
+        MakeScreen(scene, "MenuPanel", ui.canvas, ui.system, PanelNameID::Menu, PanelType::Screen);
     // The menu comes up as the game starts or at the player's tap (Menu on the pause popup), never
     // under a finger meant for something else: the gear works as soon as it is drawn.
     menuScreen.panel.interactableAtShow = true;
@@ -238,20 +276,7 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     host::Image& blackout = Picture(scene, "Blackout", menuScreen.view, kCenter, {0, 0}, {1080 * 3, 1920 * 3},
                                     host::Color(0, 0, 0, 0.25f), host::Image::Shape::Rectangle);
     menu.Blackout = host::Ref<host::GameObject>(blackout.gameObject());
-    // The level number over its objective, in a block kept clear of the goal on the table (on a
-    // squat screen the table sits higher under the same layout).
-    host::GameObject& title = scene.CreateObject("MenuTitle", &menuScreen.view);
-    auto& titleRect = title.AddComponent<host::RectTransform>();
-    titleRect.Place(kTop, {0, -500}, {900, 330});
-    auto& aboveGoal = title.AddComponent<AboveTheGoal>();
-    aboveGoal.Block = host::Ref<host::RectTransform>(titleRect);
-    aboveGoal.GoalFarEdge = goalFarEdge;
-    menu.LevelText = host::Ref<host::TextLabel>(
-        Label(scene, "LevelText", title.transform(), kTop, {0, -75}, {800, 150}, 110));
-    host::TextLabel& levelObjective =
-        Label(scene, "LevelObjective", title.transform(), kTop, {0, -240}, {900, 180}, 64);
-    levelObjective.maxLines = 2;
-    menu.LevelObjective = host::Ref<host::TextLabel>(levelObjective);
+    BuildMenuTitle(ui, menuScreen, menu, goalFarEdge);
     host::TextLabel& prompt =
         Label(scene, "TapToPlay", menuScreen.view, kBottom, {0, 420}, {800, 140}, 72, "Tap the bank to play");
     menu.TapToPlayPanel = host::Ref<host::GameObject>(prompt.gameObject());
@@ -266,16 +291,20 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     menu.SaveWarning = host::Ref<host::GameObject>(saveWarning.gameObject());
     host::Button& gear = MakeButton(scene, "SettingsButton", menuScreen.view, kTopRight, {-90, -90},
                                     {120, 120}, kBlue, "\u2699", 80);
-    bind(gear, menuScreen.panel,
-         [&](host::Button& b) { b.onClick.Add(flow, &GUIManager::OpenSettingsPanel); });
+    gear.onClick.Add(ui.flow, &GUIManager::OpenSettingsPanel);
+    LockOnClick(gear, menuScreen.panel);
     // The gear stands where the HUD's pause button does: it waits for the pause button to be gone.
     gear.gameObject().AddComponent<host::CanvasGroup>();
     auto& givesWay = gear.gameObject().AddComponent<GivesWayTo>();
     givesWay.Other = host::Ref<host::GameObject>(pauseButton.gameObject());
     pauseButton.gameObject().AddComponent<CueOnEnable>().Cues.Add(givesWay, &GivesWayTo::GiveWay);
+}
 
-    // Win screen: the title, the reward just paid, the prize bar and Next.
-    Screen win = MakeScreen(scene, "WinPanel", canvas, system, PanelNameID::GameoverWin, PanelType::Screen);
+// Win screen: the title, the reward just paid, the prize bar and Next.
+void BuildWinScreen(const Ui& ui) {
+    host::Scene& scene = ui.scene;
+    Screen win =
+        MakeScreen(scene, "WinPanel", ui.canvas, ui.system, PanelNameID::GameoverWin, PanelType::Screen);
     auto& winPanel = win.root.AddComponent<GUIWinPanel>();
     auto& reward = win.root.AddComponent<WinRewardLabel>();
     win.panel.PreShowEvent.Add(winPanel, &GUIWinPanel::PreShowEvent);
@@ -298,12 +327,16 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
     winPanel.ProgressBar = host::Ref<host::Image>(bar);
     host::Button& next =
         MakeButton(scene, "NextButton", win.view, kCenter, {0, -260}, {520, 170}, kGreen, "Next", 88);
-    bind(next, win.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::StartLevel); });
+    next.onClick.Add(GameManager::instance(), &GameManager::StartLevel);
+    LockOnClick(next, win.panel);
     win.panel.backButton = host::Ref<host::Button>(next);
+}
 
-    // Lose screen.
+// Lose screen: the title, why, and Retry.
+void BuildLoseScreen(const Ui& ui) {
+    host::Scene& scene = ui.scene;
     Screen lose =
-        MakeScreen(scene, "LosePanel", canvas, system, PanelNameID::GameoverLose, PanelType::Screen);
+        MakeScreen(scene, "LosePanel", ui.canvas, ui.system, PanelNameID::GameoverLose, PanelType::Screen);
     Picture(scene, "Shade", lose.view, kCenter, {0, 0}, {1080 * 3, 1920 * 3}, host::Color(0, 0, 0, 0.4f),
             host::Image::Shape::Rectangle);
     Label(scene, "LoseTitle", lose.view, kCenter, {0, 300}, {1000, 170}, 120, "Out of luck!", kRed);
@@ -312,58 +345,97 @@ void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayT
         host::Ref<host::TextLabel>(Label(scene, "LoseReason", lose.view, kCenter, {0, 130}, {1000, 100}, 64));
     host::Button& retry =
         MakeButton(scene, "RetryButton", lose.view, kCenter, {0, -160}, {520, 170}, kBlue, "Retry", 88);
-    bind(retry, lose.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::RestartLevel); });
+    retry.onClick.Add(GameManager::instance(), &GameManager::RestartLevel);
+    LockOnClick(retry, lose.panel);
     lose.panel.backButton = host::Ref<host::Button>(retry);
+}
 
-    // Settings: the sound-effect and vibration switches, and close.
+// A switch of the settings: a button whose caption and face show its state.
+host::Button& MakeSwitch(host::Scene& scene, std::string name, host::Transform& card, Vector2 position,
+                         std::string caption, host::Ref<host::TextLabel>& label,
+                         host::Ref<host::Image>& face) {
+    host::Button& button =
+        MakeButton(scene, std::move(name), card, kCenter, position, {620, 140}, kGreen, std::move(caption));
+    label = host::Ref<host::TextLabel>(
+        *button.transform().GetChild(0).gameObject().GetComponent<host::TextLabel>());
+    face = host::Ref<host::Image>(*button.gameObject().GetComponent<host::Image>());
+    return button;
+}
+
+// Settings: the sound-effect, vibration and automatic resolution switches, and close.
+void BuildSettings(const Ui& ui) {
+    host::Scene& scene = ui.scene;
     Screen settings =
-        MakeScreen(scene, "SettingsPanel", canvas, system, PanelNameID::Settings, PanelType::Popup);
+        MakeScreen(scene, "SettingsPanel", ui.canvas, ui.system, PanelNameID::Settings, PanelType::Popup);
     settings.panel.interactableAtShow = true; // opened by the gear's tap
-    host::Transform& settingsCard = PopupCard(scene, settings, {820, 760}, "Settings");
+    host::Transform& settingsCard = PopupCard(scene, settings, {820, 930}, "Settings");
     auto& switches = settings.root.AddComponent<SettingsSwitches>();
-    host::Button& sfx =
-        MakeButton(scene, "SfxSwitch", settingsCard, kCenter, {0, 90}, {620, 140}, kGreen, "Sound: On");
-    switches.SfxLabel =
-        host::Ref<host::TextLabel>(*sfx.transform().GetChild(0).gameObject().GetComponent<host::TextLabel>());
-    switches.SfxFace = host::Ref<host::Image>(*sfx.gameObject().GetComponent<host::Image>());
-    bind(sfx, settings.panel,
-         [&](host::Button& b) { b.onClick.Add(switches, &SettingsSwitches::ToggleSfx); });
-    host::Button& vibration = MakeButton(scene, "VibrationSwitch", settingsCard, kCenter, {0, -80},
-                                         {620, 140}, kGreen, "Vibration: On");
-    switches.VibrationLabel = host::Ref<host::TextLabel>(
-        *vibration.transform().GetChild(0).gameObject().GetComponent<host::TextLabel>());
-    switches.VibrationFace = host::Ref<host::Image>(*vibration.gameObject().GetComponent<host::Image>());
-    bind(vibration, settings.panel,
-         [&](host::Button& b) { b.onClick.Add(switches, &SettingsSwitches::ToggleVibration); });
+    host::Button& sfx = MakeSwitch(scene, "SfxSwitch", settingsCard, {0, 175}, "Sound: On", switches.SfxLabel,
+                                   switches.SfxFace);
+    sfx.onClick.Add(switches, &SettingsSwitches::ToggleSfx);
+    LockOnClick(sfx, settings.panel);
+    host::Button& vibration = MakeSwitch(scene, "VibrationSwitch", settingsCard, {0, 5}, "Vibration: On",
+                                         switches.VibrationLabel, switches.VibrationFace);
+    vibration.onClick.Add(switches, &SettingsSwitches::ToggleVibration);
+    LockOnClick(vibration, settings.panel);
+    host::Button& autoResolution =
+        MakeSwitch(scene, "AutoResolutionSwitch", settingsCard, {0, -165}, "Auto quality: On",
+                   switches.AutoResolutionLabel, switches.AutoResolutionFace);
+    autoResolution.onClick.Add(switches, &SettingsSwitches::ToggleAutoResolution);
+    LockOnClick(autoResolution, settings.panel);
     host::Button& closeSettings =
         MakeButton(scene, "CloseSettingsButton", settingsCard, kBottom, {0, 110}, {400, 130}, kBlue, "Close");
-    bind(closeSettings, settings.panel,
-         [&](host::Button& b) { b.onClick.Add(flow, &GUIManager::CloseSettingsPanel); });
+    closeSettings.onClick.Add(ui.flow, &GUIManager::CloseSettingsPanel);
+    LockOnClick(closeSettings, settings.panel);
     settings.panel.backButton = host::Ref<host::Button>(closeSettings);
+}
 
-    // Pause: resume, or leave for the menu.
-    Screen pause = MakeScreen(scene, "PausePanel", canvas, system, PanelNameID::Pause, PanelType::Popup);
+// Pause: resume, or leave for the menu.
+void BuildPause(const Ui& ui) {
+    host::Scene& scene = ui.scene;
+    GameManager& game = GameManager::instance();
+    Screen pause =
+        MakeScreen(scene, "PausePanel", ui.canvas, ui.system, PanelNameID::Pause, PanelType::Popup);
     // Opened by the pause button's tap or the back key, or waiting for a player who comes back.
     pause.panel.interactableAtShow = true;
     host::Transform& pauseCard = PopupCard(scene, pause, {820, 640}, "Paused");
     // Closing the popup shows the HUD again; the game state goes back to play with it.
     host::Button& resume =
         MakeButton(scene, "ResumeButton", pauseCard, kCenter, {0, 40}, {560, 150}, kGreen, "Resume");
-    bind(resume, pause.panel, [&](host::Button& b) {
-        b.onClick.Add(flow, &GUIManager::ClosePausePanel);
-        b.onClick.Add([&game] { game.SetGameState(GameState::Gameplay); });
-    });
+    resume.onClick.Add(ui.flow, &GUIManager::ClosePausePanel);
+    resume.onClick.Add([&game] { game.SetGameState(GameState::Gameplay); });
+    LockOnClick(resume, pause.panel);
     pause.panel.backButton = host::Ref<host::Button>(resume);
-    bind(MakeButton(scene, "MenuButton", pauseCard, kCenter, {0, -150}, {560, 150}, kBlue, "Menu"),
-         pause.panel, [&](host::Button& b) { b.onClick.Add(game, &GameManager::GoToMenu); });
+    host::Button& menu =
+        MakeButton(scene, "MenuButton", pauseCard, kCenter, {0, -150}, {560, 150}, kBlue, "Menu");
+    menu.onClick.Add(game, &GameManager::GoToMenu);
+    LockOnClick(menu, pause.panel);
+}
 
-    // Level panel: a holder of the level's elements; nothing writes them during play.
-    host::GameObject& levelObject = scene.CreateObject("LevelPanel", &canvas);
+// Level panel: a holder of the level's elements; nothing writes them during play.
+void BuildLevelPanel(const Ui& ui) {
+    host::GameObject& levelObject = ui.scene.CreateObject("LevelPanel", &ui.canvas);
     levelObject.AddComponent<host::RectTransform>().Stretch();
     levelObject.AddComponent<host::CanvasGroup>();
     auto& levelPanel = levelObject.AddComponent<GuiLevelPanel>();
     levelPanel.LevelText = host::Ref<host::TextLabel>(
-        Label(scene, "Level", levelObject.transform(), kTopRight, {-170, -200}, {280, 90}, 56));
+        Label(ui.scene, "Level", levelObject.transform(), kTopRight, {-170, -200}, {280, 90}, 56));
+}
+
+} // namespace
+
+void BuildInterface(host::Scene& scene, CoinMerger& tray, host::Transform& trayTransform,
+                    host::Vector3 goalFarEdge) {
+    const Ui ui = MakeCanvas(scene);
+    BuildTrayLabel(ui, tray, trayTransform);
+    BuildBestCoinMark(ui);
+    host::Button& pauseButton = BuildHud(ui);
+    BuildMenu(ui, pauseButton, goalFarEdge);
+    BuildWinScreen(ui);
+    BuildLoseScreen(ui);
+    BuildSettings(ui);
+    BuildPause(ui);
+    BuildLevelPanel(ui);
 }
 
 } // namespace content

@@ -232,31 +232,8 @@ void BuildThemeSets(host::Scene& scene, host::Transform& environment, const host
     }
 }
 
-} // namespace
-
-void BuildTemplates(host::Scene& scene) {
-    AssetsConfiguration& assets = *AssetsConfiguration::instance();
-    for (const auto& theme : assets.ColorThemes) {
-        // A theme listed twice is built once; templates of an earlier scene are built anew.
-        if (!theme->CoinsTemplates.empty() && theme->CoinsTemplates.front()) continue;
-        theme->CoinsTemplates.clear();
-        for (const CoinDescription& d : theme->CoinDescriptions)
-            theme->CoinsTemplates.emplace_back(BuildCoinTemplate(scene, d, theme->name));
-    }
-    CheckTemplateNames(assets);
-    if (!assets.PiggyBankTemplate)
-        assets.PiggyBankTemplate = host::Ref<host::GameObject>(BuildPiggyBankTemplate(scene));
-    if (!assets.MergeParticle)
-        assets.MergeParticle = host::Ref<host::GameObject>(BuildMergeBurstTemplate(scene));
-}
-
-void BuildMainScene(host::Scene& scene) {
-    RegisterGameLayers();
-    BuildTemplates(scene);
-
-    // The root of the game first: it reads the progress and survives scene changes.
-    scene.CreateObject("GameManager").AddComponent<GameManager>();
-
+// The managers' object: analytics, haptics and sound (every clip made up front where it is heard).
+host::GameObject& BuildManagers(host::Scene& scene) {
     host::GameObject& managers = scene.CreateObject("Managers");
     managers.AddComponent<ZqAnalyticsManager>();
     managers.AddComponent<HapticsManager>();
@@ -269,8 +246,11 @@ void BuildMainScene(host::Scene& scene) {
                 SoundBank::Get(name)->samples();
     auto& audio = managers.AddComponent<AudioManager>();
     audio.sfxAS = host::Ref<host::AudioSource>(managers.AddComponent<host::AudioSource>());
+    return managers;
+}
 
-    // Camera: looks down on the table from the near (-z) side, portrait.
+// Camera: looks down on the table from the near (-z) side, portrait.
+host::Camera& BuildCamera(host::Scene& scene, host::GameObject& managers) {
     host::GameObject& cameraObject = scene.CreateObject("Main Camera");
     cameraObject.tag = std::string(Tags::MAIN_CAMERA);
     auto& camera = cameraObject.AddComponent<host::Camera>();
@@ -284,7 +264,11 @@ void BuildMainScene(host::Scene& scene) {
     cameraManager.GameplayCamera = host::Ref<host::Camera>(camera);
     // Shakes move the picture only: the camera hears the impulses of the two shake sources.
     cameraObject.AddComponent<host::ImpulseListener>();
+    return camera;
+}
 
+// Game time, the two camera shakes and the effects that use them.
+void BuildEffects(host::Scene& scene, host::GameObject& managers) {
     managers.AddComponent<TimeManager>();
     host::GameObject& shakes = scene.CreateObject("Shakes", &managers.transform());
     auto& smallShake = shakes.AddComponent<host::ImpulseSource>();
@@ -298,8 +282,17 @@ void BuildMainScene(host::Scene& scene) {
     effects.Shake = host::Ref<host::ImpulseSource>(smallShake);
     effects.BigShake = host::Ref<host::ImpulseSource>(bigShake);
     effects.ConfettiParticle = host::Ref<host::GameObject>(BuildConfetti(scene));
+}
 
-    // The table: floor, walls and a lid so that no coin ever leaves the play area.
+// The table's room, under the object "Environment".
+struct RoomParts {
+    host::Transform& environment;
+    Room& room;
+};
+
+// The table: floor, walls and a lid so that no coin ever leaves the play area; the floor's top, the
+// light and each theme's set are what the player sees of it.
+RoomParts BuildRoom(host::Scene& scene, host::GameObject& managers, host::Camera& camera) {
     host::GameObject& environment = scene.CreateObject("Environment");
     const float w = Layout::kFieldHalfWidth, h = Layout::kWallHeight, t = Layout::kWallThickness;
     const float backZ = Layout::kFieldBack, frontZ = Layout::kFieldFront, depth = backZ - frontZ;
@@ -342,8 +335,11 @@ void BuildMainScene(host::Scene& scene) {
               Layers::IGNORE_RAYCAST_INT, &environment.transform());
     auto& room = environment.AddComponent<Room>();
     room.Inside = host::Bounds::FromMinMax({-w, 0, frontZ}, {w, Layout::kCeiling, backZ});
+    return {environment.transform(), room};
+}
 
-    // The level root: every level's bank and coins are its children.
+// The level root: every level's bank and coins are its children.
+LevelManager& BuildLevelRoot(host::Scene& scene, Room& room) {
     host::GameObject& levelRoot = scene.CreateObject("Level");
     auto& level = levelRoot.AddComponent<LevelManager>();
     level.PlayRoom = host::Ref<Room>(room);
@@ -353,14 +349,24 @@ void BuildMainScene(host::Scene& scene) {
     level.OnCoinStackedEvent.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::CoinStacked); });
     level.OnCoinPaidEvent.Add([] { AudioManager::instance().PlaySfxOneShot(sfx::CoinPaid); });
     levelRoot.AddComponent<LostLevelJudge>();
-    // The stack's pad, the goal, along the back of the table: the stack at its right end, and a
-    // ghost of each value still needed in a row beside it. Its collider, under the stack only, is
-    // flush with the floor, so coins slide over it as over the floor; its picture a thin slab
-    // standing clear of the floor's top, so the two never fight for the same depth at any window
-    // size. Deep enough for the largest coin.
+    return level;
+}
+
+struct GoalParts {
+    GoalGhosts& ghosts;
+    Vector3 farEdge; // the middle of the pad's far edge
+};
+
+// The stack's pad, the goal, along the back of the table: the stack at its right end, and a ghost of
+// each value still needed in a row beside it. Its collider, under the stack only, is flush with the
+// floor, so coins slide over it as over the floor; its picture a thin slab standing clear of the
+// floor's top, so the two never fight for the same depth at any window size. Deep enough for the
+// largest coin.
+GoalParts BuildGoal(host::Scene& scene, host::Transform& environment, const LevelManager& level) {
     host::GameObject& plate = StaticBox(scene, "Stack Plate", {3.4f - 0.5f, -0.02f, 5.0f},
-                                        {2.7f, 0.04f, 1.9f}, Layers::FLOOR_INT, &environment.transform());
-    const float padLeft = -w + 0.15f, padRight = level.StackPos.x + 0.85f, padDepth = 1.9f;
+                                        {2.7f, 0.04f, 1.9f}, Layers::FLOOR_INT, &environment);
+    const float padLeft = -Layout::kFieldHalfWidth + 0.15f, padRight = level.StackPos.x + 0.85f;
+    const float padDepth = 1.9f;
     const Vector3 padCenter((padLeft + padRight) / 2, 0, level.StackPos.z);
     const float padWidth = padRight - padLeft;
     host::GameObject& plateTop = scene.CreateObject("Stack Plate Visual", &plate.transform());
@@ -370,9 +376,17 @@ void BuildMainScene(host::Scene& scene) {
     auto& ghosts = plate.AddComponent<GoalGhosts>();
     ghosts.FirstGhost = Vector3(level.StackPos.x - 1.6f, Layout::kStackPlateTop, level.StackPos.z);
     ghosts.GhostMaterial = MakeMaterial("Ghost", host::Color(1, 1, 1, 0.5f), 0.3f, 0.5f);
+    return {ghosts, padCenter + Vector3(0, 0, padDepth / 2)};
+}
 
-    // The tray, near the camera at the bottom of the screen.
-    const Vector3 trayCenter(0, 0, -4.7f);
+struct TrayParts {
+    CoinMerger& merger;
+    host::Transform& labelAnchor; // where the tray's label reads: under the tray's near rim
+};
+
+// The tray, near the camera at the bottom of the screen: its picture, the trigger that counts the
+// coins in it and the smaller one that draws them to its middle.
+TrayParts BuildTray(host::Scene& scene, Vector3 trayCenter) {
     const Vector3 traySize(3.4f, 1.6f, 2.2f);
     host::GameObject& trayObject = scene.CreateObject("Tray");
     trayObject.transform().SetPosition(trayCenter);
@@ -395,13 +409,49 @@ void BuildMainScene(host::Scene& scene) {
         AudioManager::instance().PlaySfxOneShot(sfx::TrayRefuses);
         HapticsManager::instance().PlayRefusalVibration();
     });
-
     // The tray's label reads beside the coins, not over their faces: under the tray's near rim.
     host::GameObject& labelAnchor = scene.CreateObject("TrayLabelAnchor", &trayObject.transform());
     labelAnchor.transform().SetLocalPosition({0, 0, -traySize.z / 2});
-    BuildInterface(scene, merger, labelAnchor.transform(), padCenter + Vector3(0, 0, padDepth / 2));
+    return {merger, labelAnchor.transform()};
+}
+
+} // namespace
+
+void BuildTemplates(host::Scene& scene) {
+    AssetsConfiguration& assets = *AssetsConfiguration::instance();
+    for (const auto& theme : assets.ColorThemes) {
+        // A theme listed twice is built once; templates of an earlier scene are built anew.
+        if (!theme->CoinsTemplates.empty() && theme->CoinsTemplates.front()) continue;
+        theme->CoinsTemplates.clear();
+        for (const CoinDescription& d : theme->CoinDescriptions)
+            theme->CoinsTemplates.emplace_back(BuildCoinTemplate(scene, d, theme->name));
+    }
+    CheckTemplateNames(assets);
+    if (!assets.PiggyBankTemplate)
+        assets.PiggyBankTemplate = host::Ref<host::GameObject>(BuildPiggyBankTemplate(scene));
+    if (!assets.MergeParticle)
+        assets.MergeParticle = host::Ref<host::GameObject>(BuildMergeBurstTemplate(scene));
+}
+
+void BuildMainScene(host::Scene& scene) {
+    RegisterGameLayers();
+    BuildTemplates(scene);
+
+    // The root of the game first: it reads the progress and survives scene changes.
+    scene.CreateObject("GameManager").AddComponent<GameManager>();
+
+    host::GameObject& managers = BuildManagers(scene);
+    host::Camera& camera = BuildCamera(scene, managers);
+    BuildEffects(scene, managers);
+    const RoomParts room = BuildRoom(scene, managers, camera);
+    const LevelManager& level = BuildLevelRoot(scene, room.room);
+    const GoalParts goal = BuildGoal(scene, room.environment, level);
+    const Vector3 trayCenter(0, 0, -4.7f);
+    const TrayParts tray = BuildTray(scene, trayCenter);
+
+    BuildInterface(scene, tray.merger, tray.labelAnchor, goal.farEdge);
     // A refused sum flashes the goal on the pad with the objective.
-    GUIGameplayPanel::instance().OnGoalHighlighted.Add(ghosts, &GoalGhosts::Flash);
+    GUIGameplayPanel::instance().OnGoalHighlighted.Add(goal.ghosts, &GoalGhosts::Flash);
 
     // The first level teaches itself: a hand shows the tap and the drag into the tray.
     auto& tutorial = managers.AddComponent<TutorialManager>();

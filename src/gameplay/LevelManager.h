@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,12 +27,8 @@ public:
     std::shared_ptr<ColorThemeSO> CurrentTheme;
     bool IsPiggyBankDestroyed = false;
     int32_t CoinsAddedThisLevel = 0;
-    std::vector<host::Ref<Coin>> _coinsOnLevel;
-    bool _levelEnded = false;
     host::Vector3 StackPos{0};
     int32_t MaxCoinsInStack = 10;
-    std::shared_ptr<const LevelSO> _currentLevel;
-    std::vector<host::Ref<Coin>> _coinsStack;
     // Where the level's hidden coins were placed when it was prepared (the first random draws of a
     // level), by value, in the order they were made: the same for a seed in every build.
     struct HiddenCoinStart {
@@ -39,17 +36,6 @@ public:
         host::Vector3 position{0};
     };
     std::vector<HiddenCoinStart> HiddenCoinStarts;
-    // Templates of the needed values still missing, ascending by value.
-    std::vector<host::Ref<Coin>> _coinsNeeded;
-    float _timeLeft = 0;
-    host::LayerMask _inputLayerMask;
-    host::LayerMask _coinLayerMask;
-    host::LayerMask _pigLayerMask;
-    host::Ref<Coin> _selectedCoin;
-    bool _inputHeld = false;
-    host::Vector3 _inputDesiredPos{0};
-    float _speedUpTime = 0.6f;
-    float _moveTime = 0;
     // Authored: the room the table stands in. Held coins are steered only inside it, and loose coins
     // found outside it are put back onto the table.
     host::Ref<Room> PlayRoom;
@@ -58,6 +44,26 @@ public:
     host::ActionList OnCoinPickedEvent;
     host::ActionList OnCoinStackedEvent;
     host::ActionList OnCoinPaidEvent;
+
+    // The level as the rest of the program sees it, read-only; only the level's own code changes it.
+    // The level being played, null before the first one is prepared.
+    const std::shared_ptr<const LevelSO>& CurrentLevel() const { return _currentLevel; }
+    // The level has ended (won, or a timed level's clock has run out): its payout is under way.
+    bool LevelEnded() const { return _levelEnded; }
+    // The level's hidden coins, in the order they were made (null where one is gone since).
+    std::span<const host::Ref<Coin>> CoinsOnLevel() const { return _coinsOnLevel; }
+    // The coins on the target stack, from the bottom up (null where one has been paid out).
+    std::span<const host::Ref<Coin>> CoinsStack() const { return _coinsStack; }
+    // Templates of the needed values still missing, ascending by value.
+    std::span<const host::Ref<Coin>> CoinsNeeded() const { return _coinsNeeded; }
+    // A timed level's seconds left on the clock.
+    float TimeLeft() const { return _timeLeft; }
+    // The coin under the finger, or null.
+    Coin* SelectedCoin() const { return _selectedCoin.get(); }
+    // The pointer is held down on the level (with or without a coin).
+    bool InputHeld() const { return _inputHeld; }
+    // How long the held coin has been held, in seconds: its speed grows with it.
+    float MoveTime() const { return _moveTime; }
 
     void OnCreate() override;
     void OnDisable() override;
@@ -111,6 +117,21 @@ public:
     void SteerFlickedCoin(Coin& coin);
 
 private:
+    std::shared_ptr<const LevelSO> _currentLevel;
+    bool _levelEnded = false;
+    std::vector<host::Ref<Coin>> _coinsOnLevel;
+    std::vector<host::Ref<Coin>> _coinsStack;
+    std::vector<host::Ref<Coin>> _coinsNeeded;
+    float _timeLeft = 0;
+    host::LayerMask _inputLayerMask;
+    host::LayerMask _coinLayerMask;
+    host::LayerMask _pigLayerMask;
+    host::Ref<Coin> _selectedCoin;
+    bool _inputHeld = false;
+    host::Vector3 _inputDesiredPos{0};
+    float _speedUpTime = 0.6f;
+    float _moveTime = 0;
+
     void BreakBankUnderPointer();
     // The press in progress began on a button or a popup: only the release of a coin held from an
     // earlier press is still handled.

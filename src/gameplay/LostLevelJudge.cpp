@@ -19,9 +19,9 @@ Reach LostLevelJudge::CanStillWin() {
 
 void LostLevelJudge::OnUpdate() {
     const LevelManager& level = LevelManager::instance();
-    const bool judged = GameManager::instance().GameState() == GameState::Gameplay && level._currentLevel &&
-                        level._currentLevel->Type == LevelType::GetCoins && level.IsPiggyBankDestroyed &&
-                        !level._levelEnded;
+    const bool judged = GameManager::instance().GameState() == GameState::Gameplay && level.CurrentLevel() &&
+                        level.CurrentLevel()->Type == LevelType::GetCoins && level.IsPiggyBankDestroyed &&
+                        !level.LevelEnded();
     // A merge under way (its coins off the field, the made coin not there yet, or on its way to the
     // stack) is not judged.
     if (!judged || CoinMerger::instance()._isMerging) {

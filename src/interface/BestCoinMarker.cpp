@@ -10,8 +10,8 @@ void BestCoinMarker::OnUpdate() {
     if (!Follower) return;
     const LevelManager& level = LevelManager::instance();
     const bool clockRuns = GameManager::instance().GameState() == GameState::Gameplay &&
-                           level._currentLevel && level._currentLevel->Type == LevelType::Timed &&
-                           level.IsPiggyBankDestroyed && !level._levelEnded;
+                           level.CurrentLevel() && level.CurrentLevel()->Type == LevelType::Timed &&
+                           level.IsPiggyBankDestroyed && !level.LevelEnded();
     Coin* best = clockRuns ? level.BestCoinOnTable() : nullptr;
     if (best == _marked.get() && _shown == (best != nullptr)) return;
     _marked = host::Ref<Coin>(best);

@@ -43,14 +43,14 @@ TEST_F(AutoplayTest, TheBotWinsEveryShippedLevelInOrderNoneIsCalledLostAndNoValu
         const GameState now = game.GameState();
         // A table the player is still winning is never judged lost.
         ASSERT_NE(now, GameState::GameOverLose) << "level " << game.Progress.GUILevel() << " frame " << frame;
-        if (level._currentLevel && level.IsPiggyBankDestroyed && !level._levelEnded &&
+        if (level.CurrentLevel() && level.IsPiggyBankDestroyed && !level.LevelEnded() &&
             now == GameState::Gameplay) {
-            ASSERT_EQ(ValueInPlay(), level._currentLevel->Sum())
+            ASSERT_EQ(ValueInPlay(), level.CurrentLevel()->Sum())
                 << "level " << game.Progress.Level << " frame " << frame;
         }
         if (now == GameState::GameOverWin && last != GameState::GameOverWin) {
             const LevelSO& won = *levels[static_cast<std::size_t>(wins)];
-            ASSERT_EQ(level._currentLevel.get(), &won) << "levels are played in order";
+            ASSERT_EQ(level.CurrentLevel().get(), &won) << "levels are played in order";
             int32_t reward = won.Type == LevelType::GetCoins
                                  ? std::accumulate(won.CoinValuesToGet.begin(), won.CoinValuesToGet.end(), 0)
                                  : level.CoinsAddedThisLevel;

@@ -26,7 +26,7 @@ protected:
         ADD_FAILURE() << button << " is never drawn";
         return -1;
     }
-    float TimeLeft() { return LevelManager::instance()._timeLeft; }
+    float TimeLeft() { return LevelManager::instance().TimeLeft(); }
 };
 
 TEST_F(FirstMinuteTest, TheGearOpensTheSettingsFromTheFirstFrameItIsDrawn) {

@@ -28,9 +28,9 @@ protected:
     // Drags the level's two 5¢ coins into the tray, one by one, until the level has ended.
     void MakeTheTenCents() {
         for (Coin* coin : CoinsInPlay())
-            if (!LevelManager::instance()._levelEnded && coin->gameObject().layer() == Layers::COIN_INT)
+            if (!LevelManager::instance().LevelEnded() && coin->gameObject().layer() == Layers::COIN_INT)
                 DragIntoTrayUntil(*coin);
-        Until([] { return LevelManager::instance()._levelEnded; }, 3, "the level has ended");
+        Until([] { return LevelManager::instance().LevelEnded(); }, 3, "the level has ended");
     }
     // DragIntoTray without its last second of waiting, which would run past the payout.
     void DragIntoTrayUntil(Coin& coin) {
@@ -43,7 +43,7 @@ protected:
              ++i)
             Step();
         Pointer(host::PointerEvent::Kind::Up, over);
-        for (int i = 0; i < 90 && !LevelManager::instance()._levelEnded; ++i)
+        for (int i = 0; i < 90 && !LevelManager::instance().LevelEnded(); ++i)
             Step();
     }
 };

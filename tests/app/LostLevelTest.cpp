@@ -125,7 +125,7 @@ TEST_F(LostLevelTest, ACoinInHandAndAMadeCoinDroppingBackCountAsInPlay) {
     const host::Vector2 at = Screen(held->transform().position());
     Pointer(Kind::Down, at);
     Frames(1);
-    ASSERT_NE(LevelManager::instance()._selectedCoin.get(), nullptr);
+    ASSERT_NE(LevelManager::instance().SelectedCoin(), nullptr);
     Seconds(3 * LostLevelJudge::kGrace);
     EXPECT_EQ(State(), GameState::Gameplay) << "the coin in hand still counts";
     Pointer(Kind::Up, at);

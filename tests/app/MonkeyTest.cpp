@@ -102,9 +102,9 @@ TEST_P(MonkeyTest, RandomTapsDragsAndBackPressesKeepTheValueAndOneScreenOnView) 
         const std::string where = "seed " + std::to_string(GetParam().seed) + " frame " +
                                   std::to_string(frame) + " state " + ToString(now) + " level " +
                                   std::to_string(game.Progress.Level);
-        if (now == GameState::Gameplay && level._currentLevel && level.IsPiggyBankDestroyed &&
-            !level._levelEnded) {
-            ASSERT_EQ(ValueInPlay(), level._currentLevel->Sum()) << where;
+        if (now == GameState::Gameplay && level.CurrentLevel() && level.IsPiggyBankDestroyed &&
+            !level.LevelEnded()) {
+            ASSERT_EQ(ValueInPlay(), level.CurrentLevel()->Sum()) << where;
         }
         int visibleScreens = 0, fullScreens = 0, fullPopups = 0;
         for (P id : kScreens) {

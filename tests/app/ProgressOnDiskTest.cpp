@@ -69,7 +69,7 @@ TEST_F(ProgressOnDiskTest, EachWinIsSavedAtOnceAndTheCountersStopAtTheirLimits) 
     }
     // The game still offers a level to play.
     ASSERT_TRUE(RunUntil(GameState::Gameplay, 20)) << "Next starts a level";
-    EXPECT_NE(LevelManager::instance()._currentLevel, nullptr);
+    EXPECT_NE(LevelManager::instance().CurrentLevel(), nullptr);
     EXPECT_FALSE(PlayerProgressHelper::LastSaveFailed());
 }
 

@@ -38,12 +38,14 @@ protected:
     // Whether a finger at `at` would tap the bank if nothing of the interface lay over it.
     bool OverTheBank(host::Vector2 at) {
         LevelManager& level = LevelManager::instance();
-        return level.PerformRaycast(host::Vector3(at, 0), level._pigLayerMask).collider != nullptr;
+        return level.PerformRaycast(host::Vector3(at, 0), host::LayerMask::GetMask({Layers::PIG})).collider !=
+               nullptr;
     }
     // Moves a resting coin of the field so that it lies under `at` on the screen.
     Coin& CoinUnder(host::Vector2 at) {
         LevelManager& level = LevelManager::instance();
-        const host::RaycastHit floor = level.PerformRaycast(host::Vector3(at, 0), level._inputLayerMask);
+        const host::RaycastHit floor =
+            level.PerformRaycast(host::Vector3(at, 0), host::LayerMask::GetMask({Layers::FLOOR}));
         EXPECT_NE(floor.collider, nullptr);
         Coin* coin = CoinsInPlay().front();
         coin->Rigidbody->SetPosition(host::Vector3(floor.point.x, 0.2f, floor.point.z));
@@ -348,7 +350,7 @@ TEST_F(ScreenInputTest, AMergeThatEndsTheLevelUnderThePauseIsWonWhateverThePopup
         Spawn(5, tray + host::Vector3(0.3f, 0.3f, 0));
         Tap("PauseButton");
         ASSERT_EQ(State(), GameState::Pause);
-        Until([&] { return LevelManager::instance()._levelEnded; }, 5,
+        Until([&] { return LevelManager::instance().LevelEnded(); }, 5,
               "the merge under the pause ends the level");
         Seconds(3);
         EXPECT_EQ(State(), GameState::Pause) << "the win waits for the player";
@@ -367,7 +369,7 @@ TEST_F(ScreenInputTest, AMergeThatEndsTheLevelUnderThePauseIsWonWhateverThePopup
         EXPECT_EQ(saved.coins, walletBefore + c.paid);
         if (c.state == GameState::Menu) {
             EXPECT_EQ(ShownPanels(), std::vector<P>{P::Menu}) << "the menu, not the win screen";
-            EXPECT_EQ(LevelManager::instance()._currentLevel->name,
+            EXPECT_EQ(LevelManager::instance().CurrentLevel()->name,
                       LevelsConfiguration::instance()->AllLevels[1]->name)
                 << "the next level stands behind the menu";
         }
@@ -382,12 +384,12 @@ TEST_F(ScreenInputTest, TheHudsButtonsDoNothingToALevelThatIsEnding) {
     const host::Vector3 tray = TrayCenter();
     Spawn(5, tray + host::Vector3(-0.3f, 0.3f, 0));
     Spawn(5, tray + host::Vector3(0.3f, 0.3f, 0));
-    Until([&] { return LevelManager::instance()._levelEnded; }, 5, "the merge ends the level");
+    Until([&] { return LevelManager::instance().LevelEnded(); }, 5, "the merge ends the level");
     Tap("PauseButton");
     EXPECT_EQ(State(), GameState::Gameplay) << "nothing left to pause";
     Seconds(0.3f);
     Tap("RestartButton");
-    EXPECT_TRUE(LevelManager::instance()._levelEnded) << "nothing left to restart: the level is won";
+    EXPECT_TRUE(LevelManager::instance().LevelEnded()) << "nothing left to restart: the level is won";
     Until([&] { return State() == GameState::GameOverWin; }, 3, "the win comes all the same");
     EXPECT_EQ(GameManager::instance().Progress.Level, 1);
     EXPECT_EQ(GameManager::instance().Progress.coins, 10);
@@ -402,10 +404,10 @@ TEST_F(ScreenInputTest, ALevelTornDownDuringItsPayoutDoesNotWinTheNextOne) {
     const host::Vector3 tray = TrayCenter();
     Spawn(5, tray + host::Vector3(-0.3f, 0.3f, 0));
     Spawn(5, tray + host::Vector3(0.3f, 0.3f, 0));
-    Until([&] { return LevelManager::instance()._levelEnded; }, 5, "the merge ends the level");
+    Until([&] { return LevelManager::instance().LevelEnded(); }, 5, "the merge ends the level");
     Seconds(0.3f);
     GameManager::instance().RestartLevel();
-    Until([&] { return State() == GameState::Gameplay && !LevelManager::instance()._levelEnded; }, 2,
+    Until([&] { return State() == GameState::Gameplay && !LevelManager::instance().LevelEnded(); }, 2,
           "the level restarts");
     Seconds(4);
     EXPECT_EQ(State(), GameState::Gameplay) << "the restarted level is not won by the old one's end";

@@ -52,7 +52,7 @@ TEST_F(TimedLevelPayTest, TheMarkedCoinIsTheOneThatFliesAndIsPaid) {
     host::Ref<Coin> marked(*Marker().Marked());
     ExpectMarkOn(*marked);
 
-    Until([&] { return LevelManager::instance()._levelEnded; }, 10, "the clock runs out");
+    Until([&] { return LevelManager::instance().LevelEnded(); }, 10, "the clock runs out");
     Frames(1);
     EXPECT_FALSE(Mark().activeInHierarchy()) << "the mark goes as the payout begins";
     // The coin that flies to the wallet is the one that was marked.

@@ -91,7 +91,7 @@ TEST_P(TrayFeedbackPlacement, OkThePopAndTheRisingCoinNeverOverlap) {
     }
     EXPECT_GT(framesWithBoth, 10) << "\"OK\" and the pop show together for a while";
     EXPECT_GT(framesWithCoin, 10);
-    EXPECT_EQ(LevelManager::instance()._coinsStack.size(), 1u);
+    EXPECT_EQ(LevelManager::instance().CoinsStack().size(), 1u);
 }
 
 TEST_P(TrayFeedbackPlacement, TheSumLiesBesideTheCoinsInTheTray) {
@@ -140,7 +140,7 @@ TEST_P(TrayFeedbackPlacement, TheXIsAsWeightyAsTheOk) {
     DropIntoTray({10, 10});
     Until([&] { return TrayLabel().text == "OK"; }, 2, "the 20¢ is made");
     const Vector2 ok = fitted();
-    Until([&] { return LevelManager::instance()._coinsStack.size() == 1; }, 3, "the 20¢ is on the stack");
+    Until([&] { return LevelManager::instance().CoinsStack().size() == 1; }, 3, "the 20¢ is on the stack");
     DropIntoTray({50, 50});
     Until([&] { return TrayLabel().text == "X"; }, 2, "the 100¢ is refused");
     const Vector2 x = fitted();
@@ -160,7 +160,7 @@ TEST_P(TrayFeedbackPlacement, OnlyACoinMadeForTheStackShowsItsValue) {
         popped = popped || PopLabel().gameObject().activeInHierarchy();
     }
     EXPECT_FALSE(popped);
-    EXPECT_TRUE(LevelManager::instance()._coinsStack.empty());
+    EXPECT_TRUE(LevelManager::instance().CoinsStack().empty());
 }
 
 TEST_P(TrayFeedbackPlacement, TheFlashGlowsBehindTheMadeCoin) {

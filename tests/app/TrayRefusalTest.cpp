@@ -74,7 +74,7 @@ TEST_P(TrayRefusalTest, AMergeThatWouldStrandTheLevelIsRefusedAndTakingACoinOutW
     EXPECT_EQ(dump["trayLabel"], "X");
     EXPECT_EQ(Label("TrayReason").text, m.reason);
     EXPECT_EQ(InTheTray(), static_cast<int>(m.misplay.size())) << "nothing merged";
-    EXPECT_TRUE(LevelManager::instance()._coinsStack.empty());
+    EXPECT_TRUE(LevelManager::instance().CoinsStack().empty());
     EXPECT_EQ(Heard("tray_refuse"), 1) << "the refusal is heard once as it appears";
     EXPECT_EQ(Felt(host::HapticPattern::Failure), 1) << "and felt once";
     // The refusal stands while the coins stay: the level is not lost, the planner is not asked
@@ -97,7 +97,7 @@ TEST_P(TrayRefusalTest, AMergeThatWouldStrandTheLevelIsRefusedAndTakingACoinOutW
     EXPECT_FALSE(Logged("GameManager state change from Gameplay to GameOverLose"));
 
     TakeOutOfTray(m.takeOut);
-    Until([] { return LevelManager::instance()._coinsStack.size() == 1; }, 3,
+    Until([] { return LevelManager::instance().CoinsStack().size() == 1; }, 3,
           "what is left in the tray merges into a needed coin");
     EXPECT_EQ(Label("TrayReason").text, "") << "the reason goes with the refusal";
     for (const Drop& d : m.toWin)

@@ -26,9 +26,9 @@ protected:
     }
     // Frames until the stack holds `count` coins (at most three seconds).
     void UntilStacked(std::size_t count) {
-        for (int i = 0; i < 180 && LevelManager::instance()._coinsStack.size() < count; ++i)
+        for (int i = 0; i < 180 && LevelManager::instance().CoinsStack().size() < count; ++i)
             Frames(1);
-        ASSERT_EQ(LevelManager::instance()._coinsStack.size(), count);
+        ASSERT_EQ(LevelManager::instance().CoinsStack().size(), count);
         Frames(1);
     }
 };

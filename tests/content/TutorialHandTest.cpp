@@ -214,7 +214,7 @@ TEST_F(TutorialHandTest, WhileThePlayerHoldsTheLastCoinOnTheTableTheHandStaysAwa
     // Held, and moved a little across the table (not toward the tray).
     const host::Vector3 p = held.transform().position();
     PressAndMove(held, Screen(host::Vector3(p.x + 1.0f, 0, p.z + 0.5f)));
-    ASSERT_EQ(LevelManager::instance()._selectedCoin.get(), &held);
+    ASSERT_EQ(LevelManager::instance().SelectedCoin(), &held);
     Frames(1);
     for (int f = 0; f < 3 * 60; ++f) {
         Frames(1);
@@ -271,7 +271,7 @@ TEST_F(TutorialHandTest, AMergeFadesTheHandAwayUntilItsFeedbackIsOver) {
     afterEachFrame = nullptr;
     host::Vector3 tip(0);
     ASSERT_TRUE(ShowsWithin(2, &tip)) << "back after the merge";
-    EXPECT_EQ(LevelManager::instance()._coinsStack.size(), 1u);
+    EXPECT_EQ(LevelManager::instance().CoinsStack().size(), 1u);
     Coin* pressed = CoinUnder(tip);
     ASSERT_NE(pressed, nullptr);
     EXPECT_EQ(pressed->Value, 5) << "one of the coins still to merge";
@@ -285,10 +285,10 @@ TEST_F(TutorialHandTest, TheHandLeavesOnceTheGoalIsMadeAndPointsAtNothingDuringT
     BreakBank();
     ASSERT_TRUE(ShowsWithin(3)) << "dragging a coin";
     for (Coin* coin : CoinsInPlay())
-        if (!LevelManager::instance()._levelEnded) DragIntoTray(*coin);
+        if (!LevelManager::instance().LevelEnded()) DragIntoTray(*coin);
     int payoutFrames = 0;
     for (int f = 0; f < 600 && GameManager::instance().GameState() == GameState::Gameplay; ++f) {
-        if (LevelManager::instance()._levelEnded) {
+        if (LevelManager::instance().LevelEnded()) {
             ++payoutFrames;
             EXPECT_FALSE(Hand().activeInHierarchy()) << "payout frame " << payoutFrames;
         }

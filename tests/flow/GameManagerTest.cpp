@@ -51,9 +51,9 @@ TEST_F(GameManagerTest, FirstStartEntersMenuSavesTheDefaultRecordAndPreparesTheF
     EXPECT_EQ(game.PreviousGameState(), GameState::Menu);
     EXPECT_TRUE(Logged("GameManager state change from Menu to Menu"));
     EXPECT_TRUE(std::filesystem::exists(dataDir / "zqpp"));
-    EXPECT_EQ(LevelManager::instance()._currentLevel, nullptr) << "the level comes 0.1 s after start";
+    EXPECT_EQ(LevelManager::instance().CurrentLevel(), nullptr) << "the level comes 0.1 s after start";
     Seconds(0.2f);
-    EXPECT_EQ(LevelManager::instance()._currentLevel, LevelsConfiguration::instance()->AllLevels[0]);
+    EXPECT_EQ(LevelManager::instance().CurrentLevel(), LevelsConfiguration::instance()->AllLevels[0]);
 }
 
 TEST_F(GameManagerTest, StartPassesPreGameplayIntoGameplayAtTheEndsOfTwoFramesAndIgnoresASecondStart) {
@@ -152,13 +152,13 @@ TEST_F(GameManagerTest, DebugLevelOverridesTheProgressAndAnOutOfRangeOnePrepares
     GameplayConfiguration::SetInstance(gameplay);
     StartGame();
     Seconds(0.3f);
-    EXPECT_EQ(LevelManager::instance()._currentLevel, LevelsConfiguration::instance()->AllLevels[2]);
+    EXPECT_EQ(LevelManager::instance().CurrentLevel(), LevelsConfiguration::instance()->AllLevels[2]);
 
     gameplay->DEBUG_LevelNumber = 999;
-    auto before = LevelManager::instance()._currentLevel;
+    auto before = LevelManager::instance().CurrentLevel();
     host::ClearLogHistory();
     GameManager::instance().LoadLevel();
-    EXPECT_EQ(LevelManager::instance()._currentLevel, before);
+    EXPECT_EQ(LevelManager::instance().CurrentLevel(), before);
     ASSERT_EQ(host::LogHistory().size(), 1u);
     EXPECT_NE(host::LogHistory()[0].find("999"), std::string::npos);
     GameplayConfiguration::SetInstance(nullptr);

@@ -45,15 +45,15 @@ TEST_F(CoinPhysicsTest, AHeldCoinMovesAtSeventeenAndAHalfUnitsPerSecondAfterAThi
     host::Vector2 on = Screen(coin.transform().position());
     Pointer(Kind::Down, on);
     Frames(1);
-    ASSERT_EQ(LevelManager::instance()._selectedCoin.get(), &coin);
+    ASSERT_EQ(LevelManager::instance().SelectedCoin(), &coin);
     EXPECT_EQ(host::Haptics::History().back().pattern, host::HapticPattern::LightImpact);
     // Aim far away so the coin never arrives; measure its speed around 0.3 s of holding.
     Pointer(Kind::Move, Screen(Vector3(3.5f, 0, -5.5f)));
     float speedAt = 0;
-    while (LevelManager::instance()._moveTime < 0.3f - 1e-4f)
+    while (LevelManager::instance().MoveTime() < 0.3f - 1e-4f)
         Frames(1);
     Vector3 before = coin.Rigidbody->position();
-    const float held = LevelManager::instance()._moveTime;
+    const float held = LevelManager::instance().MoveTime();
     Frames(1);
     Vector3 after = coin.Rigidbody->position();
     speedAt = glm::length(after - before) * 60.0f;

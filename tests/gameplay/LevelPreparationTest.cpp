@@ -19,7 +19,7 @@ class LevelPreparationTest : public LevelFixture {
 protected:
     std::vector<int32_t> NeededValues() {
         std::vector<int32_t> v;
-        for (auto& c : LevelManager::instance()._coinsNeeded)
+        for (auto& c : LevelManager::instance().CoinsNeeded())
             v.push_back(c->Value);
         return v;
     }
@@ -34,10 +34,8 @@ TEST_F(LevelPreparationTest, NeededValuesSortAndReadAsRunsOfEqualCoins) {
         std::vector<int32_t> sorted;
         std::string shortObjective;
     } cases[] = {
-        {{5, 10, 5}, {5, 5, 10}, "2x5¢ 1x10¢"},
-        {{25}, {25}, "25¢"},
-        {{100, 100}, {100, 100}, "2x$1"},
-        {{500, 1, 1, 1}, {1, 1, 1, 500}, "3x1¢ 1x$5"},
+        {{5, 10, 5}, {5, 5, 10}, "2x5¢ 1x10¢"},        {{25}, {25}, "25¢"}, {{100, 100}, {100, 100}, "2x$1"},
+        {{500, 1, 1, 1}, {1, 1, 1, 500}, "3x1¢ 1x$5"}, {{}, {}, ""},
     };
     for (const Case& c : cases) {
         ReplaceLevel(MakeLevel(LevelType::GetCoins, {1}, c.needed));
@@ -45,8 +43,6 @@ TEST_F(LevelPreparationTest, NeededValuesSortAndReadAsRunsOfEqualCoins) {
         EXPECT_EQ(level.GetShortLevelObjective(), c.shortObjective);
         EXPECT_EQ(GuiMenuPanel::instance().LevelObjective->text, "Merge coins into " + c.shortObjective);
     }
-    level._coinsNeeded.clear();
-    EXPECT_EQ(level.GetShortLevelObjective(), "");
 }
 
 TEST_F(LevelPreparationTest, TimedObjectivesShowTheSecondsRoundedUp) {
@@ -56,15 +52,24 @@ TEST_F(LevelPreparationTest, TimedObjectivesShowTheSecondsRoundedUp) {
     ReplaceLevel(MakeLevel(LevelType::Timed, {1, 2}, {}, 30));
     EXPECT_EQ(GuiMenuPanel::instance().LevelObjective->text,
               "Make the biggest coin in 30 seconds: it is paid");
-    EXPECT_EQ(level._timeLeft, 30);
-    level._timeLeft = 2.1f;
+    EXPECT_EQ(level.TimeLeft(), 30);
+    ReplaceLevel(MakeLevel(LevelType::Timed, {1, 2}, {}, 2.1f));
     EXPECT_EQ(level.GetShortLevelObjective(), "3s");
-    level._timeLeft = -0.4f;
-    EXPECT_EQ(level.GetShortLevelObjective(), "0s");
-    EXPECT_EQ(level._timeLeft, 0) << "the countdown is clamped at 0";
     ReplaceLevel(MakeLevel(LevelType::Timed, {1, 2}, {}, 12.5f));
     EXPECT_EQ(GuiMenuPanel::instance().LevelObjective->text,
               "Make the biggest coin in 12.5 seconds: it is paid");
+}
+
+TEST_F(LevelPreparationTest, TheCountdownStopsAtZeroWhenTheClockRunsOut) {
+    // A clock that is no whole number of frames: its last frame takes it below zero.
+    Play(LevelType::Timed, {1, 2}, {}, 0.56f);
+    BreakBank(0.1f);
+    LevelManager& level = LevelManager::instance();
+    for (int i = 0; i < 120 && !level.LevelEnded(); ++i)
+        Frames(1);
+    ASSERT_TRUE(level.LevelEnded()) << "the clock has run out";
+    EXPECT_EQ(level.TimeLeft(), 0) << "the countdown is clamped at 0";
+    EXPECT_EQ(level.GetShortLevelObjective(), "0s");
 }
 
 TEST_F(LevelPreparationTest, HiddenCoinsFormANarrowingHeapAndAppearWhenTheBankBreaks) {
@@ -72,16 +77,16 @@ TEST_F(LevelPreparationTest, HiddenCoinsFormANarrowingHeapAndAppearWhenTheBankBr
     Seconds(0.3f);
     LevelManager& level = LevelManager::instance();
     ReplaceLevel(MakeLevel(LevelType::GetCoins, {5}, {5}));
-    ASSERT_EQ(level._coinsOnLevel.size(), 1u);
-    Vector3 p = level._coinsOnLevel[0]->transform().position();
+    ASSERT_EQ(level.CoinsOnLevel().size(), 1u);
+    Vector3 p = level.CoinsOnLevel()[0]->transform().position();
     EXPECT_FLOAT_EQ(p.y, 0.5f);
     EXPECT_LE(glm::length(Vector3(p.x, 0, p.z)), 2.0f);
-    EXPECT_FALSE(level._coinsOnLevel[0]->gameObject().activeSelf());
+    EXPECT_FALSE(level.CoinsOnLevel()[0]->gameObject().activeSelf());
 
     std::vector<int32_t> values(20, 1);
     ReplaceLevel(MakeLevel(LevelType::GetCoins, values, {20}));
-    for (std::size_t i = 0; i < level._coinsOnLevel.size(); ++i) {
-        Vector3 q = level._coinsOnLevel[i]->transform().position();
+    for (std::size_t i = 0; i < level.CoinsOnLevel().size(); ++i) {
+        Vector3 q = level.CoinsOnLevel()[i]->transform().position();
         const float y = static_cast<float>(i) / 20 * 1.5f + 0.5f;
         EXPECT_NEAR(q.y, y, 1e-5);
         EXPECT_LE(glm::length(Vector3(q.x, 0, q.z)), 2 - (y - 0.5f) / 1.5f * 1.5f + 1e-4f);
@@ -90,7 +95,7 @@ TEST_F(LevelPreparationTest, HiddenCoinsFormANarrowingHeapAndAppearWhenTheBankBr
     Frames(2);
     BreakBank(0.1f);
     EXPECT_TRUE(level.IsPiggyBankDestroyed);
-    for (auto& coin : level._coinsOnLevel)
+    for (auto& coin : level.CoinsOnLevel())
         EXPECT_TRUE(coin->gameObject().activeInHierarchy());
 }
 

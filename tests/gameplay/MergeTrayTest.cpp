@@ -87,9 +87,9 @@ TEST_F(MergeTrayTest, NeededCoinsFillStackColumnsAndTheLevelPaysWhatIsStacked) {
     const int32_t walletBefore = GameManager::instance().Progress.coins;
     for (int i = 0; i < 4; ++i) {
         DropIntoTray({1, 1});
-        for (int f = 0; f < 300 && static_cast<int>(level._coinsStack.size()) < i + 1; ++f)
+        for (int f = 0; f < 300 && static_cast<int>(level.CoinsStack().size()) < i + 1; ++f)
             Frames(1);
-        ASSERT_EQ(static_cast<int>(level._coinsStack.size()), i + 1);
+        ASSERT_EQ(static_cast<int>(level.CoinsStack().size()), i + 1);
         Seconds(0.2f);
     }
     // Each coin lies on the one below: one 2¢ coin's thickness up, a new column 1 to the left.
@@ -101,8 +101,8 @@ TEST_F(MergeTrayTest, NeededCoinsFillStackColumnsAndTheLevelPaysWhatIsStacked) {
     const Vector3 expected[] = {base, base + Vector3(0, step, 0), base + Vector3(0, 2 * step, 0),
                                 base + Vector3(-1, 0, 0)};
     for (int i = 0; i < 4; ++i) {
-        if (!level._coinsStack[static_cast<std::size_t>(i)]) continue; // already flying to the wallet
-        EXPECT_NEAR(glm::distance(level._coinsStack[static_cast<std::size_t>(i)]->transform().position(),
+        if (!level.CoinsStack()[static_cast<std::size_t>(i)]) continue; // already flying to the wallet
+        EXPECT_NEAR(glm::distance(level.CoinsStack()[static_cast<std::size_t>(i)]->transform().position(),
                                   expected[i]),
                     0, 0.005f);
     }
@@ -124,18 +124,18 @@ TEST_F(MergeTrayTest, StackedCoinsOfDifferentSizesLieOnEachOther) {
     const std::vector<std::vector<int32_t>> merges = {{1, 1}, {5, 5}, {10, 10}};
     for (std::size_t i = 0; i < merges.size(); ++i) {
         DropIntoTray(merges[i]);
-        for (int f = 0; f < 300 && level._coinsStack.size() < i + 1; ++f)
+        for (int f = 0; f < 300 && level.CoinsStack().size() < i + 1; ++f)
             Frames(1);
-        ASSERT_EQ(level._coinsStack.size(), i + 1);
+        ASSERT_EQ(level.CoinsStack().size(), i + 1);
     }
     Seconds(0.3f);
     auto thickness = [](const Coin& coin) {
         return dynamic_cast<const host::CylinderCollider&>(*coin.Collider).height();
     };
-    EXPECT_NEAR(level._coinsStack[0]->transform().position().y, level.StackPos.y, 1e-4f);
-    for (std::size_t i = 1; i < level._coinsStack.size(); ++i) {
-        const Coin& below = *level._coinsStack[i - 1];
-        const Coin& above = *level._coinsStack[i];
+    EXPECT_NEAR(level.CoinsStack()[0]->transform().position().y, level.StackPos.y, 1e-4f);
+    for (std::size_t i = 1; i < level.CoinsStack().size(); ++i) {
+        const Coin& below = *level.CoinsStack()[i - 1];
+        const Coin& above = *level.CoinsStack()[i];
         const float gap = (above.transform().position().y - thickness(above) / 2) -
                           (below.transform().position().y + thickness(below) / 2);
         EXPECT_NEAR(gap, 0, 1e-4f) << above.Value << " on " << below.Value;

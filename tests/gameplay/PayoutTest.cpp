@@ -38,7 +38,7 @@ protected:
     void Record() {
         afterEachFrame = [this] {
             // The coins there when the level ends: the ones that can be paid.
-            if (!LevelManager::instance()._levelEnded) return;
+            if (!LevelManager::instance().LevelEnded()) return;
             for (Coin* coin : CoinsInPlay()) {
                 auto seen = std::find_if(tracked.begin(), tracked.end(),
                                          [&](const Tracked& t) { return t.coin.get() == coin; });
@@ -91,9 +91,9 @@ TEST_P(Payout, ThePaidCoinsEndAtTheWalletIconAndTheWalletCountsUpAsTheyArrive) {
     Record();
     host::Audio::ClearHistory();
     if (timed) {
-        for (int i = 0; i < 240 && !LevelManager::instance()._levelEnded; ++i)
+        for (int i = 0; i < 240 && !LevelManager::instance().LevelEnded(); ++i)
             Step();
-        ASSERT_TRUE(LevelManager::instance()._levelEnded);
+        ASSERT_TRUE(LevelManager::instance().LevelEnded());
     } else {
         DragCoinsIntoTrayUntilWon();
     }
@@ -158,9 +158,9 @@ TEST_F(TimedPayout, ACoinMadeAsTheClockRunsOutFliesToTheWalletKinematicAllTheWay
     Play(LevelType::Timed, {5, 5}, {}, 3);
     BreakBank();
     LevelManager& level = LevelManager::instance();
-    for (int i = 0; i < 300 && level._timeLeft > 0.25f; ++i)
+    for (int i = 0; i < 300 && level.TimeLeft() > 0.25f; ++i)
         Frames(1);
-    ASSERT_GT(level._timeLeft, 0);
+    ASSERT_GT(level.TimeLeft(), 0);
     DropIntoTray({10, 10});
     host::ClearLogHistory();
     host::Ref<Coin> made;
@@ -174,7 +174,7 @@ TEST_F(TimedPayout, ACoinMadeAsTheClockRunsOutFliesToTheWalletKinematicAllTheWay
                 if (coin->Value == 20) made = host::Ref<Coin>(*coin);
         if (!made) continue;
         // Taken by the payout: out of play, on its way up.
-        if (!paid && made->gameObject().layer() == Layers::DEFAULT_INT && level._levelEnded) {
+        if (!paid && made->gameObject().layer() == Layers::DEFAULT_INT && level.LevelEnded()) {
             paid = true;
             lastHeight = made->transform().position().y;
         }

@@ -34,7 +34,7 @@ protected:
     // frame between its coins and the coin it makes).
     void Watch(int32_t value) {
         afterEachFrame = [this, value] {
-            if (LevelManager::instance()._levelEnded) return;
+            if (LevelManager::instance().LevelEnded()) return;
             int32_t sum = CoinMerger::instance().ValueInMerge();
             for (Coin* coin : CoinsInPlay()) {
                 sum += coin->Value;

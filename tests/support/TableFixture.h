@@ -44,7 +44,7 @@ protected:
         const host::Vector2 from = Screen(coin.transform().position()), at = Screen(to);
         Pointer(Kind::Down, from);
         Frames(1);
-        Coin* picked = LevelManager::instance()._selectedCoin.get();
+        Coin* picked = LevelManager::instance().SelectedCoin();
         for (int i = 1; i <= 30; ++i) {
             Pointer(Kind::Move, from + (at - from) * (static_cast<float>(i) / 30.0f));
             Frames(1);

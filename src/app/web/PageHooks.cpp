@@ -39,8 +39,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* breakbank_web_state() {
         state["trayScreen"] = ScreenPoint(trays.front()->TrayTrigger->bounds().center);
     // The countdown of a timed level, in seconds.
     const auto* level = runtime->scene().FindObjectOfType<LevelManager>();
-    if (level && level->_currentLevel && level->_currentLevel->Type == LevelType::Timed)
-        state["timeLeft"] = level->_timeLeft;
+    if (level && level->CurrentLevel() && level->CurrentLevel()->Type == LevelType::Timed)
+        state["timeLeft"] = level->TimeLeft();
     text = state.dump();
     return text.c_str();
 }

@@ -6,10 +6,25 @@
 
 namespace host {
 
+namespace {
+
+std::uint64_t hierarchyRevision = 1;
+
+} // namespace
+
+std::uint64_t HierarchyRevision() {
+    return hierarchyRevision;
+}
+
+void HierarchyChanged() {
+    ++hierarchyRevision;
+}
+
 Component::Component(const Component& other)
     : Object(other)
     , enabled_(other.enabled_)
-    , cloner_(other.cloner_) {}
+    , cloner_(other.cloner_)
+    , type_(other.type_) {}
 
 Transform& Component::transform() const {
     return owner_->transform();
@@ -18,6 +33,7 @@ Transform& Component::transform() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    HierarchyChanged();
     if (owner_ && !owner_->isTemplate()) owner_->scene().OnEnabledChanged(*this);
 }
 

@@ -18,9 +18,16 @@ Vector2 CurrentScreenSize() {
 float Canvas::ScaleFor(Vector2 screenSize) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0)
         return 1;
+    // Asked for on every layout question, mostly of the same screen.
+    if (screenSize == scaledScreen_ && referenceResolution == scaledReference_ &&
+        matchWidthOrHeight == scaledMatch_)
+        return scale_;
     float byWidth = std::log2(screenSize.x / referenceResolution.x);
     float byHeight = std::log2(screenSize.y / referenceResolution.y);
-    return std::exp2(byWidth + (byHeight - byWidth) * matchWidthOrHeight);
+    scaledScreen_ = screenSize;
+    scaledReference_ = referenceResolution;
+    scaledMatch_ = matchWidthOrHeight;
+    return scale_ = std::exp2(byWidth + (byHeight - byWidth) * matchWidthOrHeight);
 }
 
 float Canvas::scaleFactor() const {
@@ -47,14 +54,20 @@ RectTransform& RectTransform::Stretch() {
     return *this;
 }
 
-const RectTransform* RectTransform::parentRect() const {
-    for (const Transform* t = transform().parent(); t; t = t->parent())
-        if (auto* rect = t->gameObject().GetComponent<RectTransform>()) return rect;
-    return nullptr;
+const RectTransform::Links& RectTransform::links() const {
+    Links& l = links_;
+    if (l.at == HierarchyRevision()) return l;
+    l.at = HierarchyRevision();
+    l.parent = nullptr;
+    for (const Transform* t = transform().parent(); t && !l.parent; t = t->parent())
+        l.parent = t->gameObject().GetComponent<RectTransform>();
+    l.canvas = gameObject().GetComponentInParent<Canvas>();
+    l.own = gameObject().GetComponent<Canvas>();
+    return l;
 }
 
 Canvas* RectTransform::canvas() const {
-    return gameObject().GetComponentInParent<Canvas>();
+    return links().canvas;
 }
 
 float RectTransform::scaleFactor() const {
@@ -63,10 +76,11 @@ float RectTransform::scaleFactor() const {
 }
 
 ScreenRect RectTransform::GetScreenRect() const {
-    if (const Canvas* own = gameObject().GetComponent<Canvas>()) return own->screenRect();
-    const RectTransform* parent = parentRect();
+    const Links& l = links();
+    if (l.own) return l.own->screenRect();
+    const RectTransform* parent = l.parent;
     ScreenRect outer = parent ? parent->GetScreenRect() : ScreenRect{Vector2(0), CurrentScreenSize()};
-    const float scale = scaleFactor();
+    const float scale = l.canvas ? l.canvas->scaleFactor() : 1.0f;
     const Vector2 lowAnchor = outer.min + anchorMin * outer.size;
     const Vector2 highAnchor = outer.min + anchorMax * outer.size;
     const Vector2 size = (highAnchor - lowAnchor) + sizeDelta * scale;
@@ -76,12 +90,10 @@ ScreenRect RectTransform::GetScreenRect() const {
 
 Vector2 RectTransform::LayoutToDrawn(Vector2 layoutPoint) const {
     Vector2 p = layoutPoint;
-    for (const Transform* t = &transform(); t; t = t->parent()) {
-        const auto* rect = t->gameObject().GetComponent<RectTransform>();
-        if (!rect) continue;
+    for (const RectTransform* rect = this; rect; rect = rect->links().parent) {
         const ScreenRect r = rect->GetScreenRect();
         const Vector2 pivotAt = r.min + rect->pivot * r.size;
-        const Vector3 s = t->localScale();
+        const Vector3 s = rect->transform().localScale();
         p = pivotAt + (p - pivotAt) * Vector2(s.x, s.y);
     }
     return p;

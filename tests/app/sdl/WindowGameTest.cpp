@@ -56,6 +56,8 @@ protected:
         host::SdlPlatform::Settings settings;
         settings.hidden = true;
         settings.vsync = false;
+        // The pictures are the same on any machine: the scene at full resolution however slow it is.
+        settings.autoResolution = false;
         settings.makeRenderer = host::GlRenderer::Open;
         std::string error;
         auto opened = host::SdlPlatform::Open(settings, error);
@@ -417,7 +419,7 @@ TEST_F(WindowInput, EscapeAndTheBackKeyAreBackAndAFingerHeldAsTheAppLeavesIsLetG
 TEST_F(WindowInput, AScriptedTapOnTheBankBreaksItInTheWindowBuildToo) {
     StartWindowGame();
     if (!window) return;
-    Until([&] { return LevelManager::instance()._currentLevel != nullptr; }, 5, "the level is prepared");
+    Until([&] { return LevelManager::instance().CurrentLevel() != nullptr; }, 5, "the level is prepared");
     const host::Vector3 bank = host::Camera::main()->WorldToScreenPoint({0, 1.2f, 0});
     const double now = runtime->clock().gameTimeExact();
     window->script().Schedule({{0, now + 0.1, {host::PointerEvent::Kind::Down, {bank.x, bank.y}}},

@@ -86,6 +86,7 @@ GlRenderer::GlRenderer() {
     glGenBuffers(1, &instanceVbo_);
 
     MakeShadowMap();
+    MakeScaledScene();
     faceVao_ = MakeFloatVertexArray(faceVbo_, {3, 2, 4});
     textVao_ = MakeFloatVertexArray(textVbo_, {2, 2, 4});
     particleVao_ = MakeFloatVertexArray(particleVbo_, {3, 2, 4, 1});
@@ -99,6 +100,7 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
+    DeleteScaledScene();
     for (auto& [key, gpu] : meshes_) {
         glDeleteVertexArrays(1, &gpu.vao);
         glDeleteBuffers(1, &gpu.vbo);
@@ -117,7 +119,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &emptyVao_);
     for (unsigned program :
          {backdrop_.id, mesh_.id, matte_.id, metal_.id, shadowedMesh_.id, shadowedMatte_.id,
-          shadowedMetal_.id, shadow_.id, shape_.id, text_.id, particle_.id})
+          shadowedMetal_.id, shadow_.id, shape_.id, text_.id, particle_.id, scaled_.program})
         glDeleteProgram(program);
 }
 
@@ -198,14 +200,20 @@ void GlRenderer::CountDraw(int instances, long trianglesEach) {
 void GlRenderer::Submit(const RenderFrame& frame) {
     stats_ = FrameStats{};
     const Vector2 size = frame.screenSize;
-    viewportSize_ = size;
-    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    // At a lowered scale the scene draws into a smaller target that is then stretched over the
+    // screen; at full scale straight into the screen.
+    const bool scaled = frame.hasCamera && BeginScaledScene(size);
+    if (!scaled) {
+        viewportSize_ = size;
+        glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    }
     const Color clear = frame.clearColor;
     glClearColor(clear.x, clear.y, clear.z, clear.w);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SyncAtlas(frame);
     if (frame.hasCamera) DrawScene(frame);
+    if (scaled) EndScaledScene(size);
     DrawInterface(frame);
     ForgetDeadMeshes();
     lastStats_ = stats_;

@@ -33,6 +33,8 @@ public:
     PixelImage ReadPixels(Vector2 size) override;
     void SetShadows(bool on) override { shadows_ = on; }
     bool shadows() const override { return shadows_; }
+    void SetSceneScale(float scale) override { sceneScale_ = scale; }
+    float sceneScale() const override { return sceneScale_; }
 
     static constexpr int kShadowMapSize = RenderFrame::kShadowMapSize;
 
@@ -83,7 +85,7 @@ private:
     GpuMesh& BindBatch(const RenderFrame::Batch& batch);
     void DrawBatch(const RenderFrame::Batch& batch, const MeshProgram*& program);
     void MakeShadowMap();
-    // The casting batches' depth into the shadow map; leaves the window's framebuffer bound.
+    // The casting batches' depth into the shadow map; leaves the scene's framebuffer bound.
     void DrawShadowMap(const RenderFrame& frame);
     void DrawWorldText(const RenderFrame& frame);
     void DrawParticles(const RenderFrame& frame);
@@ -92,6 +94,13 @@ private:
     void DrawGlyphTriangles(const Matrix4& toClip, unsigned vao, unsigned vbo, const void* data, int vertices,
                             int floatsPerVertex);
     void SyncAtlas(const RenderFrame& frame);
+    // The scene below full resolution (ScaledScene.cpp): BeginScaledScene binds a target of the
+    // scaled size (false at scale 1, or when none can be made: the scene then draws straight to the
+    // screen), EndScaledScene stretches it over the screen.
+    void MakeScaledScene();
+    bool BeginScaledScene(Vector2 screen);
+    void EndScaledScene(Vector2 screen);
+    void DeleteScaledScene();
 
     BackdropProgram backdrop_;
     // Plain surfaces, matte ones (a highlight too faint to show) and metals, without and with the
@@ -126,6 +135,17 @@ private:
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::vector<RenderFrame::WorldGlyphVertex> worldVertices_;
     Vector2 viewportSize_{0};
+    float sceneScale_ = 1;
+    // What the scene draws into: the screen (0) or the scaled target.
+    unsigned sceneFramebuffer_ = 0;
+    struct ScaledTarget {
+        unsigned framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+        bool complete = false;
+        unsigned program = 0;
+        int source = -1;
+    };
+    ScaledTarget scaled_;
     FrameStats stats_, lastStats_;
 };
 

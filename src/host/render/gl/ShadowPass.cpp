@@ -62,7 +62,7 @@ void GlRenderer::DrawShadowMap(const RenderFrame& frame) {
     keptShadow_ = {true, frame.shadow.version, casters};
     stats_.shadowMapDrawn = true;
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
     glViewport(0, 0, static_cast<GLsizei>(viewportSize_.x), static_cast<GLsizei>(viewportSize_.y));
 }
 
