@@ -13,7 +13,6 @@
 #include "gameplay/CoinMerger.h"
 #include "gameplay/LevelManager.h"
 #include "host/render/Camera.h"
-#include "host/render/Renderer.h"
 #include "host/ui/CanvasGroup.h"
 #include "interface/GUISystem.h"
 
@@ -70,9 +69,6 @@ Json DumpState(host::Runtime& runtime) {
     dump["trayLabel"] = tray && tray->TrayText ? tray->TrayText->text : "";
     // What the menu says of the saves ("" while they are kept).
     dump["saveWarning"] = game ? PlayerProgressHelper::SaveWarning() : "";
-    // The share of the screen's resolution the scene is drawn at (1 where nothing is drawn).
-    const host::Renderer* renderer = runtime.platform().renderer();
-    dump["sceneScale"] = renderer ? renderer->sceneScale() : 1.0f;
 
     // A panel is on screen while its view is up and not fully faded out.
     Json screens = Json::array(), popups = Json::array();
