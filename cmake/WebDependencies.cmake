@@ -4,7 +4,7 @@
 # Emscripten's WebGL 2.
 # The folder of the libraries' recipe in scripts/setup-web.sh (its `recipe`); a tree configured
 # with an earlier recipe's folder follows to this one, a folder of one's own is kept.
-set(web_deps_recipe 2)
+set(web_deps_recipe 3)
 set(web_deps_default "${CMAKE_CURRENT_SOURCE_DIR}/build-web/deps/prefix-${web_deps_recipe}")
 if(NOT BREAKBANK_WEB_DEPS OR BREAKBANK_WEB_DEPS MATCHES "/build-web/deps/prefix(-[0-9]+)?$")
   set(BREAKBANK_WEB_DEPS "${web_deps_default}" CACHE PATH
@@ -56,12 +56,15 @@ target_link_libraries(web_stb PUBLIC web_system_headers)
 target_compile_options(web_stb PRIVATE -w)
 add_library(PkgConfig::STB ALIAS web_stb)
 
-# Exceptions are part of the game's error handling (bad data, dead references).
-add_compile_options(-fexceptions)
+# Exceptions are part of the game's error handling (bad data, dead references). WebAssembly's own
+# exceptions: a call that may throw stays a plain call (JavaScript-emulated ones route each through
+# a JavaScript wrapper), which made the WebAssembly 50 KB smaller gzipped. Browsers run them since
+# Chrome 95, Firefox 100 and Safari 15.2; the toolchain's frozen cache holds the C++ libraries built so.
+add_compile_options(-fwasm-exceptions)
 # C++20 coroutines from the toolchain's experimental header (see the header).
 include_directories(SYSTEM "${CMAKE_CURRENT_SOURCE_DIR}/src/host/platform/web/compat")
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)
 
 # Where the packed files lie in the page's memory file system (see WebSite.cmake).
 set(BREAKBANK_FONT_PATH /fonts/DejaVuSans-Bold.ttf)

@@ -1,6 +1,7 @@
 // Runs inside breakbank.js before the game starts: the page's side of the browser build.
 
-// The query string is the command line: ?seed=3&autoplay&autoplay-levels=2.
+// The query string gives the game's options (app/PageOptions.h): ?seed=3&autoplay&autoplay-levels=2
+// is --seed 3 --autoplay --autoplay-levels 2.
 Module['arguments'] = (function () {
   var args = [];
   new URLSearchParams(location.search).forEach(function (value, key) {

@@ -1,5 +1,6 @@
 // The game with its SDL window, drawn by the OpenGL renderer.
 #include "app/App.h"
+#include "app/CommandLine.h"
 #include "host/platform/sdl/SdlPlatform.h"
 #include "host/render/gl/GlRenderer.h"
 
@@ -15,9 +16,10 @@ void CatchQuitSignalsAtLoad(int, char**, char**) {
 } // namespace
 
 int main(int argc, char** argv) {
-    return breakbank::RunApp(argc, argv, [](const host::WindowSettings& settings, std::string& error) {
-        host::WindowSettings withRenderer = settings;
-        withRenderer.makeRenderer = host::GlRenderer::Open;
-        return std::unique_ptr<host::WindowPlatform>(host::SdlPlatform::Open(withRenderer, error));
-    });
+    return breakbank::RunCommandLine(
+        argc, argv, [](const host::WindowSettings& settings, std::string& error) {
+            host::WindowSettings withRenderer = settings;
+            withRenderer.makeRenderer = host::GlRenderer::Open;
+            return std::unique_ptr<host::WindowPlatform>(host::SdlPlatform::Open(withRenderer, error));
+        });
 }

@@ -167,15 +167,20 @@ try {
     await context.close();
   }
 
-  // Malformed records where the save is stored: each is kept aside under the next free bad name
-  // (one is taken already in the last case), and a new progress is written.
+  // Malformed records where the save is stored, and a whole record holding a save that is not
+  // JSON (the game's parser throws, the game catches it): each is kept aside under the next free
+  // bad name (one is taken already in the null case), and a new progress is written.
   const record = btoa(JSON.stringify({ Level: 4, coins: 77 }));
+  const cutShort = btoa('{"Level": 4, "coins":');
+  const storeSays = (keptAs) => `The stored record of /data/zqpp is malformed; kept as /data/${keptAs}`;
   const malformed = [
-    ['no time stamp', { mode: 33206, contents: record }, record, 'zqpp.bad', false],
-    ['no mode', { timestamp: 'date', contents: record }, record, 'zqpp.bad', false],
-    ['null', null, 'null', 'zqpp.bad.2', true],
+    ['no time stamp', { mode: 33206, contents: record }, record, 'zqpp.bad', false, storeSays('zqpp.bad')],
+    ['no mode', { timestamp: 'date', contents: record }, record, 'zqpp.bad', false, storeSays('zqpp.bad')],
+    ['null', null, 'null', 'zqpp.bad.2', true, storeSays('zqpp.bad.2')],
+    ['a save cut short', { timestamp: 'date', mode: 33206, contents: cutShort }, cutShort, 'zqpp.bad', false,
+      'PlayerProgressHelper: /data/zqpp cannot be decoded; kept as /data/zqpp.bad'],
   ];
-  for (const [label, bad, kept, keptAs, badTaken] of malformed) {
+  for (const [label, bad, kept, keptAs, badTaken, said] of malformed) {
     const context = await browser.createBrowserContext();
     const tab = await openTab(context, label);
     // A page of the same address that is not the game plants the records in the storage's own form.
@@ -214,7 +219,7 @@ try {
     await tab.page.goto(`${url}?seed=3`);
     const menu = await tab.menu();
     check(menu.saveWarning === '' && menu.level === 0, `${label}: a new progress that is saved`);
-    check(tab.logged(`The stored record of /data/zqpp is malformed; kept as /data/${keptAs}`), `${label}: said so`);
+    check(tab.logged(said), `${label}: said so`);
     check((await tab.storedFile(keptAs)) === kept, `${label}: kept as ${keptAs}`);
     if (badTaken) check((await tab.storedFile('zqpp.bad')) === 'older', `${label}: the earlier bad file stays`);
     const saved = await waitFor(`${label}: the new progress stored`, () => tab.stored());

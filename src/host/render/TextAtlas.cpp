@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 
 #include <stb/stb_truetype.h>
 
@@ -26,12 +25,22 @@ const char* TextAtlas::InterfaceFontPath() {
 
 TextAtlas::TextAtlas(const std::string& fontPath)
     : pixels_(static_cast<std::size_t>(kSize) * kSize, 0) {
-    std::ifstream in(fontPath, std::ios::binary);
+    // C's files rather than a stream: the browser build then links no stream or locale code.
+    std::FILE* in = std::fopen(fontPath.c_str(), "rb");
     if (!in) {
         error_ = "cannot read the font " + fontPath;
         return;
     }
-    fontData_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    unsigned char chunk[16384];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, in)) > 0;)
+        fontData_.insert(fontData_.end(), chunk, chunk + got);
+    const bool readWhole = !std::ferror(in);
+    std::fclose(in);
+    if (!readWhole) {
+        fontData_.clear();
+        error_ = "cannot read the font " + fontPath;
+        return;
+    }
     auto* info = new stbtt_fontinfo{};
     const int offset = stbtt_GetFontOffsetForIndex(fontData_.data(), 0);
     if (offset < 0 || !stbtt_InitFont(info, fontData_.data(), offset)) {

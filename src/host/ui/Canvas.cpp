@@ -4,7 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
+#include "host/scene/Scene.h"
 
 namespace host {
 namespace {
