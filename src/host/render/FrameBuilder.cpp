@@ -189,7 +189,8 @@ void FrameBuilder::BuildScene(const Scene& scene) {
             p.detailKept = true;
         }
         const int detail = p.detail;
-        const Drawn d{slot, detail == 0 ? &r.mesh : &r.coarser[detail - 1].mesh, detail, r.castShadows};
+        const std::shared_ptr<Mesh>& mesh = detail == 0 ? r.mesh : r.coarser[detail - 1].mesh;
+        const Drawn d{slot, &mesh, mesh.get(), detail, r.castShadows};
         (r.sharedMaterial->color.w < 0.999f ? transparent_ : opaque_).push_back(d);
     });
     f.meshRenderers = static_cast<int>(opaque_.size() + transparent_.size());

@@ -45,8 +45,7 @@ public:
     static const Button* PressedButton(const Scene& scene, const Input& input);
 
 private:
-    // A coin-face label as last placed: the frame's text for it, kept while the label, its
-    // placement, its print and the camera stay the same.
+    // What a coin-face label asked for last: its print.
     struct FaceLabel {
         std::string text;
         bool richText = true;
@@ -54,6 +53,8 @@ private:
         float height = 0;
         int layout = -1;
     };
+    // A coin-face label as last placed: the frame's text for it, kept while the label, its
+    // placement, its print and the camera stay the same.
     struct FaceSlot {
         const TextLabel* label = nullptr;
         const Transform* transform = nullptr;
@@ -98,10 +99,12 @@ private:
         std::vector<FaceSlot> faces;
         std::uint64_t facesAt = 0;
     };
-    // A renderer drawn this frame: its slot in placed_ and the mesh drawn for it.
+    // A renderer drawn this frame: its slot in placed_ and the mesh drawn for it (the renderer's
+    // pointer to it, and the mesh itself).
     struct Drawn {
         int slot;
         const std::shared_ptr<Mesh>* mesh;
+        const Mesh* drawn;
         int detail;
         bool casts;
         bool operator==(const Drawn&) const = default;
