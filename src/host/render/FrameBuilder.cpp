@@ -568,24 +568,49 @@ void FrameBuilder::BuildInterface(const Scene& scene, const Input& input) {
             const auto* label = static_cast<const TextLabel*>(g);
             const RectTransform* rt = label->rectTransform();
             if (!rt || !atlas_.ok()) continue;
-            std::vector<TextRun> runs = label->Runs();
-            runs.erase(std::remove_if(runs.begin(), runs.end(),
-                                      [](const TextRun& r) { return r.color.w <= 0.001f; }),
-                       runs.end());
-            if (runs.empty()) continue;
             const ScreenRect drawn = rt->GetDrawnRect();
             const float align = label->alignment == TextLabel::Align::Left    ? 0.0f
                                 : label->alignment == TextLabel::Align::Right ? 1.0f
                                                                               : 0.5f;
-            const FittedText fitted = FitLabel(fitter_, *label, runs);
-            // A label keeps its layout while its fitted text stays the same.
+            // A label keeps its fit while what it is fitted from stays: its text, colour, size
+            // and lines, its rectangles and its canvas's scale.
             LaidOut& known = interfaceLabels_[label];
-            if (known.runs != fitted.runs || known.height != fitted.height || known.align != align) {
-                known.runs = fitted.runs;
-                known.height = fitted.height;
-                known.align = align;
-                known.layout = atlas_.LayOut(fitted.runs, fitted.height, align);
+            const ScreenRect layoutRect = rt->GetScreenRect();
+            const Color color = label->DrawColor();
+            const float scale = rt->scaleFactor();
+            const bool sameInputs =
+                known.fitted && known.text == label->text && known.richText == label->richText &&
+                known.color == color && known.fontSize == label->fontSize &&
+                known.maxLines == label->maxLines && known.align == align && known.scale == scale &&
+                known.drawn.min == drawn.min && known.drawn.size == drawn.size &&
+                known.laidOut.min == layoutRect.min && known.laidOut.size == layoutRect.size;
+            if (!sameInputs) {
+                known.fitted = true;
+                known.text = label->text;
+                known.richText = label->richText;
+                known.color = color;
+                known.fontSize = label->fontSize;
+                known.maxLines = label->maxLines;
+                known.scale = scale;
+                known.drawn = drawn;
+                known.laidOut = layoutRect;
+                std::vector<TextRun> runs = label->Runs();
+                runs.erase(std::remove_if(runs.begin(), runs.end(),
+                                          [](const TextRun& r) { return r.color.w <= 0.001f; }),
+                           runs.end());
+                known.empty = runs.empty();
+                if (!known.empty) {
+                    const FittedText fitted = FitLabel(fitter_, *label, runs);
+                    // A label keeps its layout while its fitted text stays the same.
+                    if (known.runs != fitted.runs || known.height != fitted.height || known.align != align) {
+                        known.runs = fitted.runs;
+                        known.height = fitted.height;
+                        known.align = align;
+                        known.layout = atlas_.LayOut(fitted.runs, fitted.height, align);
+                    }
+                }
             }
+            if (known.empty) continue;
             const TextAtlas::Layout& layout = known.layout;
             if (layout.quads.empty()) continue;
             const float x = std::round(drawn.min.x + (drawn.size.x - layout.size.x) * align);

@@ -181,6 +181,14 @@ private:
         std::vector<TextRun> runs;
         float height = -1, align = -1;
         TextAtlas::Layout layout;
+        // What the fit was made from (`empty`: nothing to draw), and whether there is one.
+        bool fitted = false, empty = true;
+        std::string text;
+        bool richText = true;
+        Color color{0};
+        float fontSize = 0, scale = 0;
+        int maxLines = 0;
+        ScreenRect drawn, laidOut;
     };
     std::unordered_map<const TextLabel*, LaidOut> interfaceLabels_;
     // The interface's graphics in drawing order, as found at hierarchy revision graphicsAt_ with the
