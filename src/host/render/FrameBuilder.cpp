@@ -78,6 +78,7 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     f.meshRenderers = 0;
     f.coinFaces = 0;
     // Without a camera nothing is drawn, and nothing of an earlier frame is kept in the lists.
+    placedAnew_ = false;
     opaque_.clear();
     transparent_.clear();
     faces_.clear();
@@ -160,7 +161,7 @@ void FrameBuilder::BuildScene(const Scene& scene) {
             faces_.push_back({slot, static_cast<int>(face)});
         if (r.mesh->indices.empty()) return;
         const int detail = DetailFor(r, p.pixelsAcross);
-        const Drawn d{slot, detail == 0 ? &r.mesh : &r.coarser[detail - 1].mesh, detail};
+        const Drawn d{slot, detail == 0 ? &r.mesh : &r.coarser[detail - 1].mesh, detail, r.castShadows};
         (r.sharedMaterial->color.w < 0.999f ? transparent_ : opaque_).push_back(d);
     });
     f.meshRenderers = static_cast<int>(opaque_.size() + transparent_.size());
@@ -175,8 +176,7 @@ void FrameBuilder::BuildScene(const Scene& scene) {
         groupOf_.clear();
         std::size_t g = 0;
         for (const Drawn& d : opaque_) {
-            const MeshRenderer& r = *placed_[d.slot].renderer;
-            const Group key{d.mesh->get(), r.sharedMaterial.get(), r.castShadows};
+            const Group key{d.mesh->get(), placed_[d.slot].renderer->sharedMaterial.get(), d.casts};
             if (g >= groups_.size() || !(groups_[g] == key)) {
                 g = std::find(groups_.begin(), groups_.end(), key) - groups_.begin();
                 if (g == groups_.size()) groups_.push_back(key);
@@ -227,6 +227,7 @@ FrameBuilder::Placed& FrameBuilder::Place(std::size_t slot, const MeshRenderer& 
         p.half = glm::abs(Vector3(m[0])) * local.extents.x + glm::abs(Vector3(m[1])) * local.extents.y +
                  glm::abs(Vector3(m[2])) * local.extents.z;
         p.view = 0;
+        placedAnew_ = true;
     }
     if (p.view != viewRevision_) {
         p.view = viewRevision_;
@@ -251,7 +252,7 @@ int FrameBuilder::DetailFor(const MeshRenderer& r, float pixelsAcross) {
     int chosen = 0;
     for (std::size_t i = 0; i < r.coarser.size(); ++i) {
         const MeshRenderer::CoarserMesh& c = r.coarser[i];
-        if (c.mesh && !c.mesh->indices.empty() && pixelsAcross < c.belowPixels)
+        if (pixelsAcross < c.belowPixels && c.mesh && !c.mesh->indices.empty())
             chosen = static_cast<int>(i) + 1;
     }
     return chosen;
@@ -266,7 +267,7 @@ void FrameBuilder::AppendBatches(const std::vector<Drawn>& drawn, std::vector<Re
         const int index = static_cast<int>(f.instances.size());
         f.instances.push_back({p.model, p.normal});
         const Material* material = p.renderer->sharedMaterial.get();
-        const bool casts = p.renderer->castShadows;
+        const bool casts = d.casts;
         if (batches.size() > firstBatch) {
             RenderFrame::Batch& last = batches.back();
             if (last.mesh.get() == d.mesh->get() && lastMaterial == material && last.castsShadows == casts) {
@@ -282,32 +283,39 @@ void FrameBuilder::AppendBatches(const std::vector<Drawn>& drawn, std::vector<Re
 
 void FrameBuilder::FitShadow() {
     RenderFrame::Shadow& s = frame_.shadow;
-    casters_.clear();
-    for (const Drawn& d : opaque_) {
-        const Placed& p = placed_[d.slot];
-        if (p.renderer->castShadows) casters_.push_back({p.renderer, p.pose, d.mesh->get()});
-    }
-    s.casters = static_cast<int>(casters_.size());
-    s.fitted = false;
-    if (frame_.hasCamera && !casters_.empty()) {
+    // No renderer placed anew and the same ones drawn with the same meshes: the same casters where
+    // they were, in the same bounds.
+    const bool sameCasters = !placedAnew_ && opaque_ == lastOpaque_;
+    if (!sameCasters) {
+        lastOpaque_ = opaque_;
+        casterMeshes_.clear();
+        casterModels_.clear();
         // The casters' bounds (of the renderer's own mesh, whichever is drawn).
-        Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        casterLo_ = Vector3(std::numeric_limits<float>::max());
+        casterHi_ = Vector3(-std::numeric_limits<float>::max());
         for (const Drawn& d : opaque_) {
+            if (!d.casts) continue;
             const Placed& p = placed_[d.slot];
-            if (!p.renderer->castShadows) continue;
-            lo = glm::min(lo, p.centre - p.half);
-            hi = glm::max(hi, p.centre + p.half);
+            casterMeshes_.push_back(d.mesh->get());
+            casterModels_.push_back(p.model);
+            casterLo_ = glm::min(casterLo_, p.centre - p.half);
+            casterHi_ = glm::max(casterHi_, p.centre + p.half);
         }
-        s.casterMin = lo;
-        s.casterMax = hi;
+        casterCount_ = static_cast<int>(casterModels_.size());
+    }
+    s.casters = casterCount_;
+    s.fitted = false;
+    if (frame_.hasCamera && casterCount_ > 0) {
+        s.casterMin = casterLo_;
+        s.casterMax = casterHi_;
         // The same bounds seen the same way by the same light fit the same.
-        if (!fitKept_ || lo != fitLo_ || hi != fitHi_ || frame_.camera.viewProjection != fitViewProjection_ ||
-            frame_.light.toLight != fitToLight_) {
-            fit_ = FitShadowView(lo, hi, frame_.camera.viewProjection, frame_.light.toLight,
+        if (!fitKept_ || casterLo_ != fitLo_ || casterHi_ != fitHi_ ||
+            frame_.camera.viewProjection != fitViewProjection_ || frame_.light.toLight != fitToLight_) {
+            fit_ = FitShadowView(casterLo_, casterHi_, frame_.camera.viewProjection, frame_.light.toLight,
                                  RenderFrame::kShadowMapSize);
             fitKept_ = true;
-            fitLo_ = lo;
-            fitHi_ = hi;
+            fitLo_ = casterLo_;
+            fitHi_ = casterHi_;
             fitViewProjection_ = frame_.camera.viewProjection;
             fitToLight_ = frame_.light.toLight;
         }
@@ -315,23 +323,16 @@ void FrameBuilder::FitShadow() {
         s.lightViewProjection = fit_.lightViewProjection;
         s.texelWorld = fit_.texelWorld;
     }
-    // The same casters in the same places seen by the same light's view need no new map. Casters of
-    // the same pose revisions stand where they stood; when those differ, the placements are compared
-    // (the physics writes back resting bodies where they were).
+    // The same casters in the same places seen by the same light's view need no new map (a body
+    // the physics wrote back where it stood is in the same place).
     bool same = s.fitted == lastFitted_ && s.lightViewProjection == lastLightViewProjection_;
-    if (casters_ != lastCasters_) {
-        casterMeshes_.clear();
-        casterModels_.clear();
-        for (const Drawn& d : opaque_) {
-            const Placed& p = placed_[d.slot];
-            if (!p.renderer->castShadows) continue;
-            casterMeshes_.push_back(d.mesh->get());
-            casterModels_.push_back(p.model);
+    if (!sameCasters) {
+        const bool placedSame = casterMeshes_ == lastCasterMeshes_ && casterModels_ == lastCasterModels_;
+        if (!placedSame) {
+            lastCasterMeshes_.swap(casterMeshes_);
+            lastCasterModels_.swap(casterModels_);
         }
-        same = same && casterMeshes_ == lastCasterMeshes_ && casterModels_ == lastCasterModels_;
-        lastCasters_.swap(casters_);
-        lastCasterMeshes_.swap(casterMeshes_);
-        lastCasterModels_.swap(casterModels_);
+        same = same && placedSame;
     }
     if (!same) {
         ++s.version;
@@ -391,55 +392,54 @@ void FrameBuilder::BuildCoinFaces() {
         FaceSlot& slot = placed_[face.slot].faces[face.face];
         const TextLabel& label = *slot.label;
         const Transform& t = *slot.transform;
+        // Placed and seen as in the last frame: the back of a coin stays unread, a face keeps its
+        // text while its print stays.
         const bool kept = slot.pose == t.poseRevision() && slot.view == viewRevision_;
-        // Only the side that faces the camera is readable.
-        const Matrix4& placed = t.localToWorldMatrix();
-        const Vector3 position(placed[3]);
-        const Vector3 normal = kept ? Vector3(0) : glm::normalize(Vector3(placed[1]));
-        if (!kept && glm::dot(normal, v.position - position) <= 0) {
-            slot.pose = t.poseRevision();
-            slot.view = viewRevision_;
-            slot.layout = -1;
-            continue;
-        }
-        if (kept && slot.layout < 0) continue;
+        if (kept && !slot.facing) continue;
         // The print is written in the label's own (dark) ink, with a faint light edge below and to
         // the right as if pressed into the metal.
         const float radius = std::max(body.boundsExtents.x, body.boundsExtents.z);
         if (radius <= 0) continue;
         const float height = radius * 0.95f;
-        const int index = FaceLayout(label, height, slot);
-        if (index < 0) {
-            slot.layout = -1;
-            slot.pose = 0;
+        if (kept && slot.layout >= 0 && slot.height == height &&
+            FaceLayout(label, height, slot) == slot.layout) {
+            f.worldText.push_back(slot.text);
+            ++f.coinFaces;
             continue;
         }
-        if (!kept || index != slot.layout) {
-            const Vector3 n = glm::normalize(Vector3(placed[1]));
-            const FaceLayoutRun& layout = faceLayouts_[index];
-            // Wide values ("50¢") shrink to stay inside the rim.
-            const float fit = std::min(1.0f, radius * 1.4f / std::max(layout.size.x, 1e-6f));
-            // Upright toward the camera whichever way the coin has turned: the text's up is the
-            // camera's up laid into the face, its right the camera's right laid into it.
-            Vector3 textUp = v.up - n * glm::dot(v.up, n);
-            if (glm::length(textUp) < 1e-3f) textUp = v.forward - n * glm::dot(v.forward, n);
-            textUp = glm::normalize(textUp);
-            Vector3 textRight = glm::cross(textUp, n);
-            if (glm::dot(textRight, v.right) < 0) textRight = -textRight;
-            const float scale = t.lossyScale().x * fit;
-            RenderFrame::WorldText& text = slot.text;
-            text.right = textRight * scale;
-            text.up = textUp * scale;
-            const Vector3 centre = position + n * 0.002f;
-            text.origin = centre - text.right * (layout.size.x * 0.5f) + text.up * (layout.size.y * 0.5f);
-            text.edgeOrigin = text.origin + text.right * (height * 0.03f) - text.up * (height * 0.03f);
-            text.edgeColor = Color(1, 1, 1, 0.35f);
-            text.firstQuad = layout.firstQuad;
-            text.quadCount = layout.quadCount;
-            slot.pose = t.poseRevision();
-            slot.view = viewRevision_;
-            slot.layout = index;
-        }
+        slot.pose = t.poseRevision();
+        slot.view = viewRevision_;
+        slot.height = height;
+        slot.layout = -1;
+        // Only the side that faces the camera is readable.
+        const Matrix4& placed = t.localToWorldMatrix();
+        const Vector3 position(placed[3]);
+        const Vector3 n = glm::normalize(Vector3(placed[1]));
+        slot.facing = glm::dot(n, v.position - position) > 0;
+        if (!slot.facing) continue;
+        const int index = FaceLayout(label, height, slot);
+        if (index < 0) continue;
+        const FaceLayoutRun& layout = faceLayouts_[index];
+        // Wide values ("50¢") shrink to stay inside the rim.
+        const float fit = std::min(1.0f, radius * 1.4f / std::max(layout.size.x, 1e-6f));
+        // Upright toward the camera whichever way the coin has turned: the text's up is the
+        // camera's up laid into the face, its right the camera's right laid into it.
+        Vector3 textUp = v.up - n * glm::dot(v.up, n);
+        if (glm::length(textUp) < 1e-3f) textUp = v.forward - n * glm::dot(v.forward, n);
+        textUp = glm::normalize(textUp);
+        Vector3 textRight = glm::cross(textUp, n);
+        if (glm::dot(textRight, v.right) < 0) textRight = -textRight;
+        const float scale = t.lossyScale().x * fit;
+        RenderFrame::WorldText& text = slot.text;
+        text.right = textRight * scale;
+        text.up = textUp * scale;
+        const Vector3 centre = position + n * 0.002f;
+        text.origin = centre - text.right * (layout.size.x * 0.5f) + text.up * (layout.size.y * 0.5f);
+        text.edgeOrigin = text.origin + text.right * (height * 0.03f) - text.up * (height * 0.03f);
+        text.edgeColor = Color(1, 1, 1, 0.35f);
+        text.firstQuad = layout.firstQuad;
+        text.quadCount = layout.quadCount;
+        slot.layout = index;
         f.worldText.push_back(slot.text);
         ++f.coinFaces;
     }

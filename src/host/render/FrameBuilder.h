@@ -62,8 +62,11 @@ private:
         // What the label asked for last (its print), and the generation of faceLayouts_ it is in.
         FaceLabel known;
         std::uint64_t layouts = 0;
-        // The placement and view `text` was made for, and its layout.
+        // The placement and view last looked at, whether the face turned to the camera then, and
+        // the glyph height and layout `text` was made for (-1: no text).
         std::uint64_t pose = 0, view = 0;
+        bool facing = false;
+        float height = 0;
         int layout = -1;
         RenderFrame::WorldText text;
     };
@@ -92,6 +95,8 @@ private:
         int slot;
         const std::shared_ptr<Mesh>* mesh;
         int detail;
+        bool casts;
+        bool operator==(const Drawn&) const = default;
     };
 
     void BuildScene(const Scene& scene);
@@ -169,17 +174,15 @@ private:
     std::vector<Graphic*> graphics_;
     std::uint64_t graphicsAt_ = 0;
     std::vector<int> canvasOrders_, lastCanvasOrders_;
-    // What the last shadow map was made of: the casters (their renderers, pose revisions and drawn
-    // meshes), their placements, the light's view, and the fit of the last bounds.
-    struct Caster {
-        const MeshRenderer* renderer;
-        std::uint64_t pose;
-        const Mesh* mesh;
-        bool operator==(const Caster&) const = default;
-    };
-    std::vector<Caster> casters_, lastCasters_;
+    // What the last shadow map was made of: the casters' meshes and placements, and the light's
+    // view; the opaque renderers drawn last (their casters' bounds casterLo_..casterHi_), whether a
+    // renderer was placed anew this frame, and the fit of the last bounds.
     std::vector<const Mesh*> casterMeshes_, lastCasterMeshes_;
     std::vector<Matrix4> casterModels_, lastCasterModels_;
+    std::vector<Drawn> lastOpaque_;
+    Vector3 casterLo_{0}, casterHi_{0};
+    int casterCount_ = 0;
+    bool placedAnew_ = false;
     Matrix4 lastLightViewProjection_{0};
     bool lastFitted_ = false;
     Vector3 fitLo_{0}, fitHi_{0}, fitToLight_{0};

@@ -7,6 +7,7 @@
 
 #include "host/render/gl/GlApi.h"
 #include "host/render/gl/GlRenderer.h"
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "host/render/gl/GlHelpers.h"
@@ -45,6 +46,10 @@ void GlRenderer::DrawScene(const RenderFrame& frame) {
 
     shadowedFrame_ = shadowed;
     const RenderFrame::LightData& light = frame.light;
+    // The light's clip cube -1..1 to the map's texture coordinates and depth 0..1, once here rather
+    // than on every fragment.
+    const Matrix4 toMap = glm::translate(Matrix4(1), Vector3(0.5f)) * glm::scale(Matrix4(1), Vector3(0.5f)) *
+                          frame.shadow.lightViewProjection;
     for (const MeshProgram* p :
          {&mesh_, &matte_, &metal_, &shadowedMesh_, &shadowedMatte_, &shadowedMetal_}) {
         glUseProgram(p->id);
@@ -54,7 +59,7 @@ void GlRenderer::DrawScene(const RenderFrame& frame) {
         glUniform3fv(p->ambient, 1, glm::value_ptr(light.ambient));
         glUniform3fv(p->cameraPosition, 1, glm::value_ptr(view.position));
         if (shadowed) {
-            SetMatrix(p->lightViewProjection, frame.shadow.lightViewProjection);
+            SetMatrix(p->lightViewProjection, toMap);
             glUniform1f(p->shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
             glUniform1f(p->shadowNormalOffset, 1.5f * frame.shadow.texelWorld);
         }

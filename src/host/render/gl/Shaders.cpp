@@ -54,6 +54,7 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
+// The light's view and projection, then its clip cube turned to the shadow map's 0..1.
 uniform mat4 uLightViewProjection;
 // How far along its normal a point is moved before it is looked up in the shadow map (about one
 // shadow texel), so that a lit surface never shadows itself.
@@ -61,7 +62,7 @@ uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec4 vShadow;
+out vec3 vShadow;
 out vec3 vOrigin;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
@@ -70,7 +71,7 @@ void main() {
     vNormal = aNormalMatrix * aNormal;
     vColor = aColor;
     vec3 n = normalize(vNormal);
-    vShadow = uLightViewProjection * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+    vShadow = (uLightViewProjection * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -84,7 +85,7 @@ const std::string kMeshFragmentCommon = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vShadow;
+in vec3 vShadow; // the shadow map's coordinates, 0..1 (the light's view is orthographic)
 in vec3 vOrigin;
 uniform vec4 uColor;
 uniform vec3 uToLight;     // unit vector towards the light
@@ -116,7 +117,7 @@ vec3 ToScreen(vec3 c) {
 // software renderer pays for the lookups even where a branch would skip them).
 float Lit() {
 #ifdef SHADOWED
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     vec2 d = vec2(0.9, 0.55) * uShadowTexel;
     float lit = texture(uShadowMap, vec3(p.xy - d, p.z));
@@ -167,8 +168,9 @@ Surface LightSurface() {
     s.albedo = vColor.rgb * uColor.rgb;
     s.alpha = vColor.a * uColor.a;
     s.n = normalize(vNormal);
-    s.v = normalize(uCameraPosition - vWorld);
-    if (dot(s.n, s.v) < 0.0) s.n = -s.n;
+    // The side of the surface the camera sees (only which side matters on a matte surface).
+    vec3 toCamera = uCameraPosition - vWorld;
+    if (dot(s.n, toCamera) < 0.0) s.n = -s.n;
     float nDotL = max(dot(s.n, uToLight), 0.0);
     s.lit = nDotL > 0.0 ? Lit() : 0.0;
     s.shininess = uShininess;
@@ -179,6 +181,7 @@ Surface LightSurface() {
     // MATTE defined for surfaces whose highlight is too faint to show, which skip it.
     s.color = s.albedo * (uAmbient + uLightColor * nDotL * s.lit);
 #ifndef MATTE
+    s.v = normalize(toCamera);
     s.h = normalize(uToLight + s.v);
     float lobe = s.strength * pow(max(dot(s.n, s.h), 0.0), s.shininess);
     s.color += uLightColor * (0.04 * uSmoothness * lobe);
