@@ -75,6 +75,9 @@ public:
     }
     void EndFrame(host::Runtime& runtime) override { window_->EndFrame(runtime); }
     host::Vector2 ScreenSize() const override { return window_->ScreenSize(); }
+    // The game asks for the renderer to know that frames are drawn (the room's meshes are made
+    // only then), so the field is the one a player sees.
+    host::Renderer* renderer() override { return window_->renderer(); }
     host::SdlPlatform& window() { return *window_; }
     // Wall time spent in Render (the renderer's scene walk and GL submission), summed.
     double renderSeconds = 0;
@@ -87,6 +90,8 @@ std::unique_ptr<host::SdlPlatform> OpenWindow(std::string& error) {
     host::SdlPlatform::Settings settings;
     settings.hidden = true;
     settings.vsync = false;
+    // Frames run back to back here, far over any budget: the scene's scale is the benchmark's own.
+    settings.autoResolution = false;
     settings.makeRenderer = host::GlRenderer::Open;
     return host::SdlPlatform::Open(settings, error);
 }
@@ -119,13 +124,11 @@ struct WindowField {
 // shadows cost. Every case times the same kWindowFrames frames of its field, however fast they run,
 // each of them drawn (a frame that looks like the last one would otherwise not be).
 constexpr int kWindowFrames = 240;
-void BM_WindowFrame(benchmark::State& state) {
+void WindowFrame(benchmark::State& state, int count, bool shadows, float sceneScale) {
     if (const std::string why = NoDisplayReason(); !why.empty()) {
         state.SkipWithError(why.c_str());
         return;
     }
-    const int count = static_cast<int>(state.range(0));
-    const bool shadows = state.range(1) != 0;
     WindowField field;
     std::string error;
     if (!field.Open(count, 7, error)) {
@@ -133,6 +136,7 @@ void BM_WindowFrame(benchmark::State& state) {
         return;
     }
     field.platform->window().renderer()->SetShadows(shadows);
+    field.platform->window().renderer()->SetSceneScale(sceneScale);
     for (int f = 0; f < 60; ++f)
         field.runtime->RunFrame();
     long drawCalls = 0, instances = 0, triangles = 0, casters = 0, frames = 0;
@@ -163,6 +167,18 @@ void BM_WindowFrame(benchmark::State& state) {
     state.counters["mesh_batches"] = field.stats().meshBatches;
     state.counters["render_ms"] =
         field.platform->renderSeconds * 1000.0 / static_cast<double>(std::max(1L, frames));
+}
+
+void BM_WindowFrame(benchmark::State& state) {
+    WindowFrame(state, static_cast<int>(state.range(0)), state.range(1) != 0, 1.0f);
+}
+
+// The same frame with shadows and the scene drawn at a lowered scale (percent of the window's
+// resolution), stretched over the window under the interface: what a slow device's frame costs
+// once its resolution has stepped down. Compare with BM_WindowFrame of the same coins, shadows on.
+void BM_WindowFrameScaled(benchmark::State& state) {
+    WindowFrame(state, static_cast<int>(state.range(0)), true, static_cast<float>(state.range(1)) / 100.0f);
+    state.counters["scene_percent"] = static_cast<double>(state.range(1));
 }
 
 struct ChildRun {
@@ -367,6 +383,11 @@ void BM_PeakMemoryAutoplay(benchmark::State& state) {
 BENCHMARK(BM_WindowFrame)
     ->ArgsProduct({{25, 100, 200, 400}, {0, 1}})
     ->ArgNames({"coins", "shadows"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kWindowFrames);
+BENCHMARK(BM_WindowFrameScaled)
+    ->ArgsProduct({{25, 200}, {85, 50}})
+    ->ArgNames({"coins", "scene_percent"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kWindowFrames);
 BENCHMARK(BM_StartupToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -6,6 +6,9 @@
 #    and app/web/ for the browser back end, which reuses the GL renderer and SDL's sound output);
 #    the window back ends include no renderer's header (the mains hand them their renderer), and the
 #    GL renderer no scene, ui, input or runtime header (it draws a RenderFrame, nothing else);
+#  - each part of the host includes only itself and the parts it links (the table below, the same
+#    as the targets in CMakeLists.txt); the parts' sources, never their headers, may reach the
+#    running runtime through host/RuntimeAccess.h; every folder under host/ is one of the parts;
 #  - host/ includes no game code, and each layer includes only itself and what is below it:
 #    host < core < game (flow, gameplay, interface, feedback) < content < app;
 #  - no cycle of header includes between the game folders.
@@ -21,6 +24,41 @@ src=${src%/}
 
 declare -A rank=([host]=0 [core]=1 [flow]=2 [gameplay]=2 [interface]=2 [feedback]=2 [content]=3 [app]=4)
 game_folders=(flow gameplay interface feedback)
+# The host's parts and what each one sees besides itself. "running" is host/RuntimeAccess.h (with
+# the FrameChange.h it includes), the Runtime with its services named only, which the sources of
+# the parts in running_from_sources may include; host/Runtime.h belongs to the runtime part.
+declare -A host_sees=(
+  [math]=""
+  [time]="math"
+  [scene]="math time"
+  [tween]="math time scene"
+  [physics]="math time scene"
+  [platform]="math time scene"
+  [ui]="math time scene tween platform"
+  [render]="math time scene tween ui platform"
+  [running]="math"
+  [runtime]="math time scene tween physics platform ui render running"
+  [gl]="math render"
+  [sdl]="math time scene tween physics platform ui render running runtime"
+  [web]="math time scene tween physics platform ui render running runtime sdl"
+)
+running_from_sources=" time scene physics platform ui render "
+# The part a path under src/ belongs to: nothing outside host/, "?" for a host folder of no part.
+host_part() {
+  case $1 in
+  host/RuntimeAccess.h | host/FrameChange.h) echo running ;;
+  host/platform/headless/*) echo runtime ;;
+  host/platform/sdl/*) echo sdl ;;
+  host/platform/web/*) echo web ;;
+  host/render/gl/*) echo gl ;;
+  host/math/* | host/time/* | host/scene/* | host/tween/* | host/physics/* | host/platform/* | host/ui/* | host/render/*)
+    local rest=${1#host/}
+    echo "${rest%%/*}"
+    ;;
+  host/*/*) echo "?" ;;
+  host/*) echo runtime ;;
+  esac
+}
 declare -A edge_example=()
 faults=0
 files=0
@@ -34,12 +72,15 @@ while IFS= read -r -d '' file; do
   files=$((files + 1))
   rel=${file#"$src"/}
   folder=${rel%%/*}
+  part=$(host_part "$rel")
+  [[ $part != "?" ]] || fault "$rel: host/$(cut -d/ -f2 <<<"$rel")/ is no part of the host (add it to the table)"
   lineno=0
   while IFS= read -r text || [[ -n $text ]]; do
     lineno=$((lineno + 1))
     [[ $text =~ $include_re ]] || continue
     included=${BASH_REMATCH[1]}
     where="$rel:$lineno: includes $included"
+    before=$faults
     case $included in
     SDL* | SDL2/*)
       [[ $rel == host/platform/sdl/* ]] || fault "$where: SDL belongs to host/platform/sdl/" ;;
@@ -59,6 +100,17 @@ while IFS= read -r -d '' file; do
     if [[ $rel == host/render/gl/* && ($included == host/scene/* || $included == host/ui/* ||
       $included == host/platform/* || $included == host/Runtime.h) ]]; then
       fault "$where: the GL renderer draws a RenderFrame and sees no scene, ui, input or runtime"
+    fi
+    # Between the host's parts, what the rules above have not already faulted.
+    if [[ -n $part && $part != "?" && $included == host/* ]] && ((faults == before)); then
+      to=$(host_part "$included")
+      if [[ -n $to && $to != "?" && $to != "$part" && " ${host_sees[$part]} " != *" $to "* ]]; then
+        if [[ $to == running && $rel == *.h && $running_from_sources == *" $part "* ]]; then
+          fault "$where: a host part reaches the running runtime from its sources only, never from its headers"
+        elif [[ $to != running || $rel != *.cpp || $running_from_sources != *" $part "* ]]; then
+          fault "$where: the host's $part part sees only ${host_sees[$part]:-itself}"
+        fi
+      fi
     fi
     target=${included%%/*}
     [[ $included == */* && -n ${rank[$target]+set} && -n ${rank[$folder]+set} ]] || continue

@@ -19,10 +19,15 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$root"
 
+# The scene at the window's full resolution, however slow the virtual display's frames (a binary
+# from before the option draws at full resolution anyway).
+full=()
+if "$game" --help 2>/dev/null | grep -q -- --full-resolution; then full=(--full-resolution); fi
+
 shot() { # SCREEN NAME ARGS... : one run on a display of that size, in a new data folder unless given
   local screen=$1 name=$2
   shift 2
-  xvfb-run -a -s "-screen 0 ${screen}x24" env SDL_AUDIODRIVER=dummy "$game" "$@" \
+  xvfb-run -a -s "-screen 0 ${screen}x24" env SDL_AUDIODRIVER=dummy "$game" "$@" "${full[@]}" \
     --screenshot "$out/$name.png" >"$work/$name.log" 2>&1 || {
     echo "$name: the run failed, see its log:" >&2
     cat "$work/$name.log" >&2

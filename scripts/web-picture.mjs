@@ -37,7 +37,7 @@ try {
     viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile',
   });
-  await page.goto(`http://127.0.0.1:${server.address().port}/?seed=${seed}&autoplay`);
+  await page.goto(`http://127.0.0.1:${server.address().port}/?seed=${seed}&autoplay&full-resolution`);
   const end = Date.now() + 300000;
   while (!((await page.evaluate(() => window.breakbank && window.breakbank.state().frame)) >= frames)) {
     if (Date.now() > end) throw new Error(`the game did not reach frame ${frames}`);

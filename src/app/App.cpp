@@ -18,6 +18,7 @@
 #include "host/platform/Random.h"
 #include "host/platform/Storage.h"
 #include "host/platform/headless/HeadlessPlatform.h"
+#include "host/render/ResolutionScale.h"
 #include "host/render/TextAtlas.h"
 
 namespace breakbank {
@@ -192,6 +193,7 @@ int RunGame(const RunOptions& options, const std::vector<host::ScriptedPointerEv
     }
     // The runtime first: the data folder, the preferences and the log are its own.
     auto run = std::make_shared<GameRun>(options, std::move(platform), window);
+    if (options.fullResolution) host::ResolutionScale::Running().SetAllowed(false);
     if (!options.dataDir.empty()) host::Storage::SetDataDir(options.dataDir);
     // A preference file that cannot be used is kept aside with one log line: the game starts with
     // the default switches.

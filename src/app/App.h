@@ -38,6 +38,8 @@ struct RunOptions {
     int screenWidth = 0;
     int screenHeight = 0;
     bool noShadows = false;
+    // The scene always at the screen's full resolution (no scaling down while frames come late).
+    bool fullResolution = false;
 };
 
 // Makes SIGINT, SIGTERM and SIGHUP end the run through its quit (which saves) instead of killing

@@ -138,6 +138,9 @@ int RunCommandLine(int argc, char** argv, const host::WindowOpener& openWindow) 
     app.add_flag(
         "--no-shadows", options.run.noShadows,
         "Draw the scene without shadows (window build; for slow devices, and to see what they cost)");
+    app.add_flag("--full-resolution", options.run.fullResolution,
+                 "Always draw the scene at the screen's full resolution (window build; by default it is "
+                 "drawn in fewer pixels while frames come late, unless the settings switch it off)");
     app.add_option("--dump-state", options.run.dumpState,
                    "When the run ends, write what is on screen as JSON to this file: state, level, "
                    "wallet, bank, tray label, panels, coins (exit status 1 if it cannot be written)")

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 #include <ostream>
 #include <set>
 
@@ -64,9 +65,12 @@ int32_t BestCoinMade(const MergePlan& plan) {
     return best;
 }
 
-LevelCheck CheckLevel(const LevelData& level, const std::vector<ThemeData>& themes) {
+namespace {
+
+// Faults of the level's data alone: values no theme has a coin for, a collect level that asks for
+// nothing, a timed level with fewer than two coins or no time.
+std::vector<std::string> DataFaults(const LevelData& level, const std::vector<ThemeData>& themes) {
     std::vector<std::string> faults;
-    const bool collect = level.type == LevelType::GetCoins;
     if (themes.empty()) faults.push_back("no colour theme to play it in");
     auto checkTemplates = [&](const std::vector<int32_t>& values, const char* what) {
         std::set<int32_t> reported;
@@ -79,7 +83,7 @@ LevelCheck CheckLevel(const LevelData& level, const std::vector<ThemeData>& them
                                      " has no coin in theme " + theme.name);
     };
     checkTemplates(level.coinValuesOnLvl, "hidden coin");
-    if (collect) {
+    if (level.type == LevelType::GetCoins) {
         checkTemplates(level.coinValuesToGet, "needed");
         if (level.coinValuesToGet.empty())
             faults.push_back("a collect level needs at least one value to make");
@@ -91,41 +95,53 @@ LevelCheck CheckLevel(const LevelData& level, const std::vector<ThemeData>& them
             faults.push_back("a timed level needs a time above 0 seconds, it has " +
                              std::to_string(level.timeInSeconds));
     }
+    return faults;
+}
 
-    LevelCheck check;
-    if (faults.empty()) {
-        // Themes normally share one ladder of values; each different one is checked.
-        std::set<std::vector<int32_t>> ladders;
-        for (const ThemeData& theme : themes)
-            ladders.insert(DistinctValues(theme.coinValues));
-        const bool laddersDiffer = ladders.size() > 1;
-        ladders.clear();
-        for (const ThemeData& theme : themes) {
-            const std::vector<int32_t> ladder = DistinctValues(theme.coinValues);
-            if (!ladders.insert(ladder).second) continue;
-            bool gaveUp = false;
-            auto plan = PlanLevel(level.Puzzle(), ladder, &gaveUp);
-            std::string fault;
-            if (!plan) {
-                if (collect) {
-                    fault = WhyNotWinnable(level, ladder, gaveUp);
-                } else if (gaveUp) {
-                    fault = "too many ways to try: could not find a merge";
-                } else {
-                    fault =
-                        "no two or more of the hidden coins add up to a coin value: nothing can be merged";
-                }
-            } else if (std::string replay = ReplayPlan(level.Puzzle(), ladder, *plan); !replay.empty()) {
-                fault = "the plan found does not replay: " + replay;
-            }
-            if (fault.empty() && !collect) fault = WhyMergingDoesNotPay(level, *plan);
-            if (!fault.empty()) {
-                faults.push_back(laddersDiffer ? fault + " (theme " + theme.name + ")" : fault);
-                break;
-            }
-            if (ladders.size() == 1) check.plan = *plan;
-        }
+// Why the level cannot be won on this ladder (a collect level), or why merging cannot or does not
+// pay (a timed one); empty when it can, with `plan` the plan that shows it.
+std::string LadderFault(const LevelData& level, const std::vector<int32_t>& ladder,
+                        std::optional<MergePlan>& plan) {
+    const bool collect = level.type == LevelType::GetCoins;
+    bool gaveUp = false;
+    plan = PlanLevel(level.Puzzle(), ladder, &gaveUp);
+    if (!plan) {
+        if (collect) return WhyNotWinnable(level, ladder, gaveUp);
+        if (gaveUp) return "too many ways to try: could not find a merge";
+        return "no two or more of the hidden coins add up to a coin value: nothing can be merged";
     }
+    if (std::string replay = ReplayPlan(level.Puzzle(), ladder, *plan); !replay.empty())
+        return "the plan found does not replay: " + replay;
+    return collect ? std::string() : WhyMergingDoesNotPay(level, *plan);
+}
+
+// Proves the level on each different ladder of the themes (they normally share one), up to the
+// first fault; `plan` becomes the first theme's plan.
+void ProveOnEveryLadder(const LevelData& level, const std::vector<ThemeData>& themes, MergePlan& plan,
+                        std::vector<std::string>& faults) {
+    std::set<std::vector<int32_t>> ladders;
+    for (const ThemeData& theme : themes)
+        ladders.insert(DistinctValues(theme.coinValues));
+    const bool laddersDiffer = ladders.size() > 1;
+    ladders.clear();
+    for (const ThemeData& theme : themes) {
+        const std::vector<int32_t> ladder = DistinctValues(theme.coinValues);
+        if (!ladders.insert(ladder).second) continue;
+        std::optional<MergePlan> found;
+        if (const std::string fault = LadderFault(level, ladder, found); !fault.empty()) {
+            faults.push_back(laddersDiffer ? fault + " (theme " + theme.name + ")" : fault);
+            return;
+        }
+        if (ladders.size() == 1) plan = *found;
+    }
+}
+
+} // namespace
+
+LevelCheck CheckLevel(const LevelData& level, const std::vector<ThemeData>& themes) {
+    std::vector<std::string> faults = DataFaults(level, themes);
+    LevelCheck check;
+    if (faults.empty()) ProveOnEveryLadder(level, themes, check.plan, faults);
     check.ok = faults.empty();
     for (const std::string& f : faults)
         check.reason += (check.reason.empty() ? "" : "; ") + f;

@@ -24,7 +24,7 @@ std::string Shown(std::string_view value) {
     return value.size() <= kMax ? std::string(value) : std::string(value.substr(0, kMax)) + "...";
 }
 
-constexpr const char* kTaken = "seed, autoplay, autoplay-levels, data-dir, no-shadows";
+constexpr const char* kTaken = "seed, autoplay, autoplay-levels, data-dir, no-shadows, full-resolution";
 
 } // namespace
 
@@ -45,9 +45,11 @@ bool ReadPageOptions(const std::vector<std::string>& args, RunOptions& options, 
             error = "the page's address: " + part + ": " + why;
             return false;
         };
-        if (name == "autoplay" || name == "no-shadows") {
+        if (name == "autoplay" || name == "no-shadows" || name == "full-resolution") {
             if (hasValue) return fail("takes no value");
-            (name == "autoplay" ? read.autoplay : read.noShadows) = true;
+            (name == "autoplay"     ? read.autoplay
+             : name == "no-shadows" ? read.noShadows
+                                    : read.fullResolution) = true;
             continue;
         }
         if (name != "seed" && name != "autoplay-levels" && name != "data-dir")

@@ -54,6 +54,65 @@ Json Array(host::Vector3 v) {
     return Json::array({v.x, v.y, v.z});
 }
 
+// The screens and the popups on screen: a panel is while its view is up and not fully faded out.
+void DumpPanels(Json& dump) {
+    Json screens = Json::array(), popups = Json::array();
+    if (GUISystem::instance)
+        for (const host::Ref<GUIPanel>& panel : GUISystem::instance->allGuiPanels) {
+            if (!panel || !panel->viewGO || !panel->viewGO->activeInHierarchy()) continue;
+            if (panel->viewCG && panel->viewCG->alpha <= 0) continue;
+            (panel->panelType == PanelType::Popup ? popups : screens).push_back(ToString(panel->nameID));
+        }
+    dump["screens"] = std::move(screens);
+    dump["popups"] = std::move(popups);
+}
+
+// Every coin: its value, where it is, its world and screen points.
+Json DumpCoins(host::Runtime& runtime, const host::Camera* camera) {
+    const std::vector<const Coin*> inTray = CoinsInTray(runtime);
+    Json coins = Json::array();
+    for (const Coin* coin : runtime.scene().FindObjectsOfType<Coin>()) {
+        const host::Vector3 world = coin->transform().position();
+        Json entry;
+        entry["value"] = coin->Value;
+        entry["where"] = Where(runtime, *coin, inTray);
+        entry["world"] = Array(world);
+        const host::Vector3 screen = camera ? camera->WorldToScreenPoint(world) : host::Vector3(0);
+        entry["screen"] = Json::array({screen.x, screen.y});
+        coins.push_back(std::move(entry));
+    }
+    return coins;
+}
+
+// The tutorial's hand, while it is drawn: its fingertip's screen point, how much of it shows, and
+// whether it is pressing (not yet let go) or released; null otherwise.
+Json DumpHand(host::Runtime& runtime, const host::Camera* camera) {
+    const auto* director = Find<content::TutorialHandDirector>(runtime);
+    if (!director || !director->Controller || !director->Controller->Hand || !camera) return nullptr;
+    const host::GameObject& handObject = *director->Controller->Hand;
+    const content::ScreenHand* screenHand = handObject.GetComponent<content::ScreenHand>();
+    const host::GameObject* picture =
+        screenHand && screenHand->Picture ? &screenHand->Picture->gameObject() : nullptr;
+    if (!picture || !picture->activeInHierarchy()) return nullptr;
+    const host::Vector3 tip = camera->WorldToScreenPoint(director->Controller->transform().position());
+    const host::Animator* animator = director->Controller->Animator.get();
+    Json hand = Json::object();
+    hand["screen"] = Json::array({tip.x, tip.y});
+    hand["opacity"] = host::CanvasGroup::AlphaAt(*picture);
+    hand["pressing"] = animator && animator->GetBool(TutorialHandController::Press_b);
+    return hand;
+}
+
+// The current level's hidden coins where its preparation placed them: the random draws of a seed,
+// before any physics step, for comparing builds.
+Json DumpHiddenCoins(const LevelManager* level) {
+    Json hidden = Json::array();
+    if (level)
+        for (const LevelManager::HiddenCoinStart& start : level->HiddenCoinStarts)
+            hidden.push_back({{"value", start.value}, {"world", Array(start.position)}});
+    return hidden;
+}
+
 } // namespace
 
 Json DumpState(host::Runtime& runtime) {
@@ -69,60 +128,11 @@ Json DumpState(host::Runtime& runtime) {
     dump["trayLabel"] = tray && tray->TrayText ? tray->TrayText->text : "";
     // What the menu says of the saves ("" while they are kept).
     dump["saveWarning"] = game ? PlayerProgressHelper::SaveWarning() : "";
-
-    // A panel is on screen while its view is up and not fully faded out.
-    Json screens = Json::array(), popups = Json::array();
-    if (GUISystem::instance)
-        for (const host::Ref<GUIPanel>& panel : GUISystem::instance->allGuiPanels) {
-            if (!panel || !panel->viewGO || !panel->viewGO->activeInHierarchy()) continue;
-            if (panel->viewCG && panel->viewCG->alpha <= 0) continue;
-            (panel->panelType == PanelType::Popup ? popups : screens).push_back(ToString(panel->nameID));
-        }
-    dump["screens"] = std::move(screens);
-    dump["popups"] = std::move(popups);
-
+    DumpPanels(dump);
     const host::Camera* camera = host::Camera::main();
-    const std::vector<const Coin*> inTray = CoinsInTray(runtime);
-    Json coins = Json::array();
-    for (const Coin* coin : runtime.scene().FindObjectsOfType<Coin>()) {
-        const host::Vector3 world = coin->transform().position();
-        Json entry;
-        entry["value"] = coin->Value;
-        entry["where"] = Where(runtime, *coin, inTray);
-        entry["world"] = Array(world);
-        const host::Vector3 screen = camera ? camera->WorldToScreenPoint(world) : host::Vector3(0);
-        entry["screen"] = Json::array({screen.x, screen.y});
-        coins.push_back(std::move(entry));
-    }
-    dump["coins"] = std::move(coins);
-
-    // The tutorial's hand, while it is drawn: its fingertip's screen point, how much of it shows,
-    // and whether it is pressing (not yet let go) or released.
-    Json hand = nullptr;
-    if (const auto* director = Find<content::TutorialHandDirector>(runtime);
-        director && director->Controller && director->Controller->Hand && camera) {
-        const host::GameObject& handObject = *director->Controller->Hand;
-        const content::ScreenHand* screenHand = handObject.GetComponent<content::ScreenHand>();
-        const host::GameObject* picture =
-            screenHand && screenHand->Picture ? &screenHand->Picture->gameObject() : nullptr;
-        if (picture && picture->activeInHierarchy()) {
-            const host::Vector3 tip =
-                camera->WorldToScreenPoint(director->Controller->transform().position());
-            const host::Animator* animator = director->Controller->Animator.get();
-            hand = Json::object();
-            hand["screen"] = Json::array({tip.x, tip.y});
-            hand["opacity"] = host::CanvasGroup::AlphaAt(*picture);
-            hand["pressing"] = animator && animator->GetBool(TutorialHandController::Press_b);
-        }
-    }
-    dump["hand"] = std::move(hand);
-    // The current level's hidden coins where its preparation placed them: the random draws of a
-    // seed, before any physics step, for comparing builds.
-    Json hidden = Json::array();
-    if (level)
-        for (const LevelManager::HiddenCoinStart& start : level->HiddenCoinStarts)
-            hidden.push_back({{"value", start.value}, {"world", Array(start.position)}});
-    dump["hiddenCoins"] = std::move(hidden);
+    dump["coins"] = DumpCoins(runtime, camera);
+    dump["hand"] = DumpHand(runtime, camera);
+    dump["hiddenCoins"] = DumpHiddenCoins(level);
     return dump;
 }
 

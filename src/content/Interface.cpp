@@ -362,22 +362,27 @@ host::Button& MakeSwitch(host::Scene& scene, std::string name, host::Transform& 
     return button;
 }
 
-// Settings: the sound-effect and vibration switches, and close.
+// Settings: the sound-effect, vibration and automatic resolution switches, and close.
 void BuildSettings(const Ui& ui) {
     host::Scene& scene = ui.scene;
     Screen settings =
         MakeScreen(scene, "SettingsPanel", ui.canvas, ui.system, PanelNameID::Settings, PanelType::Popup);
     settings.panel.interactableAtShow = true; // opened by the gear's tap
-    host::Transform& settingsCard = PopupCard(scene, settings, {820, 760}, "Settings");
+    host::Transform& settingsCard = PopupCard(scene, settings, {820, 930}, "Settings");
     auto& switches = settings.root.AddComponent<SettingsSwitches>();
-    host::Button& sfx = MakeSwitch(scene, "SfxSwitch", settingsCard, {0, 90}, "Sound: On", switches.SfxLabel,
+    host::Button& sfx = MakeSwitch(scene, "SfxSwitch", settingsCard, {0, 175}, "Sound: On", switches.SfxLabel,
                                    switches.SfxFace);
     sfx.onClick.Add(switches, &SettingsSwitches::ToggleSfx);
     LockOnClick(sfx, settings.panel);
-    host::Button& vibration = MakeSwitch(scene, "VibrationSwitch", settingsCard, {0, -80}, "Vibration: On",
+    host::Button& vibration = MakeSwitch(scene, "VibrationSwitch", settingsCard, {0, 5}, "Vibration: On",
                                          switches.VibrationLabel, switches.VibrationFace);
     vibration.onClick.Add(switches, &SettingsSwitches::ToggleVibration);
     LockOnClick(vibration, settings.panel);
+    host::Button& autoResolution =
+        MakeSwitch(scene, "AutoResolutionSwitch", settingsCard, {0, -165}, "Auto quality: On",
+                   switches.AutoResolutionLabel, switches.AutoResolutionFace);
+    autoResolution.onClick.Add(switches, &SettingsSwitches::ToggleAutoResolution);
+    LockOnClick(autoResolution, settings.panel);
     host::Button& closeSettings =
         MakeButton(scene, "CloseSettingsButton", settingsCard, kBottom, {0, 110}, {400, 130}, kBlue, "Close");
     closeSettings.onClick.Add(ui.flow, &GUIManager::CloseSettingsPanel);

@@ -10,6 +10,7 @@
 #include "host/platform/Haptics.h"
 #include "host/platform/Preferences.h"
 #include "host/render/Camera.h"
+#include "host/render/ResolutionScale.h"
 #include "host/ui/CanvasGroup.h"
 #include "interface/GUIGameplayPanel.h"
 
@@ -21,6 +22,10 @@ bool SettingsSwitches::SfxOn() {
 
 bool SettingsSwitches::VibrationOn() {
     return host::Preferences::GetInt(kVibrationKey, 1) != 0;
+}
+
+bool SettingsSwitches::AutoResolutionOn() {
+    return host::Preferences::GetInt(kAutoResolutionKey, 1) != 0;
 }
 
 void SettingsSwitches::ToggleSfx() {
@@ -35,14 +40,24 @@ void SettingsSwitches::ToggleVibration() {
     Apply();
 }
 
+void SettingsSwitches::ToggleAutoResolution() {
+    host::Preferences::SetInt(kAutoResolutionKey, AutoResolutionOn() ? 0 : 1);
+    host::Preferences::Save();
+    Apply();
+}
+
 void SettingsSwitches::Apply() {
-    const bool sfx = SfxOn(), vibration = VibrationOn();
+    const bool sfx = SfxOn(), vibration = VibrationOn(), autoResolution = AutoResolutionOn();
     AudioManager::instance().sfxIsOn = sfx;
     host::Haptics::SetEnabled(vibration);
+    host::ResolutionScale::Running().SetEnabled(autoResolution);
     if (SfxLabel) SfxLabel->text = std::string("Sound: ") + (sfx ? "On" : "Off");
     if (VibrationLabel) VibrationLabel->text = std::string("Vibration: ") + (vibration ? "On" : "Off");
     if (SfxFace) SfxFace->color = sfx ? palette::Success : palette::Off;
     if (VibrationFace) VibrationFace->color = vibration ? palette::Success : palette::Off;
+    if (AutoResolutionLabel)
+        AutoResolutionLabel->text = std::string("Auto quality: ") + (autoResolution ? "On" : "Off");
+    if (AutoResolutionFace) AutoResolutionFace->color = autoResolution ? palette::Success : palette::Off;
 }
 
 void PauseLevel() {

@@ -13,34 +13,42 @@
 
 namespace content {
 
-// The settings screen's two switches, kept in the preference store: sound effects (applied to the
-// audio manager) and vibration (applied to the haptics layer). Applied again on every start, so a
-// switch set once stays set.
+// The settings screen's switches, kept in the preference store: sound effects (applied to the
+// audio manager), vibration (applied to the haptics layer) and the automatic resolution (the scene
+// drawn in fewer pixels while a slow device misses its frames; applied to the host's resolution
+// scale). Applied again on every start, so a switch set once stays set.
 class SettingsSwitches : public host::Component {
 public:
     static constexpr const char* kSfxKey = "SfxOn";
     static constexpr const char* kVibrationKey = "VibrationOn";
+    static constexpr const char* kAutoResolutionKey = "AutoResolutionOn";
 
     host::Ref<host::TextLabel> SfxLabel;
     host::Ref<host::TextLabel> VibrationLabel;
+    host::Ref<host::TextLabel> AutoResolutionLabel;
     // The switches' faces: the palette's green while on, its slate while off.
     host::Ref<host::Image> SfxFace;
     host::Ref<host::Image> VibrationFace;
+    host::Ref<host::Image> AutoResolutionFace;
 
     static bool SfxOn();
     static bool VibrationOn();
+    static bool AutoResolutionOn();
 
     void ToggleSfx();
     void ToggleVibration();
-    // Writes both switches to the game, to the labels and to the switches' faces.
+    void ToggleAutoResolution();
+    // Writes the switches to the game, to the labels and to the switches' faces.
     void Apply();
 
     void OnStart() override { Apply(); }
     void RemapReferences(const host::ReferenceMap& map) override {
         map(SfxLabel);
         map(VibrationLabel);
+        map(AutoResolutionLabel);
         map(SfxFace);
         map(VibrationFace);
+        map(AutoResolutionFace);
     }
 };
 

@@ -123,14 +123,31 @@ void TutorialHandDirector::OnDisable() {
 }
 
 void TutorialHandDirector::OnUpdate() {
+    if (!FollowLevel()) return;
+    switch (_phase) {
+    case Phase::Tap:
+        break;
+    case Phase::Wait:
+        WaitToDrag();
+        break;
+    case Phase::Drag:
+        FollowDrag();
+        break;
+    case Phase::Merge:
+        FadeOut();
+        break;
+    }
+}
+
+bool TutorialHandDirector::FollowLevel() {
     const bool levelOver = LevelManager::instance().LevelEnded();
     if (levelOver != _levelOver) {
         _levelOver = levelOver;
         if (levelOver && Controller) Controller->StopAnimation();
         _startPending = !levelOver;
     }
-    if (levelOver || !Controller) return;
-    LevelManager& level = LevelManager::instance();
+    if (levelOver || !Controller) return false;
+    const LevelManager& level = LevelManager::instance();
     if (!level.IsPiggyBankDestroyed) {
         // A restarted level shows the tap at once, not after the old level's drag.
         if (_phase != Phase::Tap) {
@@ -149,40 +166,38 @@ void TutorialHandDirector::OnUpdate() {
         else if (_phase != Phase::Wait)
             Wait(AfterMergeSeconds);
     }
+    return true;
+}
 
-    switch (_phase) {
-    case Phase::Tap:
-        break;
-    case Phase::Wait:
-        if (MergeFeedbackShowing()) {
-            _waitLeft = AfterMergeSeconds;
-            break;
-        }
-        _waitLeft -= host::Time().deltaTime();
-        if (_waitLeft <= 0 && UpdateDragPath()) {
-            _phase = Phase::Drag;
-            SetOpacity(1);
-            Controller->PressMoveSequenceAndReleaseAnim(_path);
-        }
-        break;
-    case Phase::Drag:
-        if (MergeFeedbackShowing()) {
-            _phase = Phase::Merge;
-            break;
-        }
-        // No coin left on the table (the player holds the last one, or all lie in the tray): the
-        // hand goes rather than press where a coin was.
-        if (!UpdateDragPath()) Wait(AfterMergeSeconds);
-        break;
-    case Phase::Merge: {
-        // Fades out, then waits hidden until the merge's feedback is over.
-        const float step = FadeSeconds > 0 ? host::Time().deltaTime() / FadeSeconds : 1;
-        const float opacity = std::max(0.0f, CurrentOpacity() - step);
-        SetOpacity(opacity);
-        if (opacity <= 0) Wait(AfterMergeSeconds);
-        break;
+void TutorialHandDirector::WaitToDrag() {
+    if (MergeFeedbackShowing()) {
+        _waitLeft = AfterMergeSeconds;
+        return;
     }
+    _waitLeft -= host::Time().deltaTime();
+    if (_waitLeft <= 0 && UpdateDragPath()) {
+        _phase = Phase::Drag;
+        SetOpacity(1);
+        Controller->PressMoveSequenceAndReleaseAnim(_path);
     }
+}
+
+void TutorialHandDirector::FollowDrag() {
+    if (MergeFeedbackShowing()) {
+        _phase = Phase::Merge;
+        return;
+    }
+    // No coin left on the table (the player holds the last one, or all lie in the tray): the hand
+    // goes rather than press where a coin was.
+    if (!UpdateDragPath()) Wait(AfterMergeSeconds);
+}
+
+void TutorialHandDirector::FadeOut() {
+    // Fades out, then waits hidden until the merge's feedback is over.
+    const float step = FadeSeconds > 0 ? host::Time().deltaTime() / FadeSeconds : 1;
+    const float opacity = std::max(0.0f, CurrentOpacity() - step);
+    SetOpacity(opacity);
+    if (opacity <= 0) Wait(AfterMergeSeconds);
 }
 
 void TutorialHandDirector::StartTap() {

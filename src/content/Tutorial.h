@@ -67,6 +67,13 @@ private:
         Drag,  // the hand drags a coin on the table into the tray
         Merge, // a merge's feedback shows: the hand fades out and stays away
     };
+    // Follows the level: its end stops the hand, a whole bank calls for the tap, its break for a
+    // wait, and a start pending is made. False when the hand has nothing to show this frame.
+    bool FollowLevel();
+    // One frame of each phase but the tap, which its animation plays by itself.
+    void WaitToDrag(); // Wait: its time (begun again while a merge shows), then the drag to a loose coin
+    void FollowDrag(); // Drag: the path follows the nearest loose coin; a merge starts the fade
+    void FadeOut();    // Merge
     void StartTap();
     void Wait(float seconds);
     // Stops the hand's animation and its move under way, and hides it.

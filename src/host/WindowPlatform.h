@@ -23,6 +23,9 @@ struct WindowSettings {
     bool vsync = true;
     // The light casts shadows (a shadow map); off for slow devices and to measure what they cost.
     bool shadows = true;
+    // The scene is drawn in fewer pixels while frames come late (ResolutionScale); off, always at the
+    // screen's full resolution (tests that compare pictures, whatever the machine's speed).
+    bool autoResolution = true;
     // Makes the renderer once the back end's graphics context is current (the app chooses it);
     // without one no window opens.
     RendererMaker makeRenderer;

@@ -82,8 +82,9 @@ TEST_F(CommandLineTest, ABrokenAssetStopsStartUpWithOneLineNamingFileAndField) {
 TEST_F(CommandLineTest, HelpListsEveryOption) {
     ProgramRun run = RunProgram("--help");
     EXPECT_EQ(run.status, 0);
-    for (const char* option : {"--headless", "--frames", "--seed", "--data-dir", "--input", "--autoplay",
-                               "--screenshot", "--check-levels", "--dump-state", "--screen"})
+    for (const char* option :
+         {"--headless", "--frames", "--seed", "--data-dir", "--input", "--autoplay", "--screenshot",
+          "--check-levels", "--dump-state", "--screen", "--full-resolution"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 

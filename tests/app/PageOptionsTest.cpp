@@ -17,7 +17,7 @@ TEST(PageOptions, WhatTheTestsAndAPlayerAskIsRead) {
     RunOptions options;
     std::string error;
     ASSERT_TRUE(ReadPageOptions({"--seed", "4294967295", "--autoplay", "--autoplay-levels", "2", "--data-dir",
-                                 "/preset", "--no-shadows"},
+                                 "/preset", "--no-shadows", "--full-resolution"},
                                 options, error))
         << error;
     EXPECT_EQ(options.seed, 4294967295u);
@@ -25,6 +25,7 @@ TEST(PageOptions, WhatTheTestsAndAPlayerAskIsRead) {
     EXPECT_EQ(options.autoplayLevels, 2);
     EXPECT_EQ(options.dataDir, "/preset");
     EXPECT_TRUE(options.noShadows);
+    EXPECT_TRUE(options.fullResolution);
     EXPECT_FALSE(options.headless);
 
     // No query: the game as a player opens it.
@@ -34,6 +35,7 @@ TEST(PageOptions, WhatTheTestsAndAPlayerAskIsRead) {
     EXPECT_EQ(options.autoplayLevels, -1);
     EXPECT_EQ(options.dataDir, "");
     EXPECT_FALSE(options.noShadows);
+    EXPECT_FALSE(options.fullResolution);
 }
 
 TEST(PageOptions, AnythingElseIsRefusedWithTheQuerysPartAndLeavesTheOptionsAlone) {

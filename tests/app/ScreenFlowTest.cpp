@@ -13,6 +13,7 @@
 #include "host/platform/Analytics.h"
 #include "host/platform/Haptics.h"
 #include "host/platform/Preferences.h"
+#include "host/render/ResolutionScale.h"
 #include "host/ui/Button.h"
 #include "host/ui/Graphic.h"
 #include "interface/GUISystem.h"
@@ -83,8 +84,9 @@ TEST_F(ScreenFlowTest, SettingsOpenOverTheMenuKeepTheirSwitchesAndCloseBackToIt)
     // (Through the settings' own references: the screen is shut when the next run starts.)
     auto face = [&](const std::string& name) {
         for (auto* switches : runtime->scene().FindObjectsOfType<content::SettingsSwitches>()) {
-            host::Image* image =
-                name == "SfxSwitch" ? switches->SfxFace.get() : switches->VibrationFace.get();
+            host::Image* image = name == "SfxSwitch"         ? switches->SfxFace.get()
+                                 : name == "VibrationSwitch" ? switches->VibrationFace.get()
+                                                             : switches->AutoResolutionFace.get();
             if (image && image->gameObject().name == name) return image->color;
         }
         ADD_FAILURE() << "no switch " << name;
@@ -92,6 +94,8 @@ TEST_F(ScreenFlowTest, SettingsOpenOverTheMenuKeepTheirSwitchesAndCloseBackToIt)
     };
     EXPECT_EQ(face("SfxSwitch"), palette::Success);
     EXPECT_EQ(face("VibrationSwitch"), palette::Success);
+    EXPECT_EQ(face("AutoResolutionSwitch"), palette::Success);
+    EXPECT_TRUE(host::ResolutionScale::Running().enabled());
     Tap("SfxSwitch");
     Seconds(0.3f);
     EXPECT_EQ(face("SfxSwitch"), palette::Off);
@@ -103,6 +107,14 @@ TEST_F(ScreenFlowTest, SettingsOpenOverTheMenuKeepTheirSwitchesAndCloseBackToIt)
     EXPECT_EQ(host::Preferences::GetInt(content::SettingsSwitches::kSfxKey, 1), 0);
     host::Preferences::Reload();
     EXPECT_EQ(host::Preferences::GetInt(content::SettingsSwitches::kVibrationKey, 1), 0) << "saved at once";
+    Seconds(0.3f);
+    Tap("AutoResolutionSwitch");
+    EXPECT_EQ(face("AutoResolutionSwitch"), palette::Off);
+    EXPECT_EQ(face("SfxSwitch"), palette::Off) << "each switch its own";
+    EXPECT_FALSE(host::ResolutionScale::Running().enabled());
+    EXPECT_FLOAT_EQ(host::ResolutionScale::Running().scale(), 1.0f);
+    host::Preferences::Reload();
+    EXPECT_EQ(host::Preferences::GetInt(content::SettingsSwitches::kAutoResolutionKey, 1), 0);
 
     Seconds(0.3f);
     Tap("CloseSettingsButton");
@@ -120,6 +132,8 @@ TEST_F(ScreenFlowTest, SettingsOpenOverTheMenuKeepTheirSwitchesAndCloseBackToIt)
     EXPECT_FALSE(host::Haptics::enabled()) << "a new runtime starts switched on; the preference turns it off";
     EXPECT_EQ(face("SfxSwitch"), palette::Off) << "and the switches show it";
     EXPECT_EQ(face("VibrationSwitch"), palette::Off);
+    EXPECT_EQ(face("AutoResolutionSwitch"), palette::Off);
+    EXPECT_FALSE(host::ResolutionScale::Running().enabled());
 }
 
 TEST_F(ScreenFlowTest, PauseHoldsTheLevelResumeGoesOnAndMenuLeavesIt) {

@@ -84,7 +84,7 @@ public:
     template <class T> T* user() const {
         Component* u = user_.get();
         if constexpr (std::is_final_v<T>) // an exact type is cheaper to recognise than to cast to
-            return u && typeid(*u) == typeid(T) ? static_cast<T*>(u) : nullptr;
+            return u && u->Is<T>() ? static_cast<T*>(u) : nullptr;
         else
             return dynamic_cast<T*>(u);
     }

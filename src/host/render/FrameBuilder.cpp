@@ -20,6 +20,7 @@
 #include "host/scene/Scene.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
 
@@ -76,6 +77,11 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     f.particles.clear();
     f.meshRenderers = 0;
     f.coinFaces = 0;
+    // Without a camera nothing is drawn, and nothing of an earlier frame is kept in the lists.
+    placedAnew_ = false;
+    opaque_.clear();
+    transparent_.clear();
+    faces_.clear();
     const Camera* camera = Camera::main(scene);
     f.hasCamera = camera != nullptr;
     if (!camera) {
@@ -108,25 +114,54 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     // A length of 1 at clip w = 1 spans this many pixels of the viewport's height.
     pixelsPerClipUnit_ = 0.5f * f.screenSize.y * v.projection[1][1];
 
-    opaque_.clear();
-    transparent_.clear();
-    faces_.clear();
+    // What was worked out for the camera's view last frame holds while the view stays.
+    if (v.viewProjection != lastViewProjection_ || v.position != lastEye_ || v.right != lastRight_ ||
+        v.up != lastUp_ || v.forward != lastForward_ || pixelsPerClipUnit_ != lastPixelsPerClipUnit_) {
+        ++viewRevision_;
+        lastViewProjection_ = v.viewProjection;
+        lastEye_ = v.position;
+        lastRight_ = v.right;
+        lastUp_ = v.up;
+        lastForward_ = v.forward;
+        lastPixelsPerClipUnit_ = pixelsPerClipUnit_;
+    }
+
+    std::size_t slots = 0;
+    const std::uint64_t hierarchy = HierarchyRevision();
     scene.ForEachEnabled<MeshRenderer>([&](const MeshRenderer& r) {
         if (!r.isVisible()) return;
-        const Matrix4 model = r.transform().localToWorldMatrix();
+        const int slot = static_cast<int>(slots++);
+        Placed& p = Place(slot, r);
         // Labels outside the interface on the renderer's object's children: the values written on
-        // a coin's faces.
-        for (const Transform* child : r.transform().children())
-            for (const auto& owned : child->gameObject().components()) {
-                const Component& c = *owned;
-                if (typeid(c) == typeid(TextLabel) && c.isActiveAndEnabled() &&
-                    !child->gameObject().GetComponent<RectTransform>())
-                    faces_.push_back({static_cast<const TextLabel*>(&c), &r, model});
-            }
+        // a coin's faces; the same as last frame while nothing was added, removed, switched or moved
+        // to another parent anywhere.
+        if (p.facesAt != hierarchy) {
+            p.facesAt = hierarchy;
+            std::size_t face = 0;
+            for (const Transform* child : r.transform().children())
+                for (const auto& owned : child->gameObject().components()) {
+                    const Component& c = *owned;
+                    if (!c.Is<TextLabel>() || !c.isActiveAndEnabled() ||
+                        child->gameObject().GetComponent<RectTransform>())
+                        continue;
+                    if (face == p.faces.size()) p.faces.emplace_back();
+                    FaceSlot& known = p.faces[face++];
+                    if (known.label != &c) {
+                        known = FaceSlot();
+                        known.label = static_cast<const TextLabel*>(&c);
+                        known.transform = child;
+                    }
+                    known.faded = false;
+                    for (const Transform* t = child; t && !known.faded; t = t->parent())
+                        known.faded = t->gameObject().GetComponent<CanvasGroup>() != nullptr;
+                }
+            p.faces.resize(face);
+        }
+        for (std::size_t face = 0; face < p.faces.size(); ++face)
+            faces_.push_back({slot, static_cast<int>(face)});
         if (r.mesh->indices.empty()) return;
-        Drawn d{&r, model, nullptr, 0};
-        d.detail = DetailFor(r, d.model);
-        d.mesh = d.detail == 0 ? &r.mesh : &r.coarser[d.detail - 1].mesh;
+        const int detail = DetailFor(r, p.pixelsAcross);
+        const Drawn d{slot, detail == 0 ? &r.mesh : &r.coarser[detail - 1].mesh, detail, r.castShadows};
         (r.sharedMaterial->color.w < 0.999f ? transparent_ : opaque_).push_back(d);
     });
     f.meshRenderers = static_cast<int>(opaque_.size() + transparent_.size());
@@ -135,31 +170,34 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     // change the picture).
     {
         // Few groups (a kind of coin each, the room's parts): a look along the list finds one, and
-        // most renderers are in the group of the one before.
+        // most renderers are in the group of the one before. Then each renderer goes to its group's
+        // place, in the order they came.
         groups_.clear();
-        keyed_.clear();
+        groupOf_.clear();
         std::size_t g = 0;
         for (const Drawn& d : opaque_) {
-            const Group key{d.mesh->get(), d.renderer->sharedMaterial.get(), d.renderer->castShadows};
+            const Group key{d.mesh->get(), placed_[d.slot].renderer->sharedMaterial.get(), d.casts};
             if (g >= groups_.size() || !(groups_[g] == key)) {
                 g = std::find(groups_.begin(), groups_.end(), key) - groups_.begin();
                 if (g == groups_.size()) groups_.push_back(key);
             }
-            keyed_.emplace_back(static_cast<int>(g), d);
+            groupOf_.push_back(static_cast<int>(g));
         }
-        std::stable_sort(keyed_.begin(), keyed_.end(),
-                         [](const auto& x, const auto& y) { return x.first < y.first; });
-        for (std::size_t i = 0; i < keyed_.size(); ++i)
-            opaque_[i] = keyed_[i].second;
+        groupStart_.assign(groups_.size() + 1, 0);
+        for (const int group : groupOf_)
+            ++groupStart_[group + 1];
+        for (std::size_t i = 1; i < groupStart_.size(); ++i)
+            groupStart_[i] += groupStart_[i - 1];
+        sorted_.resize(opaque_.size());
+        for (std::size_t i = 0; i < opaque_.size(); ++i)
+            sorted_[groupStart_[groupOf_[i]]++] = opaque_[i];
+        opaque_.swap(sorted_);
     }
     // Far to near, so that see-through things blend over what lies behind them; neighbours in that
     // order with one mesh and material share a draw (instances are drawn in order).
-    const Vector3 eye = v.position;
-    auto distance = [&](const Drawn& d) {
-        return glm::distance(Vector3(d.model * glm::vec4(d.renderer->mesh->bounds.center, 1)), eye);
-    };
-    std::sort(transparent_.begin(), transparent_.end(),
-              [&](const Drawn& x, const Drawn& y) { return distance(x) > distance(y); });
+    std::sort(transparent_.begin(), transparent_.end(), [&](const Drawn& x, const Drawn& y) {
+        return placed_[x.slot].distance > placed_[y.slot].distance;
+    });
     AppendBatches(opaque_, f.opaque);
     AppendBatches(transparent_, f.transparent);
     FitShadow();
@@ -167,19 +205,54 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     BuildParticles(scene);
 }
 
-int FrameBuilder::DetailFor(const MeshRenderer& r, const Matrix4& model) const {
-    if (r.coarser.empty()) return 0;
+FrameBuilder::Placed& FrameBuilder::Place(std::size_t slot, const MeshRenderer& r) {
+    if (slot == placed_.size()) placed_.emplace_back();
+    Placed& p = placed_[slot];
+    if (p.renderer != &r) {
+        p = Placed();
+        p.renderer = &r;
+    }
+    const Transform& t = r.transform();
     const Bounds& local = r.mesh->bounds;
-    const glm::vec4 centre = frame_.camera.viewProjection * (model * glm::vec4(local.center, 1));
-    if (centre.w <= 1e-4f) return 0;
-    const float scale = std::max(
-        {glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
-    const float widest = std::max({local.extents.x, local.extents.y, local.extents.z});
-    const float pixelsAcross = 2 * widest * scale * pixelsPerClipUnit_ / centre.w;
+    if (p.pose != t.poseRevision() || p.mesh != r.mesh.get() || p.boundsCentre != local.center ||
+        p.boundsExtents != local.extents) {
+        p.pose = t.poseRevision();
+        p.mesh = r.mesh.get();
+        p.boundsCentre = local.center;
+        p.boundsExtents = local.extents;
+        const Matrix4& m = p.model = t.localToWorldMatrix();
+        p.normal = glm::inverseTranspose(glm::mat3(m));
+        // The bounds' centre placed, their half extents along the placed axes.
+        p.centre = Vector3(m * glm::vec4(local.center, 1));
+        p.half = glm::abs(Vector3(m[0])) * local.extents.x + glm::abs(Vector3(m[1])) * local.extents.y +
+                 glm::abs(Vector3(m[2])) * local.extents.z;
+        p.view = 0;
+        placedAnew_ = true;
+    }
+    if (p.view != viewRevision_) {
+        p.view = viewRevision_;
+        const RenderFrame::View& v = frame_.camera;
+        p.distance = glm::distance(p.centre, v.position);
+        const glm::vec4 centre = v.viewProjection * glm::vec4(p.centre, 1);
+        p.pixelsAcross = -1;
+        if (centre.w > 1e-4f) {
+            const Matrix4& m = p.model;
+            const float scale = std::max(
+                {glm::length(Vector3(m[0])), glm::length(Vector3(m[1])), glm::length(Vector3(m[2]))});
+            const float widest = std::max({local.extents.x, local.extents.y, local.extents.z});
+            p.pixelsAcross = 2 * widest * scale * pixelsPerClipUnit_ / centre.w;
+        }
+    }
+    return p;
+}
+
+int FrameBuilder::DetailFor(const MeshRenderer& r, float pixelsAcross) {
+    // Behind the camera (no size on screen) the own mesh.
+    if (pixelsAcross < 0) return 0;
     int chosen = 0;
     for (std::size_t i = 0; i < r.coarser.size(); ++i) {
         const MeshRenderer::CoarserMesh& c = r.coarser[i];
-        if (c.mesh && !c.mesh->indices.empty() && pixelsAcross < c.belowPixels)
+        if (pixelsAcross < c.belowPixels && c.mesh && !c.mesh->indices.empty())
             chosen = static_cast<int>(i) + 1;
     }
     return chosen;
@@ -190,73 +263,89 @@ void FrameBuilder::AppendBatches(const std::vector<Drawn>& drawn, std::vector<Re
     const std::size_t firstBatch = batches.size();
     const Material* lastMaterial = nullptr;
     for (const Drawn& d : drawn) {
+        const Placed& p = placed_[d.slot];
         const int index = static_cast<int>(f.instances.size());
-        f.instances.push_back({d.model, glm::inverseTranspose(glm::mat3(d.model))});
-        const Material* material = d.renderer->sharedMaterial.get();
-        const bool casts = d.renderer->castShadows;
-        const float distance = glm::distance(Vector3(d.model * glm::vec4(d.renderer->mesh->bounds.center, 1)),
-                                             f.camera.position);
+        f.instances.push_back({p.model, p.normal});
+        const Material* material = p.renderer->sharedMaterial.get();
+        const bool casts = d.casts;
         if (batches.size() > firstBatch) {
             RenderFrame::Batch& last = batches.back();
             if (last.mesh.get() == d.mesh->get() && lastMaterial == material && last.castsShadows == casts) {
                 ++last.count;
-                last.nearest = std::min(last.nearest, distance);
+                last.nearest = std::min(last.nearest, p.distance);
                 continue;
             }
         }
-        batches.push_back({*d.mesh, d.detail, *material, casts, index, 1, distance});
+        batches.push_back({*d.mesh, d.detail, *material, casts, index, 1, p.distance});
         lastMaterial = material;
     }
 }
 
 void FrameBuilder::FitShadow() {
     RenderFrame::Shadow& s = frame_.shadow;
-    casterMeshes_.clear();
-    casterModels_.clear();
-    for (const Drawn& d : opaque_) {
-        if (!d.renderer->castShadows) continue;
-        casterMeshes_.push_back(d.mesh->get());
-        casterModels_.push_back(d.model);
-    }
-    s.casters = static_cast<int>(casterModels_.size());
-    s.fitted = false;
-    if (frame_.hasCamera && !casterModels_.empty()) {
-        // The casters' bounds (of the renderer's own mesh, whichever is drawn): each box's
-        // centre placed, its half extents along the placed axes.
-        Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    // No renderer placed anew and the same ones drawn with the same meshes: the same casters where
+    // they were, in the same bounds.
+    const bool sameCasters = !placedAnew_ && opaque_ == lastOpaque_;
+    if (!sameCasters) {
+        lastOpaque_ = opaque_;
+        casterMeshes_.clear();
+        casterModels_.clear();
+        // The casters' bounds (of the renderer's own mesh, whichever is drawn).
+        casterLo_ = Vector3(std::numeric_limits<float>::max());
+        casterHi_ = Vector3(-std::numeric_limits<float>::max());
         for (const Drawn& d : opaque_) {
-            if (!d.renderer->castShadows) continue;
-            const Bounds& local = d.renderer->mesh->bounds;
-            const Vector3 centre = Vector3(d.model * glm::vec4(local.center, 1));
-            const Vector3 half = glm::abs(Vector3(d.model[0])) * local.extents.x +
-                                 glm::abs(Vector3(d.model[1])) * local.extents.y +
-                                 glm::abs(Vector3(d.model[2])) * local.extents.z;
-            lo = glm::min(lo, centre - half);
-            hi = glm::max(hi, centre + half);
+            if (!d.casts) continue;
+            const Placed& p = placed_[d.slot];
+            casterMeshes_.push_back(d.mesh->get());
+            casterModels_.push_back(p.model);
+            casterLo_ = glm::min(casterLo_, p.centre - p.half);
+            casterHi_ = glm::max(casterHi_, p.centre + p.half);
         }
-        s.casterMin = lo;
-        s.casterMax = hi;
-        const ShadowView fit = FitShadowView(lo, hi, frame_.camera.viewProjection, frame_.light.toLight,
-                                             RenderFrame::kShadowMapSize);
-        s.fitted = fit.fitted;
-        s.lightViewProjection = fit.lightViewProjection;
-        s.texelWorld = fit.texelWorld;
+        casterCount_ = static_cast<int>(casterModels_.size());
     }
-    // The same casters in the same places seen by the same light's view need no new map.
-    const bool same = s.fitted == lastFitted_ && s.lightViewProjection == lastLightViewProjection_ &&
-                      casterMeshes_ == lastCasterMeshes_ && casterModels_ == lastCasterModels_;
+    s.casters = casterCount_;
+    s.fitted = false;
+    if (frame_.hasCamera && casterCount_ > 0) {
+        s.casterMin = casterLo_;
+        s.casterMax = casterHi_;
+        // The same bounds seen the same way by the same light fit the same.
+        if (!fitKept_ || casterLo_ != fitLo_ || casterHi_ != fitHi_ ||
+            frame_.camera.viewProjection != fitViewProjection_ || frame_.light.toLight != fitToLight_) {
+            fit_ = FitShadowView(casterLo_, casterHi_, frame_.camera.viewProjection, frame_.light.toLight,
+                                 RenderFrame::kShadowMapSize);
+            fitKept_ = true;
+            fitLo_ = casterLo_;
+            fitHi_ = casterHi_;
+            fitViewProjection_ = frame_.camera.viewProjection;
+            fitToLight_ = frame_.light.toLight;
+        }
+        s.fitted = fit_.fitted;
+        s.lightViewProjection = fit_.lightViewProjection;
+        s.texelWorld = fit_.texelWorld;
+    }
+    // The same casters in the same places seen by the same light's view need no new map (a body
+    // the physics wrote back where it stood is in the same place).
+    bool same = s.fitted == lastFitted_ && s.lightViewProjection == lastLightViewProjection_;
+    if (!sameCasters) {
+        const bool placedSame = casterMeshes_ == lastCasterMeshes_ && casterModels_ == lastCasterModels_;
+        if (!placedSame) {
+            lastCasterMeshes_.swap(casterMeshes_);
+            lastCasterModels_.swap(casterModels_);
+        }
+        same = same && placedSame;
+    }
     if (!same) {
         ++s.version;
         lastFitted_ = s.fitted;
         lastLightViewProjection_ = s.lightViewProjection;
-        lastCasterMeshes_.swap(casterMeshes_);
-        lastCasterModels_.swap(casterModels_);
     }
 }
 
-int FrameBuilder::FaceLayout(const TextLabel& label, float height) {
-    const Color color = label.DrawColor();
-    FaceLabel& known = faceLabels_[&label];
+int FrameBuilder::FaceLayout(const TextLabel& label, float height, FaceSlot& slot) {
+    const Color color = slot.faded ? label.DrawColor() : label.color;
+    FaceLabel& known = slot.known;
+    if (slot.layouts != faceLayoutsGeneration_) known = FaceLabel{};
+    slot.layouts = faceLayoutsGeneration_;
     if (known.layout >= 0 && known.text == label.text && known.richText == label.richText &&
         known.color == color && known.height == height)
         return known.layout;
@@ -291,53 +380,67 @@ void FrameBuilder::BuildCoinFaces() {
     if (!atlas_.ok()) return;
     RenderFrame& f = frame_;
     const RenderFrame::View& v = f.camera;
-    // What is remembered of the faces' text stays bounded however many labels come and go.
+    // What is remembered of the faces' text stays bounded however many prints come and go.
     if (faceLayouts_.size() > 512) {
         faceLayouts_.clear();
         faceLayoutIndex_.clear();
-        faceLabels_.clear();
         f.worldGlyphs.clear();
+        ++faceLayoutsGeneration_;
     }
-    if (faceLabels_.size() > 4 * (static_cast<std::size_t>(f.meshRenderers) + 64)) faceLabels_.clear();
     for (const Face& face : faces_) {
-        const TextLabel& label = *face.label;
-        const MeshRenderer* body = face.body;
-        // Only the side that faces the camera is readable.
-        const Transform& t = label.transform();
-        const Matrix4 placed = face.bodyModel * glm::translate(Matrix4(1), t.localPosition()) *
-                               glm::mat4_cast(t.localRotation()) * glm::scale(Matrix4(1), t.localScale());
-        const Vector3 position(placed[3]);
-        const Vector3 normal = glm::normalize(Vector3(placed[1]));
-        if (glm::dot(normal, v.position - position) <= 0) continue;
+        const Placed& body = placed_[face.slot];
+        FaceSlot& slot = placed_[face.slot].faces[face.face];
+        const TextLabel& label = *slot.label;
+        const Transform& t = *slot.transform;
+        // Placed and seen as in the last frame: the back of a coin stays unread, a face keeps its
+        // text while its print stays.
+        const bool kept = slot.pose == t.poseRevision() && slot.view == viewRevision_;
+        if (kept && !slot.facing) continue;
         // The print is written in the label's own (dark) ink, with a faint light edge below and to
         // the right as if pressed into the metal.
-        const Bounds& local = body->mesh->bounds;
-        const float radius = std::max(local.extents.x, local.extents.z);
+        const float radius = std::max(body.boundsExtents.x, body.boundsExtents.z);
         if (radius <= 0) continue;
         const float height = radius * 0.95f;
-        const int index = FaceLayout(label, height);
+        if (kept && slot.layout >= 0 && slot.height == height &&
+            FaceLayout(label, height, slot) == slot.layout) {
+            f.worldText.push_back(slot.text);
+            ++f.coinFaces;
+            continue;
+        }
+        slot.pose = t.poseRevision();
+        slot.view = viewRevision_;
+        slot.height = height;
+        slot.layout = -1;
+        // Only the side that faces the camera is readable.
+        const Matrix4& placed = t.localToWorldMatrix();
+        const Vector3 position(placed[3]);
+        const Vector3 n = glm::normalize(Vector3(placed[1]));
+        slot.facing = glm::dot(n, v.position - position) > 0;
+        if (!slot.facing) continue;
+        const int index = FaceLayout(label, height, slot);
         if (index < 0) continue;
         const FaceLayoutRun& layout = faceLayouts_[index];
         // Wide values ("50¢") shrink to stay inside the rim.
         const float fit = std::min(1.0f, radius * 1.4f / std::max(layout.size.x, 1e-6f));
         // Upright toward the camera whichever way the coin has turned: the text's up is the
         // camera's up laid into the face, its right the camera's right laid into it.
-        Vector3 textUp = v.up - normal * glm::dot(v.up, normal);
-        if (glm::length(textUp) < 1e-3f) textUp = v.forward - normal * glm::dot(v.forward, normal);
+        Vector3 textUp = v.up - n * glm::dot(v.up, n);
+        if (glm::length(textUp) < 1e-3f) textUp = v.forward - n * glm::dot(v.forward, n);
         textUp = glm::normalize(textUp);
-        Vector3 textRight = glm::cross(textUp, normal);
+        Vector3 textRight = glm::cross(textUp, n);
         if (glm::dot(textRight, v.right) < 0) textRight = -textRight;
-        const float scale = label.transform().lossyScale().x * fit;
-        RenderFrame::WorldText text;
+        const float scale = t.lossyScale().x * fit;
+        RenderFrame::WorldText& text = slot.text;
         text.right = textRight * scale;
         text.up = textUp * scale;
-        const Vector3 centre = position + normal * 0.002f;
+        const Vector3 centre = position + n * 0.002f;
         text.origin = centre - text.right * (layout.size.x * 0.5f) + text.up * (layout.size.y * 0.5f);
         text.edgeOrigin = text.origin + text.right * (height * 0.03f) - text.up * (height * 0.03f);
         text.edgeColor = Color(1, 1, 1, 0.35f);
         text.firstQuad = layout.firstQuad;
         text.quadCount = layout.quadCount;
-        f.worldText.push_back(text);
+        slot.layout = index;
+        f.worldText.push_back(slot.text);
         ++f.coinFaces;
     }
 }
@@ -394,8 +497,17 @@ void FrameBuilder::BuildInterface(const Scene& scene, const Input& input) {
     // What is remembered of the labels stays bounded however many come and go.
     if (interfaceLabels_.size() > 1024) interfaceLabels_.clear();
     const Button* pressed = PressedButton(scene, input);
-    for (Graphic* g : GraphicsInDrawOrder(scene)) {
-        if (typeid(*g) == typeid(Image)) {
+    // The graphics in drawing order stay while nothing in the scene is added, removed, switched or
+    // moved to another parent and no canvas is given another sorting order.
+    canvasOrders_.clear();
+    scene.ForEachEnabled<Canvas>([&](const Canvas& c) { canvasOrders_.push_back(c.sortingOrder); });
+    if (graphicsAt_ != HierarchyRevision() || canvasOrders_ != lastCanvasOrders_) {
+        graphicsAt_ = HierarchyRevision();
+        lastCanvasOrders_.swap(canvasOrders_);
+        graphics_ = GraphicsInDrawOrder(scene);
+    }
+    for (const Graphic* g : graphics_) {
+        if (g->Is<Image>()) {
             const auto* image = static_cast<const Image*>(g);
             RenderFrame::InterfaceItem item;
             Color color = image->DrawColor();
@@ -420,7 +532,7 @@ void FrameBuilder::BuildInterface(const Scene& scene, const Input& input) {
             item.color = color;
             item.cornerRadius = 28.0f * (rt ? rt->scaleFactor() : 1.0f) * cornerScale;
             f.interface.push_back(item);
-        } else if (typeid(*g) == typeid(TextLabel)) {
+        } else if (g->Is<TextLabel>()) {
             const auto* label = static_cast<const TextLabel*>(g);
             const RectTransform* rt = label->rectTransform();
             if (!rt || !atlas_.ok()) continue;

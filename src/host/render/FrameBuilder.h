@@ -14,12 +14,14 @@
 
 #include "host/render/ParticleSystem.h"
 #include "host/render/RenderFrame.h"
+#include "host/render/ShadowFit.h"
 #include "host/render/TextAtlas.h"
 #include "host/render/TextFit.h"
 
 namespace host {
 
 class Button;
+class Graphic;
 class Input;
 class MeshRenderer;
 class ParticleSystem;
@@ -43,18 +45,66 @@ public:
     static const Button* PressedButton(const Scene& scene, const Input& input);
 
 private:
-    // A renderer drawn this frame: its placement and the mesh drawn for it.
+    // A coin-face label as last placed: the frame's text for it, kept while the label, its
+    // placement, its print and the camera stay the same.
+    struct FaceLabel {
+        std::string text;
+        bool richText = true;
+        Color color{0};
+        float height = 0;
+        int layout = -1;
+    };
+    struct FaceSlot {
+        const TextLabel* label = nullptr;
+        const Transform* transform = nullptr;
+        // A canvas group on it or above (else its colour is drawn as it is).
+        bool faded = false;
+        // What the label asked for last (its print), and the generation of faceLayouts_ it is in.
+        FaceLabel known;
+        std::uint64_t layouts = 0;
+        // The placement and view last looked at, whether the face turned to the camera then, and
+        // the glyph height and layout `text` was made for (-1: no text).
+        std::uint64_t pose = 0, view = 0;
+        bool facing = false;
+        float height = 0;
+        int layout = -1;
+        RenderFrame::WorldText text;
+    };
+    // What is kept of a visible renderer from one frame to the next, by its place among the enabled
+    // renderers: what follows from its placement (kept while its pose revision, mesh and bounds stay)
+    // and from the camera's view too (kept while that view stays).
+    struct Placed {
+        const MeshRenderer* renderer = nullptr;
+        std::uint64_t pose = 0;
+        const Mesh* mesh = nullptr;
+        Vector3 boundsCentre{0}, boundsExtents{0};
+        Matrix4 model{1};
+        glm::mat3 normal{1};
+        // The own mesh's bounds placed: centre and half extents along the world's axes.
+        Vector3 centre{0}, half{0};
+        std::uint64_t view = 0;
+        // The mesh's widest extent on screen in pixels (-1 behind the camera), and the camera's
+        // distance to the centre.
+        float pixelsAcross = 0, distance = 0;
+        // The labels on its children (coin faces), as found at hierarchy revision facesAt.
+        std::vector<FaceSlot> faces;
+        std::uint64_t facesAt = 0;
+    };
+    // A renderer drawn this frame: its slot in placed_ and the mesh drawn for it.
     struct Drawn {
-        const MeshRenderer* renderer;
-        Matrix4 model;
+        int slot;
         const std::shared_ptr<Mesh>* mesh;
         int detail;
+        bool casts;
+        bool operator==(const Drawn&) const = default;
     };
 
     void BuildScene(const Scene& scene);
-    // Which of r's meshes is drawn when placed by `model`: the coarsest of its stand-ins whose size
-    // limit the renderer's on-screen size is under, else its own (0).
-    int DetailFor(const MeshRenderer& r, const Matrix4& model) const;
+    // Slot `slot` brought up to date for r.
+    Placed& Place(std::size_t slot, const MeshRenderer& r);
+    // Which of r's meshes is drawn at `pixelsAcross` pixels on screen: the coarsest of its stand-ins
+    // whose size limit that is under, else its own (0).
+    static int DetailFor(const MeshRenderer& r, float pixelsAcross);
     // Appends the renderers' instances, one batch per run of renderers with the same drawn mesh and
     // material that all cast shadows or none (the caller orders them so that each group it wants is
     // one run).
@@ -62,8 +112,9 @@ private:
     void FitShadow();
     void BuildCoinFaces();
     // The index in faceLayouts_ of a face label's print at glyph height `height`, laid out when the
-    // label's text, colour or size changed since it was last asked for; -1 when it prints nothing.
-    int FaceLayout(const TextLabel& label, float height);
+    // label's text, colour or size changed since it was last asked for (`known`); -1 when it prints
+    // nothing.
+    int FaceLayout(const TextLabel& label, float height, FaceSlot& known);
     void BuildParticles(const Scene& scene);
     void BuildInterface(const Scene& scene, const Input& input);
 
@@ -77,17 +128,12 @@ private:
         int firstQuad, quadCount;
         Vector2 size;
     };
-    struct FaceLabel {
-        std::string text;
-        bool richText = true;
-        Color color{0};
-        float height = 0;
-        int layout = -1;
-    };
     std::vector<FaceLayoutRun> faceLayouts_;
     std::unordered_map<std::string, int> faceLayoutIndex_;
-    std::unordered_map<const TextLabel*, FaceLabel> faceLabels_;
-    std::vector<Drawn> opaque_, transparent_;
+    // Bumped when the faces' layouts are dropped, so that a kept face knows its layout is gone.
+    std::uint64_t faceLayoutsGeneration_ = 1;
+    std::vector<Placed> placed_;
+    std::vector<Drawn> opaque_, transparent_, sorted_;
     // Opaque renderers drawn together: one drawn mesh and material, all casting shadows or none;
     // each renderer with its group's number, in the order the groups first appear.
     struct Group {
@@ -97,12 +143,16 @@ private:
         bool operator==(const Group&) const = default;
     };
     std::vector<Group> groups_;
+    std::vector<int> groupOf_, groupStart_;
+    // The camera's view as of the last frame, and its revision (grows when the view changes).
+    Matrix4 lastViewProjection_{0};
+    Vector3 lastEye_{0}, lastRight_{0}, lastUp_{0}, lastForward_{0};
+    float lastPixelsPerClipUnit_ = -1;
+    std::uint64_t viewRevision_ = 0;
     // Labels outside the interface on the children of drawn renderers (coin faces), with the
-    // renderer and its placement.
+    // renderer's slot and the face's slot in it.
     struct Face {
-        const TextLabel* label;
-        const MeshRenderer* body;
-        Matrix4 bodyModel;
+        int slot, face;
     };
     std::vector<Face> faces_;
     // Live particles with their system and distance from the camera, sorted far to near.
@@ -119,12 +169,26 @@ private:
         TextAtlas::Layout layout;
     };
     std::unordered_map<const TextLabel*, LaidOut> interfaceLabels_;
-    std::vector<std::pair<int, Drawn>> keyed_;
-    // What the last shadow map was made of: the casters' meshes and placements, and the light's view.
+    // The interface's graphics in drawing order, as found at hierarchy revision graphicsAt_ with the
+    // enabled canvases' sorting orders lastCanvasOrders_.
+    std::vector<Graphic*> graphics_;
+    std::uint64_t graphicsAt_ = 0;
+    std::vector<int> canvasOrders_, lastCanvasOrders_;
+    // What the last shadow map was made of: the casters' meshes and placements, and the light's
+    // view; the opaque renderers drawn last (their casters' bounds casterLo_..casterHi_), whether a
+    // renderer was placed anew this frame, and the fit of the last bounds.
     std::vector<const Mesh*> casterMeshes_, lastCasterMeshes_;
     std::vector<Matrix4> casterModels_, lastCasterModels_;
+    std::vector<Drawn> lastOpaque_;
+    Vector3 casterLo_{0}, casterHi_{0};
+    int casterCount_ = 0;
+    bool placedAnew_ = false;
     Matrix4 lastLightViewProjection_{0};
     bool lastFitted_ = false;
+    Vector3 fitLo_{0}, fitHi_{0}, fitToLight_{0};
+    Matrix4 fitViewProjection_{0};
+    ShadowView fit_;
+    bool fitKept_ = false;
     // Turns a world point into pixels across (x) and the clip w (to divide by) for the level of detail.
     float pixelsPerClipUnit_ = 0;
 };

@@ -42,6 +42,10 @@ public:
     // they cost.
     virtual void SetShadows(bool on) = 0;
     virtual bool shadows() const = 0;
+    // The share of the screen's resolution the 3D scene is drawn at (1 by default; the interface is
+    // always drawn at full resolution): lowered while a slow device keeps missing its frames.
+    virtual void SetSceneScale(float scale) = 0;
+    virtual float sceneScale() const = 0;
 };
 
 // Makes a renderer for the graphics context current now; null, with the reason in `error`, when it

@@ -1,15 +1,31 @@
 #include "host/scene/Component.h"
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
+#include "host/time/SequenceScheduler.h"
 
 namespace host {
+
+namespace {
+
+std::uint64_t hierarchyRevision = 1;
+
+} // namespace
+
+std::uint64_t HierarchyRevision() {
+    return hierarchyRevision;
+}
+
+void HierarchyChanged() {
+    ++hierarchyRevision;
+}
 
 Component::Component(const Component& other)
     : Object(other)
     , enabled_(other.enabled_)
-    , cloner_(other.cloner_) {}
+    , cloner_(other.cloner_)
+    , type_(other.type_) {}
 
 Transform& Component::transform() const {
     return owner_->transform();
@@ -18,6 +34,7 @@ Transform& Component::transform() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
+    HierarchyChanged();
     if (owner_ && !owner_->isTemplate()) owner_->scene().OnEnabledChanged(*this);
 }
 

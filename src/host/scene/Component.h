@@ -1,7 +1,9 @@
 #pragma once
 // A component: behaviour attached to a GameObject. The host calls its hooks; game code never does.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -12,6 +14,10 @@ namespace host {
 
 class GameObject;
 class Transform;
+
+// One address per component type, so that a component's exact type is told by comparing two
+// pointers (a type_info comparison may compare the types' names).
+template <class T> inline constexpr char kComponentType = 0;
 
 // Maps every object of a copied template hierarchy to its copy, so components can point their
 // references at the copy instead of the template.
@@ -34,6 +40,13 @@ private:
     std::unordered_map<const Object*, Object*> map_;
 };
 
+// Grows whenever something changes that a search of the objects and their components finds: an
+// object or a component added or destroyed, a component switched on or off, an object activated,
+// deactivated or given another parent. What such a search found holds while it stays the same.
+std::uint64_t HierarchyRevision();
+// Host internals: called by the scene at each such change.
+void HierarchyChanged();
+
 class Component : public Object {
 public:
     Component() = default;
@@ -47,6 +60,11 @@ public:
     void SetEnabled(bool enabled);
     // Own flag and the object active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // Of exactly the (final) type T.
+    template <class T> bool Is() const {
+        static_assert(std::is_final_v<T>, "only a final type is told by its exact type");
+        return type_ == &kComponentType<T>;
+    }
 
     // Step sequences owned by this component: they end when it is destroyed, its object is
     // deactivated, or StopAllSequences is called.
@@ -99,6 +117,8 @@ private:
     std::size_t enabledIndex_ = kNotListed; // in the scene's list of enabled ones of its type
     bool queuedToStart_ = false;            // enabled and waiting for its OnStart
     std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
+    // kComponentType of its exact type, set when it is made (AddComponent, a copy).
+    const char* type_ = nullptr;
 };
 
 } // namespace host

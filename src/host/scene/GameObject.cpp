@@ -10,6 +10,7 @@ GameObject::GameObject(Scene& scene, std::string objectName, bool isTemplate)
     , isTemplate_(isTemplate) {
     auto transform = std::make_unique<Transform>();
     transform->cloner_ = &CloneAs<Transform>;
+    transform->type_ = &kComponentType<Transform>;
     transform_ = transform.get();
     transform->owner_ = this;
     components_.push_back(std::move(transform));
@@ -32,6 +33,7 @@ void GameObject::RefreshActiveInHierarchy() {
 
 void GameObject::SetActive(bool active) {
     if (active == activeSelf_) return;
+    HierarchyChanged();
     bool wasActive = activeInHierarchy();
     activeSelf_ = active;
     RefreshActiveInHierarchy();
@@ -48,6 +50,7 @@ void GameObject::SetLayer(int layer) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
+    HierarchyChanged();
     c.owner_ = this;
     components_.push_back(std::move(component));
     scene_->OnComponentAttached(c);

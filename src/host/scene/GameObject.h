@@ -41,6 +41,7 @@ public:
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
         component->cloner_ = &CloneAs<T>;
+        component->type_ = &kComponentType<T>;
         Attach(std::move(component));
         return ref;
     }
@@ -102,7 +103,7 @@ private:
     // than a cast that searches the class hierarchy.
     template <class T> static T* As(Component* c) {
         if constexpr (std::is_final_v<T>)
-            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+            return c->Is<T>() ? static_cast<T*>(c) : nullptr;
         else
             return dynamic_cast<T*>(c);
     }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 
 namespace host {
 
@@ -13,6 +13,7 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::NewObject(std::string name, bool isTemplate) {
+    HierarchyChanged();
     std::unique_ptr<GameObject> object(new GameObject(*this, std::move(name), isTemplate));
     GameObject& ref = *object;
     objects_.emplace(&ref, std::move(object));
@@ -65,6 +66,7 @@ GameObject& Scene::CopyHierarchy(const GameObject& original, Transform* parent, 
         copy.transform_->parent_ = parent;
         parent->children_.push_back(copy.transform_);
     }
+    copy.transform_->Moved();
     copy.RefreshActiveInHierarchy();
     for (const Transform* child : ot.children())
         CopyHierarchy(child->gameObject(), copy.transform_, map, created);
@@ -257,6 +259,7 @@ void Scene::DestroyImmediate(Component& component) {
     if (dynamic_cast<Transform*>(&component))
         throw std::invalid_argument("a Transform cannot be removed from its object");
     GameObject& object = component.gameObject();
+    HierarchyChanged();
     component.StopAllSequences();
     if (component.enabledHookCalled_) Disable(component);
     if (component.created_ && !component.destroyed_) {
@@ -274,6 +277,7 @@ void Scene::DestroyImmediate(Component& component) {
 
 void Scene::DestroyNow(GameObject& object) {
     if (!objects_.count(&object)) return;
+    HierarchyChanged();
     // Children first.
     std::vector<Transform*> children = object.transform().children();
     for (Transform* child : children)
@@ -300,8 +304,10 @@ void Scene::DestroyNow(GameObject& object) {
         s.erase(std::remove(s.begin(), s.end(), &object.transform()), s.end());
         object.transform_->parent_ = nullptr;
     }
-    for (Transform* child : object.transform().children())
+    for (Transform* child : object.transform().children()) {
         child->parent_ = nullptr;
+        child->Moved();
+    }
     RemoveFromRoots(object);
     pendingDestroy_.erase(std::remove(pendingDestroy_.begin(), pendingDestroy_.end(), &object),
                           pendingDestroy_.end());
@@ -343,6 +349,7 @@ void Scene::DontDestroyOnLoad(GameObject& object) {
         root = &root->transform().parent()->gameObject();
     if (root->isTemplate() || root->persistent_) return;
     root->persistent_ = true;
+    HierarchyChanged();
     roots_.erase(std::remove(roots_.begin(), roots_.end(), root), roots_.end());
     persistent_.push_back(root);
 }

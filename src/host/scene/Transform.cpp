@@ -11,11 +11,22 @@
 
 namespace host {
 
+namespace {
+
+// Pose revisions, shared by every transform so that none repeats.
+std::uint64_t lastPose = 0;
+
+} // namespace
+
+Transform::Transform()
+    : pose_(++lastPose) {}
+
 Transform::Transform(const Transform& other)
     : Component(other)
     , localPosition_(other.localPosition_)
     , localRotation_(other.localRotation_)
-    , localScale_(other.localScale_) {}
+    , localScale_(other.localScale_)
+    , pose_(++lastPose) {}
 
 int Transform::GetSiblingIndex() const {
     if (!parent_) return 0;
@@ -31,6 +42,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Quaternion worldRot = rotation();
     Vector3 worldScale = lossyScale();
     Transform* old = parent_;
+    HierarchyChanged();
     if (parent_) {
         auto& s = parent_->children_;
         s.erase(std::remove(s.begin(), s.end(), this), s.end());
@@ -61,9 +73,13 @@ void Transform::SetLocalScale(Vector3 s) {
 }
 
 Matrix4 Transform::localToWorldMatrix() const {
-    Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-                    glm::scale(Matrix4(1), localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    if (worldAt_ != pose_) {
+        const Matrix4 local = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                              glm::scale(Matrix4(1), localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldAt_ = pose_;
+    }
+    return world_;
 }
 
 Vector3 Transform::position() const {
@@ -103,11 +119,19 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 void Transform::Touch() {
     ++version_;
+    Moved();
+}
+
+void Transform::Moved() {
+    pose_ = ++lastPose;
+    for (Transform* child : children_)
+        child->Moved();
 }
 
 void Transform::SetWorldPoseFromPhysics(Vector3 p, Quaternion q) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
     localRotation_ = parent_ ? glm::inverse(parent_->rotation()) * q : q;
+    Moved();
 }
 
 } // namespace host

@@ -10,7 +10,7 @@ namespace host {
 
 class Transform final : public Component {
 public:
-    Transform() = default;
+    Transform();
     Transform(const Transform& other);
 
     Transform* parent() const { return parent_; }
@@ -55,16 +55,28 @@ public:
     // The physics write-back: moves without bumping the version.
     void SetWorldPoseFromPhysics(Vector3 position, Quaternion rotation);
 
+    // Changes whenever the world placement may have changed: a setter, a new parent, the physics
+    // write-back, any of them on an ancestor. No two transforms ever share a value, so a cache of
+    // something computed from a placement can be keyed by it alone.
+    std::uint64_t poseRevision() const { return pose_; }
+
 private:
     friend class GameObject;
     friend class Scene;
+    // A scripted change: the version and the pose revision.
     void Touch();
+    // A new pose revision here and below.
+    void Moved();
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0};
     Quaternion localRotation_ = IdentityRotation();
     Vector3 localScale_{1};
     std::uint64_t version_ = 1;
+    std::uint64_t pose_;
+    // localToWorldMatrix() as of pose revision worldAt_.
+    mutable Matrix4 world_{1};
+    mutable std::uint64_t worldAt_ = 0;
 };
 
 } // namespace host

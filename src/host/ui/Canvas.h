@@ -1,6 +1,7 @@
 #pragma once
 // Screen-space interface: a Canvas at the root of a tree of RectTransforms. Layout is written in
 // reference pixels of a 1080 × 1920 portrait screen and scaled to the real screen.
+#include <cstdint>
 #include <functional>
 
 #include "host/scene/Component.h"
@@ -37,6 +38,11 @@ public:
     float ScaleFor(Vector2 screenSize) const;
     // The whole screen.
     ScreenRect screenRect() const;
+
+private:
+    // The last scale worked out and what it was worked out from.
+    mutable Vector2 scaledScreen_{-1}, scaledReference_{-1};
+    mutable float scaledMatch_ = -1, scale_ = 1;
 };
 
 // Placement of an interface element inside its parent's rectangle (the nearest ancestor with a
@@ -77,7 +83,35 @@ public:
     ScreenRect GetDrawnRect() const;
 
 private:
-    const RectTransform* parentRect() const;
+    // The element's parent rectangle, canvas and own canvas, found again when the hierarchy
+    // revision has moved since `at` (a copy finds its own).
+    struct Links {
+        std::uint64_t at = 0;
+        const RectTransform* parent = nullptr;
+        Canvas* canvas = nullptr;
+        const Canvas* own = nullptr;
+        Links() = default;
+        Links(const Links&) {}
+        Links& operator=(const Links&) {
+            at = 0;
+            return *this;
+        }
+    };
+    const Links& links() const;
+    mutable Links links_;
+    // Where an element's Transform scale applies: its pivot on screen, and the scale.
+    struct Pivot {
+        Vector2 at{0}, scale{1};
+    };
+    // This element's layout rectangle within `outer` on a canvas of `scale`.
+    ScreenRect LayOutIn(const ScreenRect& outer, float scale) const;
+    // This element's layout rectangle, each ancestor's worked out once on the way; the pivots of
+    // the ancestors and then its own are appended to `chain` while `count` stays under `capacity`
+    // (count ends above it when they do not fit).
+    ScreenRect LayOutChain(Pivot* chain, int& count, int capacity) const;
+    // Lays this element out and moves the layout points that `points(rect)` gives for its
+    // rectangle (a pointer and a count) to where they are drawn.
+    template <class Points> void LayOutAndDraw(Points&& points) const;
 };
 
 class Scene;

@@ -1,14 +1,14 @@
 #include "host/ui/CanvasGroup.h"
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 
 namespace host {
 namespace {
 
 template <class F> void ForEachGroupUp(const GameObject& object, F&& f) {
     for (const Transform* t = &object.transform(); t; t = t->parent())
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>())
-            if (g->enabled()) f(*g);
+        for (const auto& c : t->gameObject().components())
+            if (c->Is<CanvasGroup>() && c->enabled()) f(static_cast<const CanvasGroup&>(*c));
 }
 
 } // namespace

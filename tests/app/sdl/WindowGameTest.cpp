@@ -56,6 +56,8 @@ protected:
         host::SdlPlatform::Settings settings;
         settings.hidden = true;
         settings.vsync = false;
+        // The pictures are the same on any machine: the scene at full resolution however slow it is.
+        settings.autoResolution = false;
         settings.makeRenderer = host::GlRenderer::Open;
         std::string error;
         auto opened = host::SdlPlatform::Open(settings, error);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "host/render/MeshRenderer.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
+#include "host/ui/CanvasGroup.h"
 #include "host/ui/EventSystem.h"
 #include "host/ui/Graphic.h"
 #include "support/ButtonScreen.h"
@@ -369,6 +371,160 @@ TEST_F(FrameBuilderTest, ALabelsTextIsFittedIntoItsRectangle) {
             EXPECT_LT(hi.y - lo.y, fontPixels * c.maxLines);
         else
             EXPECT_GT(hi.y - lo.y, 0.6f * fontPixels) << "drawn at its font size";
+    }
+}
+
+// What a frame shows, taken out of it: every instance, batch, face text (its glyphs by their
+// place in the layout, not in the builder's store), shadow fit and interface item. Two builders
+// with different histories make the same picture when these are the same.
+struct Shown {
+    std::vector<float> values;
+    void Add(float v) { values.push_back(v); }
+    template <int N> void Add(const glm::vec<N, float>& v) {
+        for (int i = 0; i < N; ++i)
+            Add(v[i]);
+    }
+    void Add(const Matrix4& m) {
+        for (int c = 0; c < 4; ++c)
+            Add(m[c]);
+    }
+    explicit Shown(const RenderFrame& f) {
+        for (const RenderFrame::Instance& i : f.instances) {
+            Add(i.model);
+            for (int c = 0; c < 3; ++c)
+                Add(i.normal[c]);
+        }
+        for (const auto* list : {&f.opaque, &f.transparent})
+            for (const RenderFrame::Batch& b : *list) {
+                Add(static_cast<float>(b.first));
+                Add(static_cast<float>(b.count));
+                Add(static_cast<float>(b.detail));
+                Add(b.material.color);
+                Add(b.nearest);
+            }
+        for (const RenderFrame::WorldText& t : f.worldText) {
+            Add(t.origin);
+            Add(t.edgeOrigin);
+            Add(t.right);
+            Add(t.up);
+            for (int q = 0; q < t.quadCount; ++q) {
+                const RenderFrame::GlyphQuad& g = f.worldGlyphs[t.firstQuad + q];
+                Add(g.min);
+                Add(g.max);
+                Add(g.color);
+            }
+        }
+        Add(static_cast<float>(f.shadow.fitted));
+        Add(f.shadow.casterMin);
+        Add(f.shadow.casterMax);
+        Add(f.shadow.lightViewProjection);
+        for (const RenderFrame::InterfaceItem& item : f.interface) {
+            Add(static_cast<float>(item.kind));
+            Add(item.min);
+            Add(item.size);
+            Add(item.color);
+            Add(item.cornerRadius);
+            for (int v = 0; v < item.vertexCount; ++v) {
+                Add(f.interfaceText[item.firstVertex + v].position);
+                Add(f.interfaceText[item.firstVertex + v].color);
+            }
+        }
+    }
+};
+
+// A builder keeps what did not change from one frame to the next; after each kind of change its
+// frame shows what a builder that never saw the scene before shows, and differs from the frame
+// before the change.
+TEST(FrameBuilderKept, EachChangeShowsInTheNextFrameAsInAFreshBuild) {
+    auto platform = std::make_unique<HeadlessPlatform>(kScreen);
+    HeadlessPlatform& screen = *platform;
+    Runtime runtime{std::move(platform)};
+    Scene& scene = runtime.scene();
+    CoinTable table(scene, 2);
+    table.FillTo(6);
+    // A tray with a coin on it, and a shelf to move coins to.
+    GameObject& tray = scene.CreateObject("Tray");
+    tray.transform().SetPosition({2, 0, 2});
+    GameObject& carried = scene.Instantiate(*table.templates[0], &tray.transform());
+    carried.transform().SetLocalPosition({0, 0.05f, 0});
+    GameObject& shelf = scene.CreateObject("Shelf");
+    shelf.transform().SetPosition({-2, 0.5f, 1});
+    shelf.transform().SetRotation(AngleAxisDegrees(30, {0, 1, 0}));
+    // An interface: two panels, a label on the first, a second canvas over the first.
+    GameObject& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<Canvas>();
+    canvas.AddComponent<RectTransform>();
+    auto panel = [&](const char* name, Transform& parent, Vector2 anchor, Color color) -> GameObject& {
+        GameObject& o = scene.CreateObject(name, &parent);
+        o.AddComponent<RectTransform>().Place(anchor, {0, 0}, {400, 300});
+        o.AddComponent<Image>().color = color;
+        return o;
+    };
+    GameObject& left = panel("Left", canvas.transform(), {0.3f, 0.7f}, Color(0.8f, 0.2f, 0.2f, 1));
+    GameObject& right = panel("Right", canvas.transform(), {0.7f, 0.3f}, Color(0.2f, 0.8f, 0.2f, 1));
+    GameObject& labelObject = scene.CreateObject("Label", &left.transform());
+    labelObject.AddComponent<RectTransform>().Stretch();
+    TextLabel& label = labelObject.AddComponent<TextLabel>();
+    label.text = "$1.25";
+    GameObject& overlay = scene.CreateObject("Overlay");
+    Canvas& overlayCanvas = overlay.AddComponent<Canvas>();
+    overlay.AddComponent<RectTransform>();
+    panel("Cover", overlay.transform(), {0.5f, 0.5f}, Color(0.2f, 0.2f, 0.8f, 1));
+    runtime.RunFrame();
+
+    Transform& coin = table.coins[1]->transform();
+    TextLabel& face = *table.coins[2]->GetComponentInChildren<TextLabel>();
+    Transform& camera = Camera::main(scene)->transform();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"a coin moved", [&] { coin.SetPosition(coin.position() + Vector3(0.3f, 0, 0.2f)); }},
+        {"a coin turned over by the physics",
+         [&] {
+             coin.SetWorldPoseFromPhysics(coin.position(), AngleAxisDegrees(180, {1, 0, 0}));
+         }},
+        {"the tray under a coin moved",
+         [&] {
+             tray.transform().SetPosition({2.5f, 0, 1.5f});
+         }},
+        {"a coin put on the shelf",
+         [&] { table.coins[3]->transform().SetParent(&shelf.transform(), false); }},
+        {"a coin's value changed", [&] { face.text = "25¢"; }},
+        {"a coin's face switched off", [&] { face.SetEnabled(false); }},
+        {"a coin taken away", [&] { table.coins[4]->SetActive(false); }},
+        {"the camera moved", [&] { camera.SetPosition(camera.position() + Vector3(0.5f, 0, 0)); }},
+        {"a label's text changed", [&] { label.text = "$20.00"; }},
+        {"a label moved to the other panel",
+         [&] { labelObject.transform().SetParent(&right.transform(), false); }},
+        {"a panel placed elsewhere",
+         [&] {
+             left.GetComponent<RectTransform>()->anchoredPosition = {60, -40};
+         }},
+        {"a panel grown by a tween",
+         [&] {
+             right.transform().SetLocalScale({1.2f, 1.2f, 1});
+         }},
+        {"a panel faded", [&] { right.AddComponent<CanvasGroup>().alpha = 0.5f; }},
+        {"the fade moved on", [&] { right.GetComponent<CanvasGroup>()->alpha = 0.25f; }},
+        {"the canvases' order swapped", [&] { overlayCanvas.sortingOrder = -1; }},
+        {"the screen resized",
+         [&] {
+             screen.Resize({480, 640});
+         }},
+    };
+    FrameBuilder kept;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        const std::vector<float> before =
+            Shown(kept.Build(scene, screen.ScreenSize(), runtime.input())).values;
+        c.apply();
+        const std::vector<float> after =
+            Shown(kept.Build(scene, screen.ScreenSize(), runtime.input())).values;
+        EXPECT_NE(after, before) << "the change shows";
+        FrameBuilder fresh;
+        EXPECT_EQ(after, Shown(fresh.Build(scene, screen.ScreenSize(), runtime.input())).values);
     }
 }
 

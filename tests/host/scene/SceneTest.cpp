@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "host/Runtime.h"
 #include "host/platform/Log.h"
@@ -405,6 +408,76 @@ TEST_F(SceneTest, WorldAndLocalPlacementThroughParents) {
     child.transform().SetParent(nullptr);
     EXPECT_NEAR(glm::length(child.transform().position() - Vector3(0, 3, 0)), 0, 1e-5);
     EXPECT_NEAR(child.transform().localScale().x, 2, 1e-5);
+}
+
+// The world matrix is kept from one read to the next; every kind of move, here or above, must show
+// in the next read and in a new pose revision, and a read alone must change neither.
+TEST_F(SceneTest, TheKeptWorldMatrixFollowsEveryMoveHereAndAbove) {
+    // The placement worked out afresh from the local values up the chain.
+    auto fresh = [](const Transform& t) {
+        Matrix4 m(1);
+        for (const Transform* p = &t; p; p = p->parent())
+            m = glm::translate(Matrix4(1), p->localPosition()) * glm::mat4_cast(p->localRotation()) *
+                glm::scale(Matrix4(1), p->localScale()) * m;
+        return m;
+    };
+    struct Case {
+        const char* move;
+        std::function<void(Transform& root, Transform& middle, Transform& leaf, Transform& other)> apply;
+    };
+    const Case cases[] = {
+        {"leaf moved",
+         [](Transform&, Transform&, Transform& l, Transform&) {
+             l.SetLocalPosition({0, 2, 0});
+         }},
+        {"root turned",
+         [](Transform& r, Transform&, Transform&, Transform&) {
+             r.SetRotation(AngleAxisDegrees(30, {0, 0, 1}));
+         }},
+        {"middle scaled",
+         [](Transform&, Transform& m, Transform&, Transform&) {
+             m.SetLocalScale({3, 1, 1});
+         }},
+        {"middle moved by the physics",
+         [](Transform&, Transform& m, Transform&, Transform&) {
+             m.SetWorldPoseFromPhysics({5, 0, 0}, AngleAxisDegrees(45, {1, 0, 0}));
+         }},
+        {"middle given another parent",
+         [](Transform&, Transform& m, Transform&, Transform& o) { m.SetParent(&o, false); }},
+        {"middle taken off its parent",
+         [](Transform&, Transform& m, Transform&, Transform&) { m.SetParent(nullptr, false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        GameObject& root = scene.CreateObject("root");
+        root.transform().SetPosition({1, 0, 0});
+        GameObject& middle = scene.CreateObject("middle", &root.transform());
+        middle.transform().SetLocalPosition({0, 0, 1});
+        middle.transform().SetLocalRotation(AngleAxisDegrees(90, {0, 1, 0}));
+        GameObject& leaf = scene.CreateObject("leaf", &middle.transform());
+        leaf.transform().SetLocalPosition({1, 0, 0});
+        GameObject& other = scene.CreateObject("other");
+        other.transform().SetPosition({0, -4, 0});
+        other.transform().SetLocalScale({2, 2, 2});
+        Transform& t = leaf.transform();
+        const Matrix4 before = t.localToWorldMatrix();
+        const std::uint64_t revision = t.poseRevision();
+        EXPECT_EQ(t.localToWorldMatrix(), before);
+        EXPECT_EQ(t.poseRevision(), revision);
+        c.apply(root.transform(), middle.transform(), t, other.transform());
+        EXPECT_NE(t.poseRevision(), revision);
+        const Matrix4 after = t.localToWorldMatrix();
+        EXPECT_NE(after, before);
+        for (int col = 0; col < 4; ++col)
+            EXPECT_NEAR(glm::length(after[col] - fresh(t)[col]), 0, 1e-5) << "column " << col;
+        EXPECT_NEAR(glm::length(t.position() - Vector3(fresh(t)[3])), 0, 1e-5);
+    }
+    // A copy has a revision of its own, though it stands where the original stands.
+    GameObject& original = scene.CreateObject("original");
+    original.transform().SetPosition({0, 1, 0});
+    GameObject& copy = scene.Instantiate(original);
+    EXPECT_NE(copy.transform().poseRevision(), original.transform().poseRevision());
+    EXPECT_EQ(copy.transform().localToWorldMatrix(), original.transform().localToWorldMatrix());
 }
 
 TEST_F(SceneTest, EulerAnglesRoundTrip) {

@@ -2,6 +2,7 @@
 // event system that delivers the pointer to them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,78 @@ TEST_F(UiTest, StretchedParentsPassTheirRectangleDown) {
     ExpectNear(panelRect.GetScreenRect().size, {640, 1200}, "panel");
     ExpectNear(bar.GetComponent<RectTransform>()->GetScreenRect().min, {40, 1220},
                "bar at the panel's top left");
+}
+
+// An element's rectangle is read before and after each change of what lays it out; the second read
+// shows the change (nothing of the first is kept past it).
+TEST_F(UiTest, ALaidOutRectangleFollowsEachChangeOfWhatLaysItOut) {
+    Canvas& canvas = *canvasObject.GetComponent<Canvas>();
+    struct Objects {
+        Transform& box;    // 200 x 200 pixels at the bottom left
+        Transform& holder; // no rectangle of its own
+        GameObject& element;
+    };
+    struct Case {
+        const char* change;
+        std::function<void(Objects&)> apply, undo;
+        Vector2 drawnMin, drawnSize;
+    };
+    const std::function<void(Objects&)> nothing = [](Objects&) {};
+    const Case cases[] = {
+        {"moved into the box",
+         [](Objects& o) { o.element.transform().SetParent(&o.box, false); },
+         nothing,
+         {50, 75},
+         {100, 50}},
+        {"a rectangle given to the object above",
+         [](Objects& o) {
+             o.holder.gameObject().AddComponent<RectTransform>().Place({0, 0}, {150, 150}, {300, 300});
+         },
+         nothing,
+         {50, 75},
+         {100, 50}},
+        {"moved into the box, the box then grown twice",
+         [](Objects& o) {
+             o.element.transform().SetParent(&o.box, false);
+             o.box.SetLocalScale({2, 2, 1});
+         },
+         nothing,
+         {0, 50},
+         {200, 100}},
+        {"the screen resized",
+         [&](Objects&) {
+             platform().Resize({1080, 1920});
+         },
+         [&](Objects&) {
+             platform().Resize({720, 1280});
+         },
+         {465, 922.5f},
+         {150, 75}},
+        {"the canvas's reference size changed",
+         [&](Objects&) {
+             canvas.referenceResolution = {720, 1280};
+         },
+         [&](Objects&) {
+             canvas.referenceResolution = {1080, 1920};
+         },
+         {285, 602.5f},
+         {150, 75}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        GameObject& box = Element("box", canvasObject.transform(), {0, 0}, {150, 150}, {300, 300});
+        GameObject& holder = rt.scene().CreateObject("holder", &canvasObject.transform());
+        GameObject& element = Element("element", holder.transform(), {0.5f, 0.5f}, {0, 0}, {150, 75});
+        Objects o{box.transform(), holder.transform(), element};
+        const RectTransform& rect = *element.GetComponent<RectTransform>();
+        ExpectNear(rect.GetDrawnRect().min, {310, 615}, "before");
+        c.apply(o);
+        ExpectNear(rect.GetDrawnRect().min, c.drawnMin, "drawn");
+        ExpectNear(rect.GetDrawnRect().size, c.drawnSize, "drawn");
+        c.undo(o);
+        rt.scene().DestroyImmediate(box);
+        rt.scene().DestroyImmediate(holder);
+    }
 }
 
 TEST_F(UiTest, TransformScaleGrowsTheDrawnElementAboutItsPivotAndCarriesChildren) {

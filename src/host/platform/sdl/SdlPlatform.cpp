@@ -7,6 +7,7 @@
 #include "host/platform/Log.h"
 #include "host/platform/sdl/SdlAudio.h"
 #include "host/platform/sdl/SdlHaptics.h"
+#include "host/render/ResolutionScale.h"
 
 namespace host {
 
@@ -47,6 +48,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const Settings& settings, std::st
     }
     p->wantVsync_ = settings.vsync;
     p->wantShadows_ = settings.shadows;
+    p->autoResolution_ = settings.autoResolution;
     if (!p->CreateContext(error)) return nullptr;
     // The game runs without either of these: silent after one log line, patterns only recorded.
     std::string audioError;
@@ -265,6 +267,7 @@ void SdlPlatform::Render(Runtime& runtime) {
     if (!runtime.frameNeedsDrawing() && !captureNext_) return;
     if (!MakeCurrent(runtime)) return;
     drawn_ = true;
+    renderStart_ = SDL_GetPerformanceCounter();
     const Vector2 size = ScreenSize();
     renderer_->Submit(frames_.Build(runtime.scene(), size, runtime.input()));
     if (captureNext_) {
@@ -283,6 +286,15 @@ PixelImage SdlPlatform::DrawAndCapture(Runtime& runtime) {
 
 void SdlPlatform::EndFrame(Runtime& runtime) {
     if (context_ && drawn_) SDL_GL_SwapWindow(window_);
+    // The scene's resolution follows the time the frame's drawing took to reach the screen (its GL
+    // work and the swap): what a slower GPU makes the player wait for, while the game's own work
+    // before it is no business of the resolution.
+    if (renderer_) {
+        if (!autoResolution_) runtime.State<ResolutionScale>().SetAllowed(false);
+        const double drawing =
+            double(SDL_GetPerformanceCounter() - renderStart_) / double(SDL_GetPerformanceFrequency());
+        FeedResolutionScale(runtime, *renderer_, drawn_, drawing);
+    }
     // Vsync paces the loop; where it is missing (or the driver ignores it), or the frame was not
     // drawn, a wait does: one that ends as soon as an event comes.
     const int fps = runtime.targetFrameRate() > 0 ? runtime.targetFrameRate() : 60;

@@ -76,12 +76,14 @@ private:
     bool vsync_ = false;
     bool wantVsync_ = true;
     bool wantShadows_ = true;
+    bool autoResolution_ = true;
     bool ownsVideo_ = false;
     PrimaryPointer pointer_;
     AwayRule away_;
     bool contextLost_ = false;
     std::uint64_t lastFrame_ = 0;
     std::uint64_t frameStart_ = 0;
+    std::uint64_t renderStart_ = 0;
     bool captureNext_ = false;
     bool drawn_ = false; // this frame was drawn (and is to be shown)
     PixelImage capture_;

@@ -11,6 +11,7 @@
 
 #include "host/platform/Log.h"
 #include "host/platform/sdl/SdlAudio.h"
+#include "host/render/ResolutionScale.h"
 
 // clang-format off
 EM_JS(void, breakbank_first_frame_drawn, (), {
@@ -342,10 +343,15 @@ void WebPlatform::PollEvents(Runtime& runtime) {
     script_.FeedDue(runtime);
 }
 
-double WebPlatform::NextFrameSeconds(Runtime&) {
+double WebPlatform::NextFrameSeconds(Runtime& runtime) {
     const double now = emscripten_get_now();
     const double seconds = (now - lastFrame_) / 1000.0;
     lastFrame_ = now;
+    // The scene's resolution follows what the player sees: the time from the animation frame that
+    // drew to the next one, all of the page's work for it included (the GL work runs apart, in the
+    // browser's GPU process, and shows only there).
+    if (renderer_) FeedResolutionScale(runtime, *renderer_, drawnLastFrame_, seconds);
+    drawnLastFrame_ = false;
     return seconds;
 }
 
@@ -355,6 +361,7 @@ void WebPlatform::Render(Runtime& runtime) {
     if (drewFrame_ && !captureNext_ && !runtime.frameNeedsDrawing()) return;
     emscripten_webgl_make_context_current(context_);
     renderer_->Submit(frames_.Build(runtime.scene(), ScreenSize(), runtime.input()));
+    drawnLastFrame_ = true;
     if (captureNext_) {
         captureNext_ = false;
         capture_ = renderer_->ReadPixels(ScreenSize());

@@ -111,6 +111,8 @@ private:
     bool contextLost_ = false;
     bool soundStarted_ = false;
     bool drewFrame_ = false;
+    // The animation frame that just ended drew (its time until this one is a drawn frame's).
+    bool drawnLastFrame_ = false;
     bool captureNext_ = false;
     PixelImage capture_;
 };

@@ -37,14 +37,17 @@ GlRenderer::GlRenderer() {
     backdrop_.vignette = at(backdrop_.id, "uVignette");
     backdrop_.aspect = at(backdrop_.id, "uAspect");
     backdrop_.shapes = at(backdrop_.id, "uShapes");
-    auto linkMesh = [&](MeshProgram& p, const char* source, bool shadowed, const char* name) {
+    // `defines` go after the version line.
+    auto linkMesh = [&](MeshProgram& p, const char* source, const char* defines, const char* name) {
         std::string fragment = source;
-        if (shadowed) fragment.insert(fragment.find('\n') + 1, "#define SHADOWED\n");
+        fragment.insert(fragment.find('\n') + 1, defines);
         p.id = Link(shaders::kMeshVertex, fragment.c_str(), name);
         p.viewProjection = at(p.id, "uViewProjection");
         p.color = at(p.id, "uColor");
         p.metallic = at(p.id, "uMetallic");
         p.smoothness = at(p.id, "uSmoothness");
+        p.shininess = at(p.id, "uShininess");
+        p.highlight = at(p.id, "uHighlight");
         p.toLight = at(p.id, "uToLight");
         p.lightColor = at(p.id, "uLightColor");
         p.ambient = at(p.id, "uAmbient");
@@ -58,10 +61,12 @@ GlRenderer::GlRenderer() {
         glUniform1i(p.shadowMap, 1);
         glUseProgram(0);
     };
-    linkMesh(mesh_, shaders::kMeshFragment, false, "mesh");
-    linkMesh(metal_, shaders::kMetalFragment, false, "metal");
-    linkMesh(shadowedMesh_, shaders::kMeshFragment, true, "shadowed mesh");
-    linkMesh(shadowedMetal_, shaders::kMetalFragment, true, "shadowed metal");
+    linkMesh(mesh_, shaders::kMeshFragment, "", "mesh");
+    linkMesh(matte_, shaders::kMeshFragment, "#define MATTE\n", "matte");
+    linkMesh(metal_, shaders::kMetalFragment, "", "metal");
+    linkMesh(shadowedMesh_, shaders::kMeshFragment, "#define SHADOWED\n", "shadowed mesh");
+    linkMesh(shadowedMatte_, shaders::kMeshFragment, "#define SHADOWED\n#define MATTE\n", "shadowed matte");
+    linkMesh(shadowedMetal_, shaders::kMetalFragment, "#define SHADOWED\n", "shadowed metal");
     shadow_.id = Link(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
     shadow_.lightViewProjection = at(shadow_.id, "uLightViewProjection");
     shape_.id = Link(shaders::kShapeVertex, shaders::kShapeFragment, "shape");
@@ -81,6 +86,7 @@ GlRenderer::GlRenderer() {
     glGenBuffers(1, &instanceVbo_);
 
     MakeShadowMap();
+    MakeScaledScene();
     faceVao_ = MakeFloatVertexArray(faceVbo_, {3, 2, 4});
     textVao_ = MakeFloatVertexArray(textVbo_, {2, 2, 4});
     particleVao_ = MakeFloatVertexArray(particleVbo_, {3, 2, 4, 1});
@@ -94,6 +100,7 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
+    DeleteScaledScene();
     for (auto& [key, gpu] : meshes_) {
         glDeleteVertexArrays(1, &gpu.vao);
         glDeleteBuffers(1, &gpu.vbo);
@@ -110,8 +117,9 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &textVbo_);
     glDeleteVertexArrays(1, &textVao_);
     glDeleteVertexArrays(1, &emptyVao_);
-    for (unsigned program : {backdrop_.id, mesh_.id, metal_.id, shadowedMesh_.id, shadowedMetal_.id,
-                             shadow_.id, shape_.id, text_.id, particle_.id})
+    for (unsigned program :
+         {backdrop_.id, mesh_.id, matte_.id, metal_.id, shadowedMesh_.id, shadowedMatte_.id,
+          shadowedMetal_.id, shadow_.id, shape_.id, text_.id, particle_.id, scaled_.program})
         glDeleteProgram(program);
 }
 
@@ -192,14 +200,20 @@ void GlRenderer::CountDraw(int instances, long trianglesEach) {
 void GlRenderer::Submit(const RenderFrame& frame) {
     stats_ = FrameStats{};
     const Vector2 size = frame.screenSize;
-    viewportSize_ = size;
-    glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    // At a lowered scale the scene draws into a smaller target that is then stretched over the
+    // screen; at full scale straight into the screen.
+    const bool scaled = frame.hasCamera && BeginScaledScene(size);
+    if (!scaled) {
+        viewportSize_ = size;
+        glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
+    }
     const Color clear = frame.clearColor;
     glClearColor(clear.x, clear.y, clear.z, clear.w);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SyncAtlas(frame);
     if (frame.hasCamera) DrawScene(frame);
+    if (scaled) EndScaledScene(size);
     DrawInterface(frame);
     ForgetDeadMeshes();
     lastStats_ = stats_;

@@ -33,6 +33,8 @@ public:
     PixelImage ReadPixels(Vector2 size) override;
     void SetShadows(bool on) override { shadows_ = on; }
     bool shadows() const override { return shadows_; }
+    void SetSceneScale(float scale) override { sceneScale_ = scale; }
+    float sceneScale() const override { return sceneScale_; }
 
     static constexpr int kShadowMapSize = RenderFrame::kShadowMapSize;
 
@@ -46,9 +48,9 @@ private:
     // Each program with its uniforms' locations, looked up once when it is linked.
     struct MeshProgram {
         unsigned id = 0;
-        int viewProjection = -1, color = -1, metallic = -1, smoothness = -1, toLight = -1, lightColor = -1,
-            ambient = -1, cameraPosition = -1, lightViewProjection = -1, shadowNormalOffset = -1,
-            shadowMap = -1, shadowTexel = -1;
+        int viewProjection = -1, color = -1, metallic = -1, smoothness = -1, shininess = -1, highlight = -1,
+            toLight = -1, lightColor = -1, ambient = -1, cameraPosition = -1, lightViewProjection = -1,
+            shadowNormalOffset = -1, shadowMap = -1, shadowTexel = -1;
     };
     struct ShadowProgram {
         unsigned id = 0;
@@ -83,7 +85,7 @@ private:
     GpuMesh& BindBatch(const RenderFrame::Batch& batch);
     void DrawBatch(const RenderFrame::Batch& batch, const MeshProgram*& program);
     void MakeShadowMap();
-    // The casting batches' depth into the shadow map; leaves the window's framebuffer bound.
+    // The casting batches' depth into the shadow map; leaves the scene's framebuffer bound.
     void DrawShadowMap(const RenderFrame& frame);
     void DrawWorldText(const RenderFrame& frame);
     void DrawParticles(const RenderFrame& frame);
@@ -92,10 +94,18 @@ private:
     void DrawGlyphTriangles(const Matrix4& toClip, unsigned vao, unsigned vbo, const void* data, int vertices,
                             int floatsPerVertex);
     void SyncAtlas(const RenderFrame& frame);
+    // The scene below full resolution (ScaledScene.cpp): BeginScaledScene binds a target of the
+    // scaled size (false at scale 1, or when none can be made: the scene then draws straight to the
+    // screen), EndScaledScene stretches it over the screen.
+    void MakeScaledScene();
+    bool BeginScaledScene(Vector2 screen);
+    void EndScaledScene(Vector2 screen);
+    void DeleteScaledScene();
 
     BackdropProgram backdrop_;
-    // Plain surfaces and metals, without and with the shadow map.
-    MeshProgram mesh_, metal_, shadowedMesh_, shadowedMetal_;
+    // Plain surfaces, matte ones (a highlight too faint to show) and metals, without and with the
+    // shadow map.
+    MeshProgram mesh_, matte_, metal_, shadowedMesh_, shadowedMatte_, shadowedMetal_;
     // This frame's mesh draws read the shadow map.
     bool shadowedFrame_ = false;
     ShadowProgram shadow_;
@@ -125,6 +135,17 @@ private:
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::vector<RenderFrame::WorldGlyphVertex> worldVertices_;
     Vector2 viewportSize_{0};
+    float sceneScale_ = 1;
+    // What the scene draws into: the screen (0) or the scaled target.
+    unsigned sceneFramebuffer_ = 0;
+    struct ScaledTarget {
+        unsigned framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+        bool complete = false;
+        unsigned program = 0;
+        int source = -1;
+    };
+    ScaledTarget scaled_;
     FrameStats stats_, lastStats_;
 };
 

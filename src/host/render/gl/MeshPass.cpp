@@ -2,10 +2,12 @@
 // behind them, then the see-through batches far to near, one instanced draw each, then the world's
 // glyphs and the particles.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "host/render/gl/GlApi.h"
 #include "host/render/gl/GlRenderer.h"
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "host/render/gl/GlHelpers.h"
@@ -44,7 +46,12 @@ void GlRenderer::DrawScene(const RenderFrame& frame) {
 
     shadowedFrame_ = shadowed;
     const RenderFrame::LightData& light = frame.light;
-    for (const MeshProgram* p : {&mesh_, &metal_, &shadowedMesh_, &shadowedMetal_}) {
+    // The light's clip cube -1..1 to the map's texture coordinates and depth 0..1, once here rather
+    // than on every fragment.
+    const Matrix4 toMap = glm::translate(Matrix4(1), Vector3(0.5f)) * glm::scale(Matrix4(1), Vector3(0.5f)) *
+                          frame.shadow.lightViewProjection;
+    for (const MeshProgram* p :
+         {&mesh_, &matte_, &metal_, &shadowedMesh_, &shadowedMatte_, &shadowedMetal_}) {
         glUseProgram(p->id);
         SetMatrix(p->viewProjection, view.viewProjection);
         glUniform3fv(p->toLight, 1, glm::value_ptr(light.toLight));
@@ -52,7 +59,7 @@ void GlRenderer::DrawScene(const RenderFrame& frame) {
         glUniform3fv(p->ambient, 1, glm::value_ptr(light.ambient));
         glUniform3fv(p->cameraPosition, 1, glm::value_ptr(view.position));
         if (shadowed) {
-            SetMatrix(p->lightViewProjection, frame.shadow.lightViewProjection);
+            SetMatrix(p->lightViewProjection, toMap);
             glUniform1f(p->shadowTexel, 1.0f / static_cast<float>(kShadowMapSize));
             glUniform1f(p->shadowNormalOffset, 1.5f * frame.shadow.texelWorld);
         }
@@ -112,7 +119,14 @@ GlRenderer::GpuMesh& GlRenderer::BindBatch(const RenderFrame::Batch& batch) {
 void GlRenderer::DrawBatch(const RenderFrame::Batch& batch, const MeshProgram*& program) {
     const GpuMesh& gpu = BindBatch(batch);
     const Material& m = batch.material;
+    // The highlight's power and normalisation (Blinn-Phong, a sharper highlight a brighter one), and
+    // at its peak the share of the light a plain surface's highlight adds: below about 1 % it
+    // changes no pixel by more than a step or two of 255, and the matte program leaves it out.
+    const float shininess = std::exp2(10.0f * m.smoothness + 1.0f);
+    const float highlight = (shininess + 8.0f) / 25.0f;
+    const bool matte = 0.04f * m.smoothness * highlight < 0.01f;
     const MeshProgram& p = m.metallic > 0 ? (shadowedFrame_ ? shadowedMetal_ : metal_)
+                           : matte        ? (shadowedFrame_ ? shadowedMatte_ : matte_)
                                           : (shadowedFrame_ ? shadowedMesh_ : mesh_);
     if (&p != program) {
         glUseProgram(p.id);
@@ -122,6 +136,8 @@ void GlRenderer::DrawBatch(const RenderFrame::Batch& batch, const MeshProgram*& 
     glUniform4fv(p.color, 1, glm::value_ptr(color));
     glUniform1f(p.metallic, m.metallic);
     glUniform1f(p.smoothness, m.smoothness);
+    glUniform1f(p.shininess, shininess);
+    glUniform1f(p.highlight, highlight);
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
     CountDraw(batch.count, gpu.indexCount / 3);
     ++stats_.meshBatches;

@@ -54,6 +54,7 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
+// The light's view and projection, then its clip cube turned to the shadow map's 0..1.
 uniform mat4 uLightViewProjection;
 // How far along its normal a point is moved before it is looked up in the shadow map (about one
 // shadow texel), so that a lit surface never shadows itself.
@@ -61,7 +62,7 @@ uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec4 vShadow;
+out vec3 vShadow;
 out vec3 vOrigin;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
@@ -70,7 +71,7 @@ void main() {
     vNormal = aNormalMatrix * aNormal;
     vColor = aColor;
     vec3 n = normalize(vNormal);
-    vShadow = uLightViewProjection * vec4(world.xyz + n * uShadowNormalOffset, 1.0);
+    vShadow = (uLightViewProjection * vec4(world.xyz + n * uShadowNormalOffset, 1.0)).xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -84,7 +85,7 @@ const std::string kMeshFragmentCommon = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vShadow;
+in vec3 vShadow; // the shadow map's coordinates, 0..1 (the light's view is orthographic)
 in vec3 vOrigin;
 uniform vec4 uColor;
 uniform vec3 uToLight;     // unit vector towards the light
@@ -93,13 +94,22 @@ uniform vec3 uAmbient;     // linear light
 uniform vec3 uCameraPosition;
 uniform float uMetallic;
 uniform float uSmoothness;
+uniform float uShininess; // the highlight's power, exp2(10 * smoothness + 1)
+uniform float uHighlight; // its normalisation, (shininess + 8) / 25
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel; // one texel of the shadow map, in its 0..1 coordinates
 out vec4 fragColor;
 
 // Colours arrive in linear light (the renderer converts material colours per batch and vertex
-// colours at upload), where light adds up; the lit result is turned to the screen's once.
-vec3 ToScreen(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
+// colours at upload), where light adds up; the lit result is turned to the screen's once. The
+// power 1 / 2.2 is matched by square and fourth roots (a fit exact at 0 and 1, within 0.53 of 255
+// everywhere, so at most one step of a byte off): a software renderer pays a logarithm and an
+// exponential per channel for pow, a root is one instruction.
+vec3 ToScreen(vec3 c) {
+    vec3 x = clamp(c, 0.0, 1.0);
+    vec3 root = sqrt(x);
+    return 0.9997693 * root + 0.0724101 * sqrt(root) - 0.0721794 * x;
+}
 
 // The share of the light that reaches this point: two comparisons a texel apart on either side of
 // it, each filtered by the hardware over the four texels around it, so the edge of a shadow is a
@@ -107,7 +117,7 @@ vec3 ToScreen(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 // software renderer pays for the lookups even where a branch would skip them).
 float Lit() {
 #ifdef SHADOWED
-    vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    vec3 p = vShadow;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     vec2 d = vec2(0.9, 0.55) * uShadowTexel;
     float lit = texture(uShadowMap, vec3(p.xy - d, p.z));
@@ -130,7 +140,13 @@ vec3 Surroundings(vec3 r) {
     float ceiling = ambient * 2.2 + light * 0.7;
     float room = up < 0.0 ? mix(walls, below, smoothstep(0.0, 0.4, -up))
                           : mix(walls, ceiling, smoothstep(0.05, 0.75, up));
-    float window = pow(max(dot(r, uToLight), 0.0), 16.0);
+    // The window's power 16 as four squarings: exact, and cheaper than pow's logarithm and
+    // exponential on a software renderer.
+    float window = max(dot(r, uToLight), 0.0);
+    window *= window;
+    window *= window;
+    window *= window;
+    window *= window;
     return vec3(room + light * 2.5 * window);
 }
 
@@ -152,18 +168,24 @@ Surface LightSurface() {
     s.albedo = vColor.rgb * uColor.rgb;
     s.alpha = vColor.a * uColor.a;
     s.n = normalize(vNormal);
-    s.v = normalize(uCameraPosition - vWorld);
-    if (dot(s.n, s.v) < 0.0) s.n = -s.n;
+    // The side of the surface the camera sees (only which side matters on a matte surface).
+    vec3 toCamera = uCameraPosition - vWorld;
+    if (dot(s.n, toCamera) < 0.0) s.n = -s.n;
     float nDotL = max(dot(s.n, uToLight), 0.0);
     s.lit = nDotL > 0.0 ? Lit() : 0.0;
-    s.h = normalize(uToLight + s.v);
-    s.shininess = exp2(10.0 * uSmoothness + 1.0);
+    s.shininess = uShininess;
     // Blinn-Phong, normalised so a sharper highlight is a brighter one.
-    s.strength = (s.shininess + 8.0) / 25.0 * nDotL * s.lit;
+    s.strength = uHighlight * nDotL * s.lit;
 
-    // Plastic and paint: diffuse light in the surface's colour, a faint white highlight.
-    float lobe = uSmoothness > 0.0 ? s.strength * pow(max(dot(s.n, s.h), 0.0), s.shininess) : 0.0;
-    s.color = s.albedo * (uAmbient + uLightColor * nDotL * s.lit) + uLightColor * (0.04 * uSmoothness * lobe);
+    // Plastic and paint: diffuse light in the surface's colour, a faint white highlight. Built with
+    // MATTE defined for surfaces whose highlight is too faint to show, which skip it.
+    s.color = s.albedo * (uAmbient + uLightColor * nDotL * s.lit);
+#ifndef MATTE
+    s.v = normalize(toCamera);
+    s.h = normalize(uToLight + s.v);
+    float lobe = s.strength * pow(max(dot(s.n, s.h), 0.0), s.shininess);
+    s.color += uLightColor * (0.04 * uSmoothness * lobe);
+#endif
     return s;
 }
 
@@ -189,7 +211,9 @@ const std::string kMetalFragmentText = kMeshFragmentCommon + R"(void main() {
     float tiltLength = length(tilt);
     if (tiltLength > 0.4) tilt *= 0.4 / tiltLength;
     vec3 bowed = normalize(n + tilt);
-    float grazing = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+    float facing = 1.0 - max(dot(n, v), 0.0);
+    float facing2 = facing * facing;
+    float grazing = facing2 * facing2 * facing;
     vec3 tint = albedo + (vec3(1.0) - albedo) * grazing;
     vec3 mirrored = Surroundings(reflect(-v, bowed)) * mix(0.55, 1.0, s.lit);
     float metalLobe = s.strength * pow(max(dot(bowed, s.h), 0.0), s.shininess);

@@ -39,9 +39,14 @@ void GlRenderer::DrawShadowMap(const RenderFrame& frame) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    // Both sides of every caster, pushed back by its slope: a surface that faces the light at a
-    // grazing angle (the rim of a coin, the side of a wall) does not shadow itself.
-    glDisable(GL_CULL_FACE);
+    // The faces that look toward the light, pushed back by their slope, so that a surface that
+    // faces the light at a grazing angle (the rim of a coin, the side of a wall) does not shadow
+    // itself. Along any ray from the light a closed caster is first met on such a face, so the
+    // faces turned away would only be hidden behind them (a wall's open top is under its cap).
+    // The light's view does not mirror: front faces wind counter-clockwise in it.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
     glUseProgram(shadow_.id);
@@ -57,7 +62,7 @@ void GlRenderer::DrawShadowMap(const RenderFrame& frame) {
     keptShadow_ = {true, frame.shadow.version, casters};
     stats_.shadowMapDrawn = true;
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
     glViewport(0, 0, static_cast<GLsizei>(viewportSize_.x), static_cast<GLsizei>(viewportSize_.y));
 }
 

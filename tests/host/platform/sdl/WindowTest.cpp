@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -77,6 +78,8 @@ std::unique_ptr<SdlPlatform> OpenTestWindow(std::string& error) {
     settings.height = 640;
     settings.hidden = true;
     settings.vsync = false;
+    // The pictures are the same on any machine: the scene at full resolution however slow it is.
+    settings.autoResolution = false;
     settings.makeRenderer = GlRenderer::Open;
     return SdlPlatform::Open(settings, error);
 }
@@ -506,6 +509,70 @@ TEST(WindowButton, AHeldButtonIsDrawnDarkerAndSmallerUntilReleasedOrLeft) {
     EXPECT_EQ(PixelAt(window.lastCapture(), int(centre.x), int(centre.y)).b, normal.b);
     runtime.input().Queue({Kind::Up, centre});
     runtime.RunFrame();
+}
+
+// At a lowered scale the scene is drawn in fewer pixels and stretched over the screen, while the
+// interface over it is drawn at the screen's own resolution: a button's edge is the same pixels as
+// at full scale, the box's edge is not. Back at full scale the picture is the first one again.
+TEST(WindowRenderer, AtALoweredScaleOnlyTheSceneLosesPixelsAndTheInterfaceStaysSharp) {
+    if (!DisplayAvailable()) REQUIRE_DISPLAY_OR_SKIP("DISPLAY is unset or the video driver is dummy");
+    std::string error;
+    auto opened = OpenTestWindow(error);
+    if (!opened) REQUIRE_DISPLAY_OR_SKIP(error);
+    SdlPlatform& window = *opened;
+    Runtime runtime(std::move(opened));
+    Scene& scene = runtime.scene();
+    Camera& camera = AddCameraLookingAtTheOrigin(scene);
+    // Below the button, on the plain background.
+    const Vector3 boxCenter(-1.5f, -3.0f, 0);
+    GameObject& box = scene.CreateObject("Box");
+    box.transform().SetPosition(boxCenter);
+    box.transform().SetRotation(glm::angleAxis(glm::radians(30.0f), Vector3(0, 0, 1)));
+    auto material = std::make_shared<Material>();
+    material->color = Color(0.9f, 0.1f, 0.1f, 1);
+    box.AddComponent<MeshRenderer>(BoxMesh(Vector3(1.5f)), material);
+    ButtonScreen screen(scene);
+    runtime.RunFrame();
+
+    Renderer& renderer = *window.renderer();
+    struct Drawn {
+        PixelImage image;
+        int drawCalls;
+    };
+    auto draw = [&](float scale) {
+        renderer.SetSceneScale(scale);
+        PixelImage image = window.DrawAndCapture(runtime);
+        return Drawn{std::move(image), renderer.lastFrameStats().drawCalls};
+    };
+    const Drawn full = draw(1), half = draw(0.5f), again = draw(1);
+    ASSERT_FALSE(full.image.empty());
+    ASSERT_EQ(half.image.width, full.image.width);
+    ASSERT_EQ(half.image.height, full.image.height);
+    EXPECT_EQ(half.drawCalls, full.drawCalls + 1) << "the stretch, at a lowered scale only";
+    EXPECT_EQ(again.drawCalls, full.drawCalls);
+    EXPECT_EQ(again.image.rgba, full.image.rgba) << "full scale draws straight to the screen as before";
+
+    // The button and a margin round it, its edges included: the same pixels at both scales.
+    const ScreenRect r = screen.rect->GetDrawnRect();
+    int around = 0, changed = 0;
+    for (int y = int(r.min.y) - 3; y <= int(r.max().y) + 3; ++y)
+        for (int x = int(r.min.x) - 3; x <= int(r.max().x) + 3; ++x) {
+            ++around;
+            changed +=
+                full.image.At(x, full.image.height - 1 - y) != half.image.At(x, half.image.height - 1 - y);
+        }
+    EXPECT_GT(around, 1000);
+    EXPECT_EQ(changed, 0) << "of " << around << " pixels round the button";
+
+    // The box: still where the camera puts it, but its slanted edges are coarser.
+    const Vector3 projected = camera.WorldToScreenPoint(boxCenter);
+    EXPECT_TRUE(Reddish(PixelAt(half.image, int(projected.x), int(projected.y))));
+    int boxChanged = 0;
+    for (int y = int(projected.y) - 60; y <= int(projected.y) + 60; ++y)
+        for (int x = int(projected.x) - 60; x <= int(projected.x) + 60; ++x)
+            boxChanged +=
+                full.image.At(x, full.image.height - 1 - y) != half.image.At(x, half.image.height - 1 - y);
+    EXPECT_GT(boxChanged, 50) << "the scene drawn in a quarter of the pixels";
 }
 
 TEST(WindowBuild, ScreenshotOfTheGameIsAPictureOfTheWholeWindow) {
