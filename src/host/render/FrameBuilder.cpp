@@ -70,7 +70,6 @@ const RenderFrame& FrameBuilder::Build(const Scene& scene, Vector2 size, const I
 
 void FrameBuilder::BuildScene(const Scene& scene) {
     RenderFrame& f = frame_;
-    f.instances.clear();
     f.opaque.clear();
     f.transparent.clear();
     f.worldText.clear();
@@ -82,9 +81,12 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     opaque_.clear();
     transparent_.clear();
     faces_.clear();
+    sameDrawn_ = false;
     const Camera* camera = Camera::main(scene);
     f.hasCamera = camera != nullptr;
     if (!camera) {
+        f.instances.clear();
+        drawnKept_ = false;
         FitShadow();
         return;
     }
@@ -129,16 +131,29 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     std::size_t slots = 0;
     const std::uint64_t hierarchy = HierarchyRevision();
     scene.ForEachEnabled<MeshRenderer>([&](const MeshRenderer& r) {
-        if (!r.isVisible()) return;
         const int slot = static_cast<int>(slots++);
-        Placed& p = Place(slot, r);
+        if (slot == static_cast<int>(placed_.size())) placed_.emplace_back();
+        Placed& p = placed_[slot];
+        if (p.renderer != &r) {
+            p = Placed();
+            p.renderer = &r;
+        }
+        // Switched on and active in the scene as last frame while nothing was switched, added or
+        // destroyed anywhere (a renderer made where a destroyed one was has a transform of its own).
+        if (p.activeAt != hierarchy) {
+            p.activeAt = hierarchy;
+            p.active = r.isActiveAndEnabled();
+            p.transform = &r.transform();
+        }
+        if (!p.active || !r.mesh || !r.sharedMaterial) return;
+        Place(p, r);
         // Labels outside the interface on the renderer's object's children: the values written on
         // a coin's faces; the same as last frame while nothing was added, removed, switched or moved
         // to another parent anywhere.
         if (p.facesAt != hierarchy) {
             p.facesAt = hierarchy;
             std::size_t face = 0;
-            for (const Transform* child : r.transform().children())
+            for (const Transform* child : p.transform->children())
                 for (const auto& owned : child->gameObject().components()) {
                     const Component& c = *owned;
                     if (!c.Is<TextLabel>() || !c.isActiveAndEnabled() ||
@@ -149,8 +164,8 @@ void FrameBuilder::BuildScene(const Scene& scene) {
                     if (known.label != &c) {
                         known = FaceSlot();
                         known.label = static_cast<const TextLabel*>(&c);
-                        known.transform = child;
                     }
+                    known.transform = child;
                     known.faded = false;
                     for (const Transform* t = child; t && !known.faded; t = t->parent())
                         known.faded = t->gameObject().GetComponent<CanvasGroup>() != nullptr;
@@ -160,7 +175,20 @@ void FrameBuilder::BuildScene(const Scene& scene) {
         for (std::size_t face = 0; face < p.faces.size(); ++face)
             faces_.push_back({slot, static_cast<int>(face)});
         if (r.mesh->indices.empty()) return;
-        const int detail = DetailFor(r, p.pixelsAcross);
+        // The stand-ins are told by their meshes and size limits (a mesh's content is not looked
+        // into, as a drawn frame's digest does not).
+        if (!p.detailKept || r.coarser.size() != p.coarser.size() ||
+            !std::equal(r.coarser.begin(), r.coarser.end(), p.coarser.begin(),
+                        [](const MeshRenderer::CoarserMesh& c, const std::pair<const Mesh*, float>& k) {
+                            return c.mesh.get() == k.first && c.belowPixels == k.second;
+                        })) {
+            p.coarser.clear();
+            for (const MeshRenderer::CoarserMesh& c : r.coarser)
+                p.coarser.emplace_back(c.mesh.get(), c.belowPixels);
+            p.detail = DetailFor(r, p.pixelsAcross);
+            p.detailKept = true;
+        }
+        const int detail = p.detail;
         const Drawn d{slot, detail == 0 ? &r.mesh : &r.coarser[detail - 1].mesh, detail, r.castShadows};
         (r.sharedMaterial->color.w < 0.999f ? transparent_ : opaque_).push_back(d);
     });
@@ -198,21 +226,23 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     std::sort(transparent_.begin(), transparent_.end(), [&](const Drawn& x, const Drawn& y) {
         return placed_[x.slot].distance > placed_[y.slot].distance;
     });
-    AppendBatches(opaque_, f.opaque);
-    AppendBatches(transparent_, f.transparent);
+    // No renderer placed anew and the same drawn in the same order: the instances are last frame's.
+    sameDrawn_ = drawnKept_ && !placedAnew_ && opaque_ == lastOpaque_ && transparent_ == lastTransparent_;
+    if (!sameDrawn_) {
+        f.instances.clear();
+        lastTransparent_ = transparent_;
+        drawnKept_ = true;
+    }
+    int instance = 0;
+    AppendBatches(opaque_, f.opaque, instance);
+    AppendBatches(transparent_, f.transparent, instance);
     FitShadow();
     BuildCoinFaces();
     BuildParticles(scene);
 }
 
-FrameBuilder::Placed& FrameBuilder::Place(std::size_t slot, const MeshRenderer& r) {
-    if (slot == placed_.size()) placed_.emplace_back();
-    Placed& p = placed_[slot];
-    if (p.renderer != &r) {
-        p = Placed();
-        p.renderer = &r;
-    }
-    const Transform& t = r.transform();
+void FrameBuilder::Place(Placed& p, const MeshRenderer& r) {
+    const Transform& t = *p.transform;
     const Bounds& local = r.mesh->bounds;
     if (p.pose != t.poseRevision() || p.mesh != r.mesh.get() || p.boundsCentre != local.center ||
         p.boundsExtents != local.extents) {
@@ -231,6 +261,7 @@ FrameBuilder::Placed& FrameBuilder::Place(std::size_t slot, const MeshRenderer& 
     }
     if (p.view != viewRevision_) {
         p.view = viewRevision_;
+        p.detailKept = false;
         const RenderFrame::View& v = frame_.camera;
         p.distance = glm::distance(p.centre, v.position);
         const glm::vec4 centre = v.viewProjection * glm::vec4(p.centre, 1);
@@ -243,7 +274,6 @@ FrameBuilder::Placed& FrameBuilder::Place(std::size_t slot, const MeshRenderer& 
             p.pixelsAcross = 2 * widest * scale * pixelsPerClipUnit_ / centre.w;
         }
     }
-    return p;
 }
 
 int FrameBuilder::DetailFor(const MeshRenderer& r, float pixelsAcross) {
@@ -258,14 +288,15 @@ int FrameBuilder::DetailFor(const MeshRenderer& r, float pixelsAcross) {
     return chosen;
 }
 
-void FrameBuilder::AppendBatches(const std::vector<Drawn>& drawn, std::vector<RenderFrame::Batch>& batches) {
+void FrameBuilder::AppendBatches(const std::vector<Drawn>& drawn, std::vector<RenderFrame::Batch>& batches,
+                                 int& instance) {
     RenderFrame& f = frame_;
     const std::size_t firstBatch = batches.size();
     const Material* lastMaterial = nullptr;
     for (const Drawn& d : drawn) {
         const Placed& p = placed_[d.slot];
-        const int index = static_cast<int>(f.instances.size());
-        f.instances.push_back({p.model, p.normal});
+        const int index = instance++;
+        if (!sameDrawn_) f.instances.push_back({p.model, p.normal});
         const Material* material = p.renderer->sharedMaterial.get();
         const bool casts = d.casts;
         if (batches.size() > firstBatch) {
@@ -285,7 +316,7 @@ void FrameBuilder::FitShadow() {
     RenderFrame::Shadow& s = frame_.shadow;
     // No renderer placed anew and the same ones drawn with the same meshes: the same casters where
     // they were, in the same bounds.
-    const bool sameCasters = !placedAnew_ && opaque_ == lastOpaque_;
+    const bool sameCasters = sameDrawn_ || (!placedAnew_ && opaque_ == lastOpaque_);
     if (!sameCasters) {
         lastOpaque_ = opaque_;
         casterMeshes_.clear();
