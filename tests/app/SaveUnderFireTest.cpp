@@ -463,7 +463,11 @@ TEST_F(SaveUnderFireTest, TwoCopiesOnOneFolderEndWithNoFewerWonLevelsThanEitherS
         // The second's won levels when the first was seen gone: on a loaded machine the first can
         // fall so far behind that the second ends first, and then it has nothing to take over.
         int secondWonWhenFirstGone = -1;
-        while (!(first.Step() & second.Step())) {
+        // Both copies read every time round (no short circuit), until both have ended.
+        for (;;) {
+            const bool firstEnded = first.Step();
+            const bool secondEnded = second.Step();
+            if (firstEnded && secondEnded) break;
             ASSERT_LT(Clock::now(), deadline) << first.child->output() << second.child->output();
             if (first.gone && secondWonWhenFirstGone < 0)
                 secondWonWhenFirstGone = second.gone ? c.secondLevels : second.wonLevel;
