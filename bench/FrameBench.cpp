@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameField.h"
+#include "host/physics/Rigidbody.h"
 #include "host/platform/headless/HeadlessPlatform.h"
 #include "host/render/MeshRenderer.h"
 #include "host/render/ParticleSystem.h"
@@ -52,7 +53,7 @@ struct Walked {
 
 // The walk as the mesh, glyph and particle passes made it: each pass over every component in play,
 // a dynamic_cast per component, the same filters.
-[[gnu::noinline]] void WalkAsThePassesDid(const host::Scene& scene, Walked& out) {
+[[gnu::noinline]] void MeasuredWalkAsThePassesDid(const host::Scene& scene, Walked& out) {
     out.renderers.clear();
     out.faces.clear();
     out.systems.clear();
@@ -81,10 +82,11 @@ void BM_SceneWalkOfThePasses(benchmark::State& state) {
     Field field(static_cast<int>(state.range(0)));
     Walked walked;
     for (auto _ : state) {
-        WalkAsThePassesDid(field.runtime.scene(), walked);
+        MeasuredWalkAsThePassesDid(field.runtime.scene(), walked);
         benchmark::DoNotOptimize(walked.renderers.data());
     }
     state.counters["coins"] = static_cast<double>(state.range(0));
+    state.counters["frames"] = static_cast<double>(state.iterations());
     state.counters["components"] = 0;
     std::size_t components = 0;
     field.runtime.scene().ForEachComponent([&](host::Component&) { ++components; });
@@ -94,18 +96,49 @@ void BM_SceneWalkOfThePasses(benchmark::State& state) {
 }
 
 #ifdef HAVE_FRAME_BUILDER
+// One Build, kept out of line so that an instruction count can be limited to it
+// (scripts/bench-instructions.sh -b build/bench/bench_frame 'BM_FrameBuild/400').
+[[gnu::noinline]] const host::RenderFrame& MeasuredBuild(host::FrameBuilder& builder, Field& field) {
+    return builder.Build(field.runtime.scene(), kScreen, field.runtime.input());
+}
+
+// The field as it lies: after the first frame, what rests is kept from frame to frame.
 void BM_FrameBuild(benchmark::State& state) {
     Field field(static_cast<int>(state.range(0)));
     host::FrameBuilder builder;
-    const host::RenderFrame* frame = nullptr;
+    const host::RenderFrame* frame = &builder.Build(field.runtime.scene(), kScreen, field.runtime.input());
     for (auto _ : state) {
-        frame = &builder.Build(field.runtime.scene(), kScreen, field.runtime.input());
+        frame = &MeasuredBuild(builder, field);
         benchmark::DoNotOptimize(frame->instances.data());
     }
     state.counters["coins"] = static_cast<double>(state.range(0));
+    state.counters["frames"] = static_cast<double>(state.iterations());
     state.counters["renderers"] = frame->meshRenderers;
     state.counters["batches"] = static_cast<double>(frame->opaque.size() + frame->transparent.size());
     state.counters["faces"] = frame->coinFaces;
+}
+
+// Every body written back by the physics before each frame (where it lies, so that the frame's
+// content stays the same): nothing of a renderer's placement is kept, as in a spill where every
+// coin moves.
+void BM_FrameBuildAllMoved(benchmark::State& state) {
+    Field field(static_cast<int>(state.range(0)));
+    std::vector<host::Transform*> bodies;
+    field.runtime.scene().ForEachEnabled<host::Rigidbody>(
+        [&](const host::Rigidbody& body) { bodies.push_back(&body.transform()); });
+    host::FrameBuilder builder;
+    const host::RenderFrame* frame = nullptr;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (host::Transform* t : bodies)
+            t->SetWorldPoseFromPhysics(t->position(), t->rotation());
+        state.ResumeTiming();
+        frame = &MeasuredBuild(builder, field);
+        benchmark::DoNotOptimize(frame->instances.data());
+    }
+    state.counters["coins"] = static_cast<double>(state.range(0));
+    state.counters["frames"] = static_cast<double>(state.iterations());
+    state.counters["bodies"] = static_cast<double>(bodies.size());
 }
 #endif
 
@@ -114,6 +147,7 @@ void BM_FrameBuild(benchmark::State& state) {
 BENCHMARK(BM_SceneWalkOfThePasses)->Arg(25)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 #ifdef HAVE_FRAME_BUILDER
 BENCHMARK(BM_FrameBuild)->Arg(25)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameBuildAllMoved)->Arg(25)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 #endif
 
 int main(int argc, char** argv) {

@@ -4,7 +4,7 @@
 # Emscripten's WebGL 2.
 # The folder of the libraries' recipe in scripts/setup-web.sh (its `recipe`); a tree configured
 # with an earlier recipe's folder follows to this one, a folder of one's own is kept.
-set(web_deps_recipe 2)
+set(web_deps_recipe 3)
 set(web_deps_default "${CMAKE_CURRENT_SOURCE_DIR}/build-web/deps/prefix-${web_deps_recipe}")
 if(NOT BREAKBANK_WEB_DEPS OR BREAKBANK_WEB_DEPS MATCHES "/build-web/deps/prefix(-[0-9]+)?$")
   set(BREAKBANK_WEB_DEPS "${web_deps_default}" CACHE PATH

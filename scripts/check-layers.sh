@@ -8,7 +8,7 @@
 #    GL renderer no scene, ui, input or runtime header (it draws a RenderFrame, nothing else);
 #  - each part of the host includes only itself and the parts it links (the table below, the same
 #    as the targets in CMakeLists.txt); the parts' sources, never their headers, may reach the
-#    running runtime through host/Runtime.h; every folder under host/ is one of the parts;
+#    running runtime through host/RuntimeAccess.h; every folder under host/ is one of the parts;
 #  - host/ includes no game code, and each layer includes only itself and what is below it:
 #    host < core < game (flow, gameplay, interface, feedback) < content < app;
 #  - no cycle of header includes between the game folders.
@@ -24,8 +24,9 @@ src=${src%/}
 
 declare -A rank=([host]=0 [core]=1 [flow]=2 [gameplay]=2 [interface]=2 [feedback]=2 [content]=3 [app]=4)
 game_folders=(flow gameplay interface feedback)
-# The host's parts and what each one sees besides itself. "running" is host/Runtime.h (with the
-# FrameChange.h it includes), which the sources of the parts in running_from_sources may include.
+# The host's parts and what each one sees besides itself. "running" is host/RuntimeAccess.h (with
+# the FrameChange.h it includes), the Runtime with its services named only, which the sources of
+# the parts in running_from_sources may include; host/Runtime.h belongs to the runtime part.
 declare -A host_sees=(
   [math]=""
   [time]="math"
@@ -33,9 +34,9 @@ declare -A host_sees=(
   [tween]="math time scene"
   [physics]="math time scene"
   [platform]="math time scene"
-  [ui]="math time scene tween"
+  [ui]="math time scene tween platform"
   [render]="math time scene tween ui platform"
-  [running]="math time scene tween physics platform"
+  [running]="math"
   [runtime]="math time scene tween physics platform ui render running"
   [gl]="math render"
   [sdl]="math time scene tween physics platform ui render running runtime"
@@ -45,7 +46,7 @@ running_from_sources=" time scene physics platform ui render "
 # The part a path under src/ belongs to: nothing outside host/, "?" for a host folder of no part.
 host_part() {
   case $1 in
-  host/Runtime.h | host/FrameChange.h) echo running ;;
+  host/RuntimeAccess.h | host/FrameChange.h) echo running ;;
   host/platform/headless/*) echo runtime ;;
   host/platform/sdl/*) echo sdl ;;
   host/platform/web/*) echo web ;;

@@ -10,7 +10,7 @@ root=$PWD
 deps=$root/build-web/deps
 # The libraries' recipe: a change of their options builds them anew in a folder of its own, so
 # trees that still use the last recipe keep working.
-recipe=2
+recipe=3
 prefix=$deps/prefix-$recipe
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8
@@ -112,7 +112,10 @@ build bullet "$src/bullet-3.24+dfsg" -DBUILD_SHARED_LIBS=OFF -DBUILD_BULLET2_DEM
   -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
   -DBUILD_PYBULLET=OFF -DINSTALL_LIBS=ON
 # The SDL2 just built, not the stand-in for a download that Emscripten keeps in its own sysroot.
+# The game plays sound effects from memory and no music, so the mixer has no music formats: even
+# streamed WAVE music reads ID3 tags through iconv, whose tables of East Asian code pages were
+# the largest single thing in the download.
 build mixer "$src/libsdl2-mixer-2.6.2+dfsg" -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DBUILD_SHARED_LIBS=OFF \
   -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
-  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_CMD=OFF
+  -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=OFF
 touch "$prefix/.done"

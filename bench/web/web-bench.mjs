@@ -1,10 +1,11 @@
 // The browser build's figures, by hand (speed is measured here, never asserted in tests):
 //   - the site's size, each file and in all, uncompressed and gzip -9;
-//   - page load to the first drawn frame, in headless Chromium at a phone's viewport on loopback,
-//     each load in a fresh browser profile (nothing cached);
+//   - page load to the first drawn frame (the menu), in headless Chromium at a phone's viewport, on
+//     loopback and under Chromium's "Slow 4G" emulation (1.6 Mbit/s, 560 ms round trips), each
+//     load in a fresh browser profile (nothing cached; the server sends gzip, as static hosts do);
 //   - the game's frame on a field of coins in a page (bench_field_frames as WebAssembly) next to
 //     the same program built natively, the same field and the same frames.
-// Usage: node bench/web/web-bench.mjs [--coins N] [--loads N] [--rounds N] [--no-build]
+// Usage: node bench/web/web-bench.mjs [--coins N] [--loads N] [--slow-loads N] [--rounds N] [--no-build]
 // Needs the browser test's set-up (scripts/setup-web.sh --browser) and builds what it measures
 // unless told not to.
 import { execFileSync } from 'node:child_process';
@@ -18,7 +19,7 @@ import { serveSite } from '../../scripts/serve-web.mjs';
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..', '..');
 const puppeteer = createRequire(path.join(root, 'tests', 'web', 'package.json'))('puppeteer-core');
 
-let coins = 100, loads = 5, rounds = 3, build = true;
+let coins = 100, loads = 5, slowLoads = 3, rounds = 3, build = true;
 const args = process.argv.slice(2);
 for (let i = 0; i < args.length; ++i) {
   const number = () => {
@@ -28,10 +29,11 @@ for (let i = 0; i < args.length; ++i) {
   };
   if (args[i] === '--coins') coins = number();
   else if (args[i] === '--loads') loads = number();
+  else if (args[i] === '--slow-loads') slowLoads = number();
   else if (args[i] === '--rounds') rounds = number();
   else if (args[i] === '--no-build') build = false;
   else {
-    console.error('usage: node bench/web/web-bench.mjs [--coins N] [--loads N] [--rounds N] [--no-build]');
+    console.error('usage: node bench/web/web-bench.mjs [--coins N] [--loads N] [--slow-loads N] [--rounds N] [--no-build]');
     process.exit(64);
   }
 }
@@ -47,7 +49,7 @@ if (build) {
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const mb = (bytes) => (bytes / 1e6).toFixed(2);
+const mb = (bytes) => (bytes / 1e6).toFixed(3);
 
 // Size of the site.
 let raw = 0, gzip = 0;
@@ -59,7 +61,7 @@ for (const name of fs.readdirSync(site).sort()) {
   gzip += packed;
   console.log(`  ${name.padEnd(24)} ${mb(data.length).padStart(7)} ${mb(packed).padStart(9)}`);
 }
-console.log(`  ${'all'.padEnd(24)} ${mb(raw).padStart(7)} ${mb(gzip).padStart(9)}   (target: under 4 MB gzip)`);
+console.log(`  ${'all'.padEnd(24)} ${mb(raw).padStart(7)} ${mb(gzip).padStart(9)}   (target: at most 0.9 MB gzip)`);
 
 const launchArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
 if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
@@ -72,23 +74,33 @@ const browser = await puppeteer.launch({
 try {
   // Page load to the first drawn frame (Module.firstFrameAt: milliseconds after navigation start).
   const siteServer = await serveSite(site);
-  const firstFrames = [];
-  for (let i = 0; i < loads; ++i) {
+  async function firstFrame(network) {
     const context = await browser.createBrowserContext();
     const page = await context.newPage();
     await page.emulate({
       viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
       userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) Mobile',
     });
+    if (network) await page.emulateNetworkConditions(network);
     await page.goto(`http://127.0.0.1:${siteServer.address().port}/?seed=3`);
-    await page.waitForFunction(() => window.Module && Module.firstFrameAt, { timeout: 120000, polling: 50 });
-    firstFrames.push(await page.evaluate(() => Module.firstFrameAt));
+    await page.waitForFunction(() => window.Module && Module.firstFrameAt, { timeout: 240000, polling: 50 });
+    const ms = await page.evaluate(() => Module.firstFrameAt);
     await context.close();
+    return ms;
+  }
+  const loadLines = [
+    ['loopback', null, loads, 1],
+    ['Slow 4G', puppeteer.PredefinedNetworkConditions['Slow 4G'], slowLoads, 8],
+  ];
+  console.log('');
+  for (const [label, network, count, target] of loadLines) {
+    const firstFrames = [];
+    for (let i = 0; i < count; ++i) firstFrames.push(await firstFrame(network));
+    const shown = firstFrames.map((ms) => (ms / 1000).toFixed(2)).join(' ');
+    console.log(`First drawn frame, 390x844 at pixel ratio 3, ${label}: median ${(median(firstFrames) / 1000).toFixed(2)} s` +
+      ` (each load: ${shown} s; target: at most ${target} s)`);
   }
   siteServer.close();
-  const shown = firstFrames.map((ms) => (ms / 1000).toFixed(2)).join(' ');
-  console.log(`\nFirst drawn frame, 390x844 at pixel ratio 3, loopback: median ${(median(firstFrames) / 1000).toFixed(2)} s` +
-    ` (each load: ${shown} s; target: under 2 s)`);
 
   // The coin field, native and in the page, alternately: the same program, the same field and the
   // same frames on both sides; the median of each side's runs (each run's figure is itself the

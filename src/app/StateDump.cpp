@@ -13,7 +13,6 @@
 #include "gameplay/CoinMerger.h"
 #include "gameplay/LevelManager.h"
 #include "host/render/Camera.h"
-#include "host/render/Renderer.h"
 #include "host/ui/CanvasGroup.h"
 #include "interface/GUISystem.h"
 
@@ -130,9 +129,6 @@ Json DumpState(host::Runtime& runtime) {
     // What the menu says of the saves ("" while they are kept).
     dump["saveWarning"] = game ? PlayerProgressHelper::SaveWarning() : "";
     DumpPanels(dump);
-    // The share of the screen's resolution the scene is drawn at (1 where nothing is drawn).
-    const host::Renderer* renderer = runtime.platform().renderer();
-    dump["sceneScale"] = renderer ? renderer->sceneScale() : 1.0f;
     const host::Camera* camera = host::Camera::main();
     dump["coins"] = DumpCoins(runtime, camera);
     dump["hand"] = DumpHand(runtime, camera);

@@ -10,7 +10,7 @@
 // frames whatever the digest says, so nothing the digest does not cover stays on screen for longer.
 #include <cstdint>
 
-#include "host/scene/Transform.h"
+#include "host/math/Vector.h"
 
 namespace host {
 

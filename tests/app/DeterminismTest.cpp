@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr std::uint64_t kRunFingerprint = 0x6c6b10ae81d9b6ab;
+constexpr std::uint64_t kRunFingerprint = 0x23b59815cdccdc5e;
 
 // FNV-1a, 64 bits.
 std::uint64_t Fingerprint(const std::string& text) {

@@ -460,8 +460,17 @@ TEST_F(SaveUnderFireTest, TwoCopiesOnOneFolderEndWithNoFewerWonLevelsThanEitherS
         Copy second{std::make_unique<Child>(autoplay(c.secondLevels, 12))};
         const auto deadline = Clock::now() + std::chrono::seconds(120);
         bool signalled = false;
-        while (!(first.Step() & second.Step())) {
+        // The second's won levels when the first was seen gone: on a loaded machine the first can
+        // fall so far behind that the second ends first, and then it has nothing to take over.
+        int secondWonWhenFirstGone = -1;
+        // Both copies read every time round (no short circuit), until both have ended.
+        for (;;) {
+            const bool firstEnded = first.Step();
+            const bool secondEnded = second.Step();
+            if (firstEnded && secondEnded) break;
             ASSERT_LT(Clock::now(), deadline) << first.child->output() << second.child->output();
+            if (first.gone && secondWonWhenFirstGone < 0)
+                secondWonWhenFirstGone = second.gone ? c.secondLevels : second.wonLevel;
             Copy* idle = c.firstLevels < 0 ? &first : c.secondLevels < 0 ? &second : nullptr;
             Copy* other = idle == &first ? &second : &first;
             if (idle && other->gone && !signalled) {
@@ -485,7 +494,11 @@ TEST_F(SaveUnderFireTest, TwoCopiesOnOneFolderEndWithNoFewerWonLevelsThanEitherS
             EXPECT_EQ(saved.coins, first.wallet);
             EXPECT_EQ(second.status, 1) << "its progress was not saved";
         }
-        if (c.firstLevels > 0 && (c.secondLevels < 0 || c.firstLevels < c.secondLevels)) {
+        // A second that still had wins to save (two or more, as its lines are read a moment late)
+        // when the first ended, or that idles until then, takes the folder over.
+        const bool secondPlayedOn = c.secondLevels < 0 || (secondWonWhenFirstGone >= 0 &&
+                                                           secondWonWhenFirstGone + 2 <= c.secondLevels);
+        if (c.firstLevels > 0 && secondPlayedOn) {
             EXPECT_TRUE(second.tookOver) << "the second saves once the first has ended";
         }
     }

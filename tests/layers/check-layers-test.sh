@@ -20,9 +20,9 @@ clean_tree() {
   plant "$1" host/physics/World.cpp '#include <btBulletDynamicsCommon.h>'
   plant "$1" host/platform/sdl/Window.cpp '#include <SDL.h>' '#include "host/render/Renderer.h"'
   plant "$1" host/render/gl/Gl.cpp '#include <epoxy/gl.h>' '#include "host/render/RenderFrame.h"'
-  plant "$1" host/render/FrameBuilder.cpp '#include "host/ui/Button.h"' '#include "host/Runtime.h"'
+  plant "$1" host/render/FrameBuilder.cpp '#include "host/ui/Button.h"' '#include "host/RuntimeAccess.h"'
   plant "$1" host/scene/Scene.h '#include "host/math/Vector.h"' '#include "host/time/Clock.h"'
-  plant "$1" host/physics/Collider.cpp '#include "host/scene/Scene.h"' '#include "host/Runtime.h"'
+  plant "$1" host/physics/Collider.cpp '#include "host/scene/Scene.h"' '#include "host/RuntimeAccess.h"'
   plant "$1" host/platform/headless/Headless.h '#include "host/Runtime.h"'
   plant "$1" host/Runtime.cpp '#include "host/platform/headless/Headless.h"' '#include "host/ui/Button.h"'
   plant "$1" core/Bus.h '#include "host/Runtime.h"'
@@ -67,12 +67,13 @@ cases=(
   "ui-in-gl|host/render/gl/Pass.cpp|#include \"host/ui/Button.h\"|the GL renderer draws a RenderFrame"
   "input-in-gl|host/render/gl/Pass.cpp|#include \"host/platform/Input.h\"|the GL renderer draws a RenderFrame"
   "runtime-in-gl|host/render/gl/Gl.h|#include \"host/Runtime.h\"|the GL renderer draws a RenderFrame"
-  "render-in-ui|host/ui/Label.cpp|#include \"host/render/Mesh.h\"|host/ui/Label.cpp:1: includes host/render/Mesh.h: the host's ui part sees only math time scene tween"
+  "render-in-ui|host/ui/Label.cpp|#include \"host/render/Mesh.h\"|host/ui/Label.cpp:1: includes host/render/Mesh.h: the host's ui part sees only math time scene tween platform"
   "physics-in-scene-header|host/scene/Scene.h|#include \"host/physics/Collider.h\"|the host's scene part sees only"
   "ui-in-platform|host/platform/Input.cpp|#include \"host/ui/EventSystem.h\"|the host's platform part sees only"
   "runtime-part-in-render|host/render/Camera.cpp|#include \"host/platform/headless/Headless.h\"|the host's render part sees only"
-  "running-in-a-header|host/ui/Canvas.h|#include \"host/Runtime.h\"|reaches the running runtime from its sources only"
-  "running-in-math|host/math/Vector.cpp|#include \"host/Runtime.h\"|the host's math part sees only itself"
+  "running-in-a-header|host/ui/Canvas.h|#include \"host/RuntimeAccess.h\"|reaches the running runtime from its sources only"
+  "running-in-math|host/math/Vector.cpp|#include \"host/RuntimeAccess.h\"|the host's math part sees only itself"
+  "whole-runtime-in-scene|host/scene/Scene.cpp|#include \"host/Runtime.h\"|the host's scene part sees only math time"
   "folder-of-no-part|host/audio/Mixer.cpp|#include <vector>|host/audio/Mixer.cpp: host/audio/ is no part of the host"
   "host-includes-game|host/ui/Button.cpp|#include \"interface/GUIPanel.h\"|host/ui/Button.cpp:1: includes interface/GUIPanel.h: host/ includes no game code"
   "core-includes-game|core/Bus.cpp|#include \"gameplay/Coin.h\"|core/ is below gameplay/"

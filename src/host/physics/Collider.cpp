@@ -4,7 +4,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 #include "host/physics/PhysicsInternal.h"
 
 namespace host {

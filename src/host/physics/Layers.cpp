@@ -3,7 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 
 namespace host {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 #include "host/physics/PhysicsInternal.h"
 
 namespace host {

@@ -6,11 +6,12 @@
 #include <filesystem>
 #include <numbers>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 #include "host/platform/AudioOutput.h"
 #include "host/platform/Log.h"
 #include "host/platform/WavFile.h"
 #include "host/scene/GameObject.h"
+#include "host/time/Clock.h"
 
 namespace host {
 namespace {

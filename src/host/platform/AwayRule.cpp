@@ -1,6 +1,6 @@
 #include "host/platform/AwayRule.h"
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 
 namespace host {
 

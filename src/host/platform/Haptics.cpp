@@ -2,8 +2,9 @@
 
 #include <deque>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 #include "host/platform/HapticDevice.h"
+#include "host/time/Clock.h"
 
 namespace host {
 

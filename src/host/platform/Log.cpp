@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 
 namespace host {
 namespace {

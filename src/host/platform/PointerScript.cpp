@@ -1,6 +1,7 @@
 #include "host/platform/PointerScript.h"
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
+#include "host/time/Clock.h"
 
 namespace host {
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 #include "host/platform/JsonText.h"
 #include "host/platform/Log.h"
 #include "host/platform/RegularFile.h"

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 
 namespace host {
 namespace {

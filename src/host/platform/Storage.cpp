@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 #include "host/platform/Log.h"
 
 namespace host {

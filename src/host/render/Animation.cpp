@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 #include "host/platform/Log.h"
+#include "host/scene/GameObject.h"
+#include "host/time/Clock.h"
 
 namespace host {
 namespace {

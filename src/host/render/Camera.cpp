@@ -6,7 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 
 namespace host {
 namespace {

@@ -6,7 +6,9 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
+#include "host/scene/Scene.h"
+#include "host/time/Clock.h"
 
 namespace host {
 namespace {

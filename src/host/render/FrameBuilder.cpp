@@ -70,7 +70,6 @@ const RenderFrame& FrameBuilder::Build(const Scene& scene, Vector2 size, const I
 
 void FrameBuilder::BuildScene(const Scene& scene) {
     RenderFrame& f = frame_;
-    f.instances.clear();
     f.opaque.clear();
     f.transparent.clear();
     f.worldText.clear();
@@ -78,12 +77,16 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     f.meshRenderers = 0;
     f.coinFaces = 0;
     // Without a camera nothing is drawn, and nothing of an earlier frame is kept in the lists.
+    placedAnew_ = false;
     opaque_.clear();
     transparent_.clear();
     faces_.clear();
+    sameDrawn_ = false;
     const Camera* camera = Camera::main(scene);
     f.hasCamera = camera != nullptr;
     if (!camera) {
+        f.instances.clear();
+        drawnKept_ = false;
         FitShadow();
         return;
     }
@@ -128,16 +131,29 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     std::size_t slots = 0;
     const std::uint64_t hierarchy = HierarchyRevision();
     scene.ForEachEnabled<MeshRenderer>([&](const MeshRenderer& r) {
-        if (!r.isVisible()) return;
         const int slot = static_cast<int>(slots++);
-        Placed& p = Place(slot, r);
+        if (slot == static_cast<int>(placed_.size())) placed_.emplace_back();
+        Placed& p = placed_[slot];
+        if (p.renderer != &r) {
+            p = Placed();
+            p.renderer = &r;
+        }
+        // Switched on and active in the scene as last frame while nothing was switched, added or
+        // destroyed anywhere (a renderer made where a destroyed one was has a transform of its own).
+        if (p.activeAt != hierarchy) {
+            p.activeAt = hierarchy;
+            p.active = r.isActiveAndEnabled();
+            p.transform = &r.transform();
+        }
+        if (!p.active || !r.mesh || !r.sharedMaterial) return;
+        Place(p, r);
         // Labels outside the interface on the renderer's object's children: the values written on
         // a coin's faces; the same as last frame while nothing was added, removed, switched or moved
         // to another parent anywhere.
         if (p.facesAt != hierarchy) {
             p.facesAt = hierarchy;
             std::size_t face = 0;
-            for (const Transform* child : r.transform().children())
+            for (const Transform* child : p.transform->children())
                 for (const auto& owned : child->gameObject().components()) {
                     const Component& c = *owned;
                     if (!c.Is<TextLabel>() || !c.isActiveAndEnabled() ||
@@ -148,8 +164,8 @@ void FrameBuilder::BuildScene(const Scene& scene) {
                     if (known.label != &c) {
                         known = FaceSlot();
                         known.label = static_cast<const TextLabel*>(&c);
-                        known.transform = child;
                     }
+                    known.transform = child;
                     known.faded = false;
                     for (const Transform* t = child; t && !known.faded; t = t->parent())
                         known.faded = t->gameObject().GetComponent<CanvasGroup>() != nullptr;
@@ -159,8 +175,21 @@ void FrameBuilder::BuildScene(const Scene& scene) {
         for (std::size_t face = 0; face < p.faces.size(); ++face)
             faces_.push_back({slot, static_cast<int>(face)});
         if (r.mesh->indices.empty()) return;
-        const int detail = DetailFor(r, p.pixelsAcross);
-        const Drawn d{slot, detail == 0 ? &r.mesh : &r.coarser[detail - 1].mesh, detail};
+        // The stand-ins are told by their meshes and size limits (a mesh's content is not looked
+        // into, as a drawn frame's digest does not).
+        if (!p.detailKept || r.coarser.size() != p.coarser.size() ||
+            !std::equal(r.coarser.begin(), r.coarser.end(), p.coarser.begin(),
+                        [](const MeshRenderer::CoarserMesh& c, const std::pair<const Mesh*, float>& k) {
+                            return c.mesh.get() == k.first && c.belowPixels == k.second;
+                        })) {
+            p.coarser.clear();
+            for (const MeshRenderer::CoarserMesh& c : r.coarser)
+                p.coarser.emplace_back(c.mesh.get(), c.belowPixels);
+            p.detail = DetailFor(r, p.pixelsAcross);
+            p.detailKept = true;
+        }
+        const int detail = p.detail;
+        const Drawn d{slot, detail == 0 ? &r.mesh : &r.coarser[detail - 1].mesh, detail, r.castShadows};
         (r.sharedMaterial->color.w < 0.999f ? transparent_ : opaque_).push_back(d);
     });
     f.meshRenderers = static_cast<int>(opaque_.size() + transparent_.size());
@@ -175,8 +204,7 @@ void FrameBuilder::BuildScene(const Scene& scene) {
         groupOf_.clear();
         std::size_t g = 0;
         for (const Drawn& d : opaque_) {
-            const MeshRenderer& r = *placed_[d.slot].renderer;
-            const Group key{d.mesh->get(), r.sharedMaterial.get(), r.castShadows};
+            const Group key{d.mesh->get(), placed_[d.slot].renderer->sharedMaterial.get(), d.casts};
             if (g >= groups_.size() || !(groups_[g] == key)) {
                 g = std::find(groups_.begin(), groups_.end(), key) - groups_.begin();
                 if (g == groups_.size()) groups_.push_back(key);
@@ -198,21 +226,23 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     std::sort(transparent_.begin(), transparent_.end(), [&](const Drawn& x, const Drawn& y) {
         return placed_[x.slot].distance > placed_[y.slot].distance;
     });
-    AppendBatches(opaque_, f.opaque);
-    AppendBatches(transparent_, f.transparent);
+    // No renderer placed anew and the same drawn in the same order: the instances are last frame's.
+    sameDrawn_ = drawnKept_ && !placedAnew_ && opaque_ == lastOpaque_ && transparent_ == lastTransparent_;
+    if (!sameDrawn_) {
+        f.instances.clear();
+        lastTransparent_ = transparent_;
+        drawnKept_ = true;
+    }
+    int instance = 0;
+    AppendBatches(opaque_, f.opaque, instance);
+    AppendBatches(transparent_, f.transparent, instance);
     FitShadow();
     BuildCoinFaces();
     BuildParticles(scene);
 }
 
-FrameBuilder::Placed& FrameBuilder::Place(std::size_t slot, const MeshRenderer& r) {
-    if (slot == placed_.size()) placed_.emplace_back();
-    Placed& p = placed_[slot];
-    if (p.renderer != &r) {
-        p = Placed();
-        p.renderer = &r;
-    }
-    const Transform& t = r.transform();
+void FrameBuilder::Place(Placed& p, const MeshRenderer& r) {
+    const Transform& t = *p.transform;
     const Bounds& local = r.mesh->bounds;
     if (p.pose != t.poseRevision() || p.mesh != r.mesh.get() || p.boundsCentre != local.center ||
         p.boundsExtents != local.extents) {
@@ -227,9 +257,11 @@ FrameBuilder::Placed& FrameBuilder::Place(std::size_t slot, const MeshRenderer& 
         p.half = glm::abs(Vector3(m[0])) * local.extents.x + glm::abs(Vector3(m[1])) * local.extents.y +
                  glm::abs(Vector3(m[2])) * local.extents.z;
         p.view = 0;
+        placedAnew_ = true;
     }
     if (p.view != viewRevision_) {
         p.view = viewRevision_;
+        p.detailKept = false;
         const RenderFrame::View& v = frame_.camera;
         p.distance = glm::distance(p.centre, v.position);
         const glm::vec4 centre = v.viewProjection * glm::vec4(p.centre, 1);
@@ -242,7 +274,6 @@ FrameBuilder::Placed& FrameBuilder::Place(std::size_t slot, const MeshRenderer& 
             p.pixelsAcross = 2 * widest * scale * pixelsPerClipUnit_ / centre.w;
         }
     }
-    return p;
 }
 
 int FrameBuilder::DetailFor(const MeshRenderer& r, float pixelsAcross) {
@@ -251,22 +282,23 @@ int FrameBuilder::DetailFor(const MeshRenderer& r, float pixelsAcross) {
     int chosen = 0;
     for (std::size_t i = 0; i < r.coarser.size(); ++i) {
         const MeshRenderer::CoarserMesh& c = r.coarser[i];
-        if (c.mesh && !c.mesh->indices.empty() && pixelsAcross < c.belowPixels)
+        if (pixelsAcross < c.belowPixels && c.mesh && !c.mesh->indices.empty())
             chosen = static_cast<int>(i) + 1;
     }
     return chosen;
 }
 
-void FrameBuilder::AppendBatches(const std::vector<Drawn>& drawn, std::vector<RenderFrame::Batch>& batches) {
+void FrameBuilder::AppendBatches(const std::vector<Drawn>& drawn, std::vector<RenderFrame::Batch>& batches,
+                                 int& instance) {
     RenderFrame& f = frame_;
     const std::size_t firstBatch = batches.size();
     const Material* lastMaterial = nullptr;
     for (const Drawn& d : drawn) {
         const Placed& p = placed_[d.slot];
-        const int index = static_cast<int>(f.instances.size());
-        f.instances.push_back({p.model, p.normal});
+        const int index = instance++;
+        if (!sameDrawn_) f.instances.push_back({p.model, p.normal});
         const Material* material = p.renderer->sharedMaterial.get();
-        const bool casts = p.renderer->castShadows;
+        const bool casts = d.casts;
         if (batches.size() > firstBatch) {
             RenderFrame::Batch& last = batches.back();
             if (last.mesh.get() == d.mesh->get() && lastMaterial == material && last.castsShadows == casts) {
@@ -282,32 +314,39 @@ void FrameBuilder::AppendBatches(const std::vector<Drawn>& drawn, std::vector<Re
 
 void FrameBuilder::FitShadow() {
     RenderFrame::Shadow& s = frame_.shadow;
-    casters_.clear();
-    for (const Drawn& d : opaque_) {
-        const Placed& p = placed_[d.slot];
-        if (p.renderer->castShadows) casters_.push_back({p.renderer, p.pose, d.mesh->get()});
-    }
-    s.casters = static_cast<int>(casters_.size());
-    s.fitted = false;
-    if (frame_.hasCamera && !casters_.empty()) {
+    // No renderer placed anew and the same ones drawn with the same meshes: the same casters where
+    // they were, in the same bounds.
+    const bool sameCasters = sameDrawn_ || (!placedAnew_ && opaque_ == lastOpaque_);
+    if (!sameCasters) {
+        lastOpaque_ = opaque_;
+        casterMeshes_.clear();
+        casterModels_.clear();
         // The casters' bounds (of the renderer's own mesh, whichever is drawn).
-        Vector3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        casterLo_ = Vector3(std::numeric_limits<float>::max());
+        casterHi_ = Vector3(-std::numeric_limits<float>::max());
         for (const Drawn& d : opaque_) {
+            if (!d.casts) continue;
             const Placed& p = placed_[d.slot];
-            if (!p.renderer->castShadows) continue;
-            lo = glm::min(lo, p.centre - p.half);
-            hi = glm::max(hi, p.centre + p.half);
+            casterMeshes_.push_back(d.mesh->get());
+            casterModels_.push_back(p.model);
+            casterLo_ = glm::min(casterLo_, p.centre - p.half);
+            casterHi_ = glm::max(casterHi_, p.centre + p.half);
         }
-        s.casterMin = lo;
-        s.casterMax = hi;
+        casterCount_ = static_cast<int>(casterModels_.size());
+    }
+    s.casters = casterCount_;
+    s.fitted = false;
+    if (frame_.hasCamera && casterCount_ > 0) {
+        s.casterMin = casterLo_;
+        s.casterMax = casterHi_;
         // The same bounds seen the same way by the same light fit the same.
-        if (!fitKept_ || lo != fitLo_ || hi != fitHi_ || frame_.camera.viewProjection != fitViewProjection_ ||
-            frame_.light.toLight != fitToLight_) {
-            fit_ = FitShadowView(lo, hi, frame_.camera.viewProjection, frame_.light.toLight,
+        if (!fitKept_ || casterLo_ != fitLo_ || casterHi_ != fitHi_ ||
+            frame_.camera.viewProjection != fitViewProjection_ || frame_.light.toLight != fitToLight_) {
+            fit_ = FitShadowView(casterLo_, casterHi_, frame_.camera.viewProjection, frame_.light.toLight,
                                  RenderFrame::kShadowMapSize);
             fitKept_ = true;
-            fitLo_ = lo;
-            fitHi_ = hi;
+            fitLo_ = casterLo_;
+            fitHi_ = casterHi_;
             fitViewProjection_ = frame_.camera.viewProjection;
             fitToLight_ = frame_.light.toLight;
         }
@@ -315,23 +354,16 @@ void FrameBuilder::FitShadow() {
         s.lightViewProjection = fit_.lightViewProjection;
         s.texelWorld = fit_.texelWorld;
     }
-    // The same casters in the same places seen by the same light's view need no new map. Casters of
-    // the same pose revisions stand where they stood; when those differ, the placements are compared
-    // (the physics writes back resting bodies where they were).
+    // The same casters in the same places seen by the same light's view need no new map (a body
+    // the physics wrote back where it stood is in the same place).
     bool same = s.fitted == lastFitted_ && s.lightViewProjection == lastLightViewProjection_;
-    if (casters_ != lastCasters_) {
-        casterMeshes_.clear();
-        casterModels_.clear();
-        for (const Drawn& d : opaque_) {
-            const Placed& p = placed_[d.slot];
-            if (!p.renderer->castShadows) continue;
-            casterMeshes_.push_back(d.mesh->get());
-            casterModels_.push_back(p.model);
+    if (!sameCasters) {
+        const bool placedSame = casterMeshes_ == lastCasterMeshes_ && casterModels_ == lastCasterModels_;
+        if (!placedSame) {
+            lastCasterMeshes_.swap(casterMeshes_);
+            lastCasterModels_.swap(casterModels_);
         }
-        same = same && casterMeshes_ == lastCasterMeshes_ && casterModels_ == lastCasterModels_;
-        lastCasters_.swap(casters_);
-        lastCasterMeshes_.swap(casterMeshes_);
-        lastCasterModels_.swap(casterModels_);
+        same = same && placedSame;
     }
     if (!same) {
         ++s.version;
@@ -391,55 +423,54 @@ void FrameBuilder::BuildCoinFaces() {
         FaceSlot& slot = placed_[face.slot].faces[face.face];
         const TextLabel& label = *slot.label;
         const Transform& t = *slot.transform;
+        // Placed and seen as in the last frame: the back of a coin stays unread, a face keeps its
+        // text while its print stays.
         const bool kept = slot.pose == t.poseRevision() && slot.view == viewRevision_;
-        // Only the side that faces the camera is readable.
-        const Matrix4& placed = t.localToWorldMatrix();
-        const Vector3 position(placed[3]);
-        const Vector3 normal = kept ? Vector3(0) : glm::normalize(Vector3(placed[1]));
-        if (!kept && glm::dot(normal, v.position - position) <= 0) {
-            slot.pose = t.poseRevision();
-            slot.view = viewRevision_;
-            slot.layout = -1;
-            continue;
-        }
-        if (kept && slot.layout < 0) continue;
+        if (kept && !slot.facing) continue;
         // The print is written in the label's own (dark) ink, with a faint light edge below and to
         // the right as if pressed into the metal.
         const float radius = std::max(body.boundsExtents.x, body.boundsExtents.z);
         if (radius <= 0) continue;
         const float height = radius * 0.95f;
-        const int index = FaceLayout(label, height, slot);
-        if (index < 0) {
-            slot.layout = -1;
-            slot.pose = 0;
+        if (kept && slot.layout >= 0 && slot.height == height &&
+            FaceLayout(label, height, slot) == slot.layout) {
+            f.worldText.push_back(slot.text);
+            ++f.coinFaces;
             continue;
         }
-        if (!kept || index != slot.layout) {
-            const Vector3 n = glm::normalize(Vector3(placed[1]));
-            const FaceLayoutRun& layout = faceLayouts_[index];
-            // Wide values ("50¢") shrink to stay inside the rim.
-            const float fit = std::min(1.0f, radius * 1.4f / std::max(layout.size.x, 1e-6f));
-            // Upright toward the camera whichever way the coin has turned: the text's up is the
-            // camera's up laid into the face, its right the camera's right laid into it.
-            Vector3 textUp = v.up - n * glm::dot(v.up, n);
-            if (glm::length(textUp) < 1e-3f) textUp = v.forward - n * glm::dot(v.forward, n);
-            textUp = glm::normalize(textUp);
-            Vector3 textRight = glm::cross(textUp, n);
-            if (glm::dot(textRight, v.right) < 0) textRight = -textRight;
-            const float scale = t.lossyScale().x * fit;
-            RenderFrame::WorldText& text = slot.text;
-            text.right = textRight * scale;
-            text.up = textUp * scale;
-            const Vector3 centre = position + n * 0.002f;
-            text.origin = centre - text.right * (layout.size.x * 0.5f) + text.up * (layout.size.y * 0.5f);
-            text.edgeOrigin = text.origin + text.right * (height * 0.03f) - text.up * (height * 0.03f);
-            text.edgeColor = Color(1, 1, 1, 0.35f);
-            text.firstQuad = layout.firstQuad;
-            text.quadCount = layout.quadCount;
-            slot.pose = t.poseRevision();
-            slot.view = viewRevision_;
-            slot.layout = index;
-        }
+        slot.pose = t.poseRevision();
+        slot.view = viewRevision_;
+        slot.height = height;
+        slot.layout = -1;
+        // Only the side that faces the camera is readable.
+        const Matrix4& placed = t.localToWorldMatrix();
+        const Vector3 position(placed[3]);
+        const Vector3 n = glm::normalize(Vector3(placed[1]));
+        slot.facing = glm::dot(n, v.position - position) > 0;
+        if (!slot.facing) continue;
+        const int index = FaceLayout(label, height, slot);
+        if (index < 0) continue;
+        const FaceLayoutRun& layout = faceLayouts_[index];
+        // Wide values ("50¢") shrink to stay inside the rim.
+        const float fit = std::min(1.0f, radius * 1.4f / std::max(layout.size.x, 1e-6f));
+        // Upright toward the camera whichever way the coin has turned: the text's up is the
+        // camera's up laid into the face, its right the camera's right laid into it.
+        Vector3 textUp = v.up - n * glm::dot(v.up, n);
+        if (glm::length(textUp) < 1e-3f) textUp = v.forward - n * glm::dot(v.forward, n);
+        textUp = glm::normalize(textUp);
+        Vector3 textRight = glm::cross(textUp, n);
+        if (glm::dot(textRight, v.right) < 0) textRight = -textRight;
+        const float scale = t.lossyScale().x * fit;
+        RenderFrame::WorldText& text = slot.text;
+        text.right = textRight * scale;
+        text.up = textUp * scale;
+        const Vector3 centre = position + n * 0.002f;
+        text.origin = centre - text.right * (layout.size.x * 0.5f) + text.up * (layout.size.y * 0.5f);
+        text.edgeOrigin = text.origin + text.right * (height * 0.03f) - text.up * (height * 0.03f);
+        text.edgeColor = Color(1, 1, 1, 0.35f);
+        text.firstQuad = layout.firstQuad;
+        text.quadCount = layout.quadCount;
+        slot.layout = index;
         f.worldText.push_back(slot.text);
         ++f.coinFaces;
     }

@@ -62,8 +62,11 @@ private:
         // What the label asked for last (its print), and the generation of faceLayouts_ it is in.
         FaceLabel known;
         std::uint64_t layouts = 0;
-        // The placement and view `text` was made for, and its layout.
+        // The placement and view last looked at, whether the face turned to the camera then, and
+        // the glyph height and layout `text` was made for (-1: no text).
         std::uint64_t pose = 0, view = 0;
+        bool facing = false;
+        float height = 0;
         int layout = -1;
         RenderFrame::WorldText text;
     };
@@ -72,6 +75,10 @@ private:
     // and from the camera's view too (kept while that view stays).
     struct Placed {
         const MeshRenderer* renderer = nullptr;
+        const Transform* transform = nullptr;
+        // Switched on in an active object, as of hierarchy revision activeAt.
+        bool active = false;
+        std::uint64_t activeAt = 0;
         std::uint64_t pose = 0;
         const Mesh* mesh = nullptr;
         Vector3 boundsCentre{0}, boundsExtents{0};
@@ -83,6 +90,10 @@ private:
         // The mesh's widest extent on screen in pixels (-1 behind the camera), and the camera's
         // distance to the centre.
         float pixelsAcross = 0, distance = 0;
+        // The mesh drawn at that size (its level of detail), chosen among these stand-ins.
+        int detail = 0;
+        bool detailKept = false;
+        std::vector<std::pair<const Mesh*, float>> coarser;
         // The labels on its children (coin faces), as found at hierarchy revision facesAt.
         std::vector<FaceSlot> faces;
         std::uint64_t facesAt = 0;
@@ -92,18 +103,23 @@ private:
         int slot;
         const std::shared_ptr<Mesh>* mesh;
         int detail;
+        bool casts;
+        bool operator==(const Drawn&) const = default;
     };
 
     void BuildScene(const Scene& scene);
-    // Slot `slot` brought up to date for r.
-    Placed& Place(std::size_t slot, const MeshRenderer& r);
+    // Slot p brought up to date for r.
+    void Place(Placed& p, const MeshRenderer& r);
     // Which of r's meshes is drawn at `pixelsAcross` pixels on screen: the coarsest of its stand-ins
     // whose size limit that is under, else its own (0).
     static int DetailFor(const MeshRenderer& r, float pixelsAcross);
     // Appends the renderers' instances, one batch per run of renderers with the same drawn mesh and
     // material that all cast shadows or none (the caller orders them so that each group it wants is
     // one run).
-    void AppendBatches(const std::vector<Drawn>& drawn, std::vector<RenderFrame::Batch>& batches);
+    // `instance` counts the instances so far; they are appended unless sameDrawn_ (then they are
+    // last frame's).
+    void AppendBatches(const std::vector<Drawn>& drawn, std::vector<RenderFrame::Batch>& batches,
+                       int& instance);
     void FitShadow();
     void BuildCoinFaces();
     // The index in faceLayouts_ of a face label's print at glyph height `height`, laid out when the
@@ -169,17 +185,18 @@ private:
     std::vector<Graphic*> graphics_;
     std::uint64_t graphicsAt_ = 0;
     std::vector<int> canvasOrders_, lastCanvasOrders_;
-    // What the last shadow map was made of: the casters (their renderers, pose revisions and drawn
-    // meshes), their placements, the light's view, and the fit of the last bounds.
-    struct Caster {
-        const MeshRenderer* renderer;
-        std::uint64_t pose;
-        const Mesh* mesh;
-        bool operator==(const Caster&) const = default;
-    };
-    std::vector<Caster> casters_, lastCasters_;
+    // What the last shadow map was made of: the casters' meshes and placements, and the light's
+    // view; the opaque renderers drawn last (their casters' bounds casterLo_..casterHi_), whether a
+    // renderer was placed anew this frame, and the fit of the last bounds.
     std::vector<const Mesh*> casterMeshes_, lastCasterMeshes_;
     std::vector<Matrix4> casterModels_, lastCasterModels_;
+    std::vector<Drawn> lastOpaque_, lastTransparent_;
+    // The frame's instances are those of lastOpaque_ and lastTransparent_ (drawnKept_), and they are
+    // this frame's too (sameDrawn_).
+    bool drawnKept_ = false, sameDrawn_ = false;
+    Vector3 casterLo_{0}, casterHi_{0};
+    int casterCount_ = 0;
+    bool placedAnew_ = false;
     Matrix4 lastLightViewProjection_{0};
     bool lastFitted_ = false;
     Vector3 fitLo_{0}, fitHi_{0}, fitToLight_{0};

@@ -5,7 +5,8 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
+#include "host/time/Clock.h"
 
 namespace host {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 #include "host/platform/Log.h"
 #include "host/render/Renderer.h"
 

@@ -125,12 +125,15 @@ FittedText FitText(TextAtlas& atlas, const std::vector<TextRun>& runs, Vector2 b
 }
 
 FittedText TextFitter::Fit(const std::vector<TextRun>& runs, Vector2 box, float maxHeight, int maxLines) {
-    // The key holds every input but the colours; runs are told apart by a byte no text holds.
-    std::string key;
-    for (const TextRun& run : runs)
-        key += run.text + '\x1f';
-    key += std::to_string(box.x) + ' ' + std::to_string(box.y) + ' ' + std::to_string(maxHeight) + ' ' +
-           std::to_string(maxLines);
+    // The key holds every input but the colours: the numbers as they lie in memory, then the runs,
+    // told apart by a byte no text holds.
+    std::string key(reinterpret_cast<const char*>(&box), sizeof box);
+    key.append(reinterpret_cast<const char*>(&maxHeight), sizeof maxHeight);
+    key.append(reinterpret_cast<const char*>(&maxLines), sizeof maxLines);
+    for (const TextRun& run : runs) {
+        key += run.text;
+        key += '\x1f';
+    }
     auto found = fits_.find(key);
     if (found == fits_.end()) {
         if (fits_.size() >= 512) fits_.clear(); // texts that change every frame (a countdown) do not pile up

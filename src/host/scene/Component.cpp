@@ -1,8 +1,9 @@
 #include "host/scene/Component.h"
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 #include "host/scene/GameObject.h"
 #include "host/scene/Scene.h"
+#include "host/time/SequenceScheduler.h"
 
 namespace host {
 

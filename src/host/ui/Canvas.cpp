@@ -4,7 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
+#include "host/scene/Scene.h"
 
 namespace host {
 namespace {
@@ -75,12 +76,7 @@ float RectTransform::scaleFactor() const {
     return c ? c->scaleFactor() : 1.0f;
 }
 
-ScreenRect RectTransform::GetScreenRect() const {
-    const Links& l = links();
-    if (l.own) return l.own->screenRect();
-    const RectTransform* parent = l.parent;
-    ScreenRect outer = parent ? parent->GetScreenRect() : ScreenRect{Vector2(0), CurrentScreenSize()};
-    const float scale = l.canvas ? l.canvas->scaleFactor() : 1.0f;
+ScreenRect RectTransform::LayOutIn(const ScreenRect& outer, float scale) const {
     const Vector2 lowAnchor = outer.min + anchorMin * outer.size;
     const Vector2 highAnchor = outer.min + anchorMax * outer.size;
     const Vector2 size = (highAnchor - lowAnchor) + sizeDelta * scale;
@@ -88,28 +84,77 @@ ScreenRect RectTransform::GetScreenRect() const {
     return {pivotAt - pivot * size, size};
 }
 
-Vector2 RectTransform::LayoutToDrawn(Vector2 layoutPoint) const {
-    Vector2 p = layoutPoint;
-    for (const RectTransform* rect = this; rect; rect = rect->links().parent) {
-        const ScreenRect r = rect->GetScreenRect();
-        const Vector2 pivotAt = r.min + rect->pivot * r.size;
-        const Vector3 s = rect->transform().localScale();
-        p = pivotAt + (p - pivotAt) * Vector2(s.x, s.y);
+ScreenRect RectTransform::GetScreenRect() const {
+    const Links& l = links();
+    if (l.own) return l.own->screenRect();
+    const RectTransform* parent = l.parent;
+    const ScreenRect outer = parent ? parent->GetScreenRect() : ScreenRect{Vector2(0), CurrentScreenSize()};
+    return LayOutIn(outer, l.canvas ? l.canvas->scaleFactor() : 1.0f);
+}
+
+ScreenRect RectTransform::LayOutChain(Pivot* chain, int& count, int capacity) const {
+    const Links& l = links();
+    const ScreenRect parentRect = l.parent ? l.parent->LayOutChain(chain, count, capacity) : ScreenRect{};
+    ScreenRect r;
+    if (l.own)
+        r = l.own->screenRect();
+    else
+        r = LayOutIn(l.parent ? parentRect : ScreenRect{Vector2(0), CurrentScreenSize()},
+                     l.canvas ? l.canvas->scaleFactor() : 1.0f);
+    if (count < capacity) {
+        const Vector3 s = transform().localScale();
+        chain[count] = {r.min + pivot * r.size, Vector2(s.x, s.y)};
     }
-    return p;
+    ++count;
+    return r;
+}
+
+template <class Points> void RectTransform::LayOutAndDraw(Points&& points) const {
+    // Interface trees are shallow; a deeper one is walked level by level.
+    constexpr int kCapacity = 32;
+    Pivot chain[kCapacity];
+    int count = 0;
+    const ScreenRect own = LayOutChain(chain, count, kCapacity);
+    const auto [at, n] = points(own);
+    if (count > kCapacity) {
+        for (const RectTransform* rect = this; rect; rect = rect->links().parent) {
+            const ScreenRect r = rect->GetScreenRect();
+            const Vector2 pivotAt = r.min + rect->pivot * r.size;
+            const Vector3 s = rect->transform().localScale();
+            for (int i = 0; i < n; ++i)
+                at[i] = pivotAt + (at[i] - pivotAt) * Vector2(s.x, s.y);
+        }
+        return;
+    }
+    // This element's scale first, then its parent's, out to the canvas.
+    for (int k = count - 1; k >= 0; --k)
+        for (int i = 0; i < n; ++i)
+            at[i] = chain[k].at + (at[i] - chain[k].at) * chain[k].scale;
+}
+
+Vector2 RectTransform::LayoutToDrawn(Vector2 layoutPoint) const {
+    LayOutAndDraw([&](const ScreenRect&) { return std::pair(&layoutPoint, 1); });
+    return layoutPoint;
 }
 
 ScreenRect RectTransform::GetDrawnRect() const {
-    const ScreenRect r = GetScreenRect();
-    const Vector2 a = LayoutToDrawn(r.min);
-    const Vector2 b = LayoutToDrawn(r.max());
-    const Vector2 low = glm::min(a, b);
-    return {low, glm::max(a, b) - low};
+    Vector2 corners[2];
+    LayOutAndDraw([&](const ScreenRect& r) {
+        corners[0] = r.min;
+        corners[1] = r.max();
+        return std::pair(corners, 2);
+    });
+    const Vector2 low = glm::min(corners[0], corners[1]);
+    return {low, glm::max(corners[0], corners[1]) - low};
 }
 
 Vector2 RectTransform::ScreenPosition() const {
-    const ScreenRect r = GetScreenRect();
-    return LayoutToDrawn(r.min + pivot * r.size);
+    Vector2 p;
+    LayOutAndDraw([&](const ScreenRect& r) {
+        p = r.min + pivot * r.size;
+        return std::pair(&p, 1);
+    });
+    return p;
 }
 
 void ForEachInterfaceObject(const Scene& scene, const std::function<void(GameObject&)>& visit) {

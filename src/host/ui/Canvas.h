@@ -99,6 +99,19 @@ private:
     };
     const Links& links() const;
     mutable Links links_;
+    // Where an element's Transform scale applies: its pivot on screen, and the scale.
+    struct Pivot {
+        Vector2 at{0}, scale{1};
+    };
+    // This element's layout rectangle within `outer` on a canvas of `scale`.
+    ScreenRect LayOutIn(const ScreenRect& outer, float scale) const;
+    // This element's layout rectangle, each ancestor's worked out once on the way; the pivots of
+    // the ancestors and then its own are appended to `chain` while `count` stays under `capacity`
+    // (count ends above it when they do not fit).
+    ScreenRect LayOutChain(Pivot* chain, int& count, int capacity) const;
+    // Lays this element out and moves the layout points that `points(rect)` gives for its
+    // rectangle (a pointer and a count) to where they are drawn.
+    template <class Points> void LayOutAndDraw(Points&& points) const;
 };
 
 class Scene;

@@ -1,6 +1,6 @@
 #include "host/ui/CanvasGroup.h"
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
 
 namespace host {
 namespace {

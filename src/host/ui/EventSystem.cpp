@@ -1,6 +1,8 @@
 #include "host/ui/EventSystem.h"
 
-#include "host/Runtime.h"
+#include "host/RuntimeAccess.h"
+#include "host/platform/Input.h"
+#include "host/scene/Scene.h"
 #include "host/ui/Button.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/CanvasGroup.h"

@@ -494,6 +494,12 @@ TEST(FrameBuilderKept, EachChangeShowsInTheNextFrameAsInAFreshBuild) {
         {"a coin's value changed", [&] { face.text = "25¢"; }},
         {"a coin's face switched off", [&] { face.SetEnabled(false); }},
         {"a coin taken away", [&] { table.coins[4]->SetActive(false); }},
+        {"a coin destroyed and another made (perhaps where it was in memory)",
+         [&] {
+             scene.DestroyImmediate(*table.coins[5]);
+             table.coins[5] =
+                 &scene.Instantiate(*table.templates[1], {1.5f, 0.05f, -2}, AngleAxisDegrees(40, {0, 1, 0}));
+         }},
         {"the camera moved", [&] { camera.SetPosition(camera.position() + Vector3(0.5f, 0, 0)); }},
         {"a label's text changed", [&] { label.text = "$20.00"; }},
         {"a label moved to the other panel",
