@@ -98,6 +98,8 @@ private:
         // The labels on its children (coin faces), as found at hierarchy revision facesAt.
         std::vector<FaceSlot> faces;
         std::uint64_t facesAt = 0;
+        // The build in which it was last drawn.
+        std::uint64_t shownAt = 0;
     };
     // A renderer drawn this frame: its slot in placed_ and the mesh drawn for it (the renderer's
     // pointer to it, and the mesh itself).
@@ -163,12 +165,9 @@ private:
     Vector3 lastEye_{0}, lastRight_{0}, lastUp_{0}, lastForward_{0};
     float lastPixelsPerClipUnit_ = -1;
     std::uint64_t viewRevision_ = 0;
-    // Labels outside the interface on the children of drawn renderers (coin faces), with the
-    // renderer's slot and the face's slot in it.
-    struct Face {
-        int slot, face;
-    };
-    std::vector<Face> faces_;
+    // Builds so far, and the slots of placed_ that this one filled.
+    std::uint64_t builds_ = 0;
+    std::size_t slotsUsed_ = 0;
     // Live particles with their system and distance from the camera, sorted far to near.
     struct Live {
         const ParticleSystem* system;
