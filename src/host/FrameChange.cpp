@@ -133,10 +133,12 @@ bool FrameChange::Check(Runtime& runtime, double now) {
         });
     // While something moves the digest is not taken; the first still frame after it is drawn once
     // more and gives the digest the frames after it are compared with.
+    onlyStillTooLong_ = false;
     if (moving || animating) {
         valid_ = false;
-    } else if (valid_ && d.value() == digest_ && now - drawnAt_ < kMaxStill) {
-        return false;
+    } else if (valid_ && d.value() == digest_) {
+        if (now - drawnAt_ < kMaxStill) return false;
+        onlyStillTooLong_ = true;
     } else {
         digest_ = d.value();
         valid_ = true;

@@ -25,10 +25,17 @@ public:
     // Remembers the frame as drawn when it says so.
     bool Check(Runtime& runtime, double now);
     // The next frame is drawn whatever it holds (the window was uncovered, the context made anew).
-    void Invalidate() { valid_ = false; }
+    void Invalidate() {
+        valid_ = false;
+        onlyStillTooLong_ = false;
+    }
+    // The last Check asked for a drawing only because kMaxStill passed: the digest is the one of the
+    // frame drawn last, so a back end may skip the drawing if the frame it builds is that frame.
+    bool onlyStillTooLong() const { return onlyStillTooLong_; }
 
 private:
     bool valid_ = false;
+    bool onlyStillTooLong_ = false;
     std::uint64_t digest_ = 0;
     std::uint64_t motion_ = 0;
     Vector2 screen_{0};

@@ -101,6 +101,9 @@ public:
     // Whether the frame being run can look different from the last one drawn (FrameChange): a back
     // end that shows frames draws it only then. Always true where nothing is drawn.
     bool frameNeedsDrawing() const { return drawFrame_; }
+    // Whether it is drawn only because it stayed on screen undrawn for too long: a back end may skip
+    // it when it builds the very frame it drew last (FrameSubmitter).
+    bool frameMayRepeat() const { return drawFrame_ && frameChange_.onlyStillTooLong(); }
     // The next frame is drawn whatever it holds (the window was uncovered, its context made anew).
     void RedrawNextFrame() { frameChange_.Invalidate(); }
     // Runs frames until a quit is requested; then Quit().

@@ -13,6 +13,7 @@ struct Material {
     // How shiny the surface is, 0 (matte) to 1 (polished metal).
     float metallic = 0;
     float smoothness = 0.3f;
+    bool operator==(const Material&) const = default;
 };
 
 using MaterialRef = std::shared_ptr<Material>;

@@ -35,6 +35,7 @@ struct RenderFrame {
         float vignette = 0;
         Color shapes{0};
         bool plain = true;
+        bool operator==(const Backdrop&) const = default;
     };
     // The 3D view, in OpenGL's conventions (the view looks down -z, clip depth -1..1; the view
     // mirrors, so front faces wind clockwise on screen). A camera shake is in `view` and `position`.
@@ -43,6 +44,7 @@ struct RenderFrame {
         Vector3 position{0};
         // The camera's own axes in the world (the shake does not turn them).
         Vector3 right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+        bool operator==(const View&) const = default;
     };
     // The directional light; the defaults stay when the scene has none.
     struct LightData {
@@ -50,6 +52,7 @@ struct RenderFrame {
         Vector3 toLight = glm::normalize(Vector3(-0.35f, 1.0f, -0.45f));
         Vector3 color{0.78f, 0.76f, 0.72f};
         Vector3 ambient{0.42f, 0.44f, 0.48f};
+        bool operator==(const LightData&) const = default;
     };
     bool hasCamera = false;
     Backdrop backdrop;
@@ -61,6 +64,7 @@ struct RenderFrame {
     struct Instance {
         Matrix4 model{1};
         glm::mat3 normal{1};
+        bool operator==(const Instance&) const = default;
     };
     // Renderers drawn with one instanced draw: `count` instances from `first` in `instances`, all
     // with the same mesh and material.
@@ -74,6 +78,7 @@ struct RenderFrame {
         // The camera's distance to the nearest of the batch's instances' centres: an order for
         // opaque batches drawn front to back.
         float nearest = 0;
+        bool operator==(const Batch&) const = default;
     };
     std::vector<Instance> instances;
     // Opaque batches in any order (depth testing makes the picture the same); see-through ones far
@@ -98,6 +103,7 @@ struct RenderFrame {
         // given another mesh, or the light or its fitted view moved. A map drawn at one version can be
         // drawn again for a frame of the same version.
         std::uint64_t version = 0;
+        bool operator==(const Shadow&) const = default;
     };
     Shadow shadow;
 
@@ -110,11 +116,13 @@ struct RenderFrame {
         Vector2 min, max;
         Vector2 uvMin, uvMax;
         Color color;
+        bool operator==(const GlyphQuad&) const = default;
     };
     struct WorldText {
         Vector3 origin, edgeOrigin, right, up;
         Color edgeColor;
         int firstQuad = 0, quadCount = 0;
+        bool operator==(const WorldText&) const = default;
     };
     std::vector<WorldText> worldText;
     std::vector<GlyphQuad> worldGlyphs;
@@ -126,6 +134,7 @@ struct RenderFrame {
         Vector3 position;
         Vector2 uv;
         Color color;
+        bool operator==(const WorldGlyphVertex&) const = default;
     };
     void AppendWorldTextVertices(std::vector<WorldGlyphVertex>& out) const;
 
@@ -136,6 +145,7 @@ struct RenderFrame {
         Vector2 corner;
         Color color;
         float look;
+        bool operator==(const ParticleVertex&) const = default;
     };
     std::vector<ParticleVertex> particles;
 
@@ -144,6 +154,7 @@ struct RenderFrame {
         Vector2 position;
         Vector2 uv;
         Color color;
+        bool operator==(const ScreenGlyphVertex&) const = default;
     };
     struct InterfaceItem {
         enum class Kind { Shape, Text };
@@ -157,6 +168,7 @@ struct RenderFrame {
         float cornerRadius = 0;
         // Text: `vertexCount` glyph triangle vertices from `firstVertex` in interfaceText.
         int firstVertex = 0, vertexCount = 0;
+        bool operator==(const InterfaceItem&) const = default;
     };
     std::vector<InterfaceItem> interface;
     std::vector<ScreenGlyphVertex> interfaceText;
@@ -168,8 +180,13 @@ struct RenderFrame {
         const std::uint8_t* pixels = nullptr;
         int size = 0;
         std::uint64_t revision = 0;
+        bool operator==(const GlyphAtlas&) const = default;
     };
     GlyphAtlas atlas;
+
+    // Member by member: floats exactly (a NaN differs even from itself), meshes and the atlas's pixels
+    // by address (what they hold changes with the mesh's revision and the atlas's).
+    bool operator==(const RenderFrame&) const = default;
 };
 
 } // namespace host

@@ -73,6 +73,7 @@ bool SdlPlatform::CreateContext(std::string& error) {
     renderer_ = makeRenderer_(error);
     if (!renderer_) return false;
     renderer_->SetShadows(wantShadows_);
+    submitter_.Forget();
     return true;
 }
 
@@ -266,10 +267,11 @@ void SdlPlatform::Render(Runtime& runtime) {
     // A frame that looks like the last one stays on screen as it is.
     if (!runtime.frameNeedsDrawing() && !captureNext_) return;
     if (!MakeCurrent(runtime)) return;
-    drawn_ = true;
     renderStart_ = SDL_GetPerformanceCounter();
     const Vector2 size = ScreenSize();
-    renderer_->Submit(frames_.Build(runtime.scene(), size, runtime.input()));
+    // Drawn only to refresh a still screen: the same frame again is left out (nor swapped).
+    const bool mayRepeat = runtime.frameMayRepeat() && !captureNext_;
+    drawn_ = submitter_.Submit(*renderer_, frames_.Build(runtime.scene(), size, runtime.input()), mayRepeat);
     if (captureNext_) {
         captureNext_ = false;
         capture_ = renderer_->ReadPixels(size);
@@ -280,6 +282,8 @@ PixelImage SdlPlatform::DrawAndCapture(Runtime& runtime) {
     if (!MakeCurrent(runtime)) return {};
     const Vector2 size = ScreenSize();
     renderer_->Submit(frames_.Build(runtime.scene(), size, runtime.input()));
+    // Drawn and not shown: the screen may still hold another frame.
+    submitter_.Forget();
     capture_ = renderer_->ReadPixels(size);
     return capture_;
 }

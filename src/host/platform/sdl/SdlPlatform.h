@@ -11,6 +11,7 @@
 #include "host/platform/PrimaryPointer.h"
 #include "host/WindowPlatform.h"
 #include "host/render/FrameBuilder.h"
+#include "host/render/FrameSubmitter.h"
 
 struct SDL_Window;
 
@@ -70,6 +71,7 @@ private:
     RendererMaker makeRenderer_;
     std::unique_ptr<Renderer> renderer_;
     FrameBuilder frames_;
+    FrameSubmitter submitter_;
     std::unique_ptr<sdl::SdlMixerOutput> audio_;
     std::unique_ptr<sdl::SdlHapticDevice> haptics_;
     PointerScript script_;

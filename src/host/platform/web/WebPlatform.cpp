@@ -248,6 +248,7 @@ WebPlatform::~WebPlatform() {
 
 bool WebPlatform::MakeRenderer(std::string& error) {
     renderer_ = makeRenderer_(error);
+    submitter_.Forget();
     return renderer_ != nullptr;
 }
 
@@ -360,7 +361,11 @@ void WebPlatform::Render(Runtime& runtime) {
     // A frame that looks like the last one does no GL work: the page keeps showing the last one.
     if (drewFrame_ && !captureNext_ && !runtime.frameNeedsDrawing()) return;
     emscripten_webgl_make_context_current(context_);
-    renderer_->Submit(frames_.Build(runtime.scene(), ScreenSize(), runtime.input()));
+    // Drawn only to refresh a still page: the same frame again is left out.
+    const bool mayRepeat = drewFrame_ && !captureNext_ && runtime.frameMayRepeat();
+    if (!submitter_.Submit(*renderer_, frames_.Build(runtime.scene(), ScreenSize(), runtime.input()),
+                           mayRepeat))
+        return;
     drawnLastFrame_ = true;
     if (captureNext_) {
         captureNext_ = false;
@@ -376,6 +381,8 @@ PixelImage WebPlatform::DrawAndCapture(Runtime& runtime) {
     if (contextLost_ || !renderer_) return {};
     emscripten_webgl_make_context_current(context_);
     renderer_->Submit(frames_.Build(runtime.scene(), ScreenSize(), runtime.input()));
+    // Drawn out of turn: the page may still show another frame.
+    submitter_.Forget();
     capture_ = renderer_->ReadPixels(ScreenSize());
     return capture_;
 }

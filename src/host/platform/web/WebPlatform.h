@@ -16,6 +16,7 @@
 #include "host/platform/PrimaryPointer.h"
 #include "host/WindowPlatform.h"
 #include "host/render/FrameBuilder.h"
+#include "host/render/FrameSubmitter.h"
 
 namespace host {
 
@@ -93,6 +94,7 @@ private:
     RendererMaker makeRenderer_;
     std::unique_ptr<Renderer> renderer_;
     FrameBuilder frames_;
+    FrameSubmitter submitter_;
     std::unique_ptr<sdl::SdlMixerOutput> audio_;
     WebVibrator vibrator_;
     PointerScript script_;
