@@ -80,7 +80,7 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     placedAnew_ = false;
     opaque_.clear();
     transparent_.clear();
-    faces_.clear();
+    ++builds_;
     sameDrawn_ = false;
     const Camera* camera = Camera::main(scene);
     f.hasCamera = camera != nullptr;
@@ -172,8 +172,7 @@ void FrameBuilder::BuildScene(const Scene& scene) {
                 }
             p.faces.resize(face);
         }
-        for (std::size_t face = 0; face < p.faces.size(); ++face)
-            faces_.push_back({slot, static_cast<int>(face)});
+        p.shownAt = builds_;
         if (r.mesh->indices.empty()) return;
         // The stand-ins are told by their meshes and size limits (a mesh's content is not looked
         // into, as a drawn frame's digest does not).
@@ -189,9 +188,11 @@ void FrameBuilder::BuildScene(const Scene& scene) {
             p.detailKept = true;
         }
         const int detail = p.detail;
-        const Drawn d{slot, detail == 0 ? &r.mesh : &r.coarser[detail - 1].mesh, detail, r.castShadows};
+        const std::shared_ptr<Mesh>& mesh = detail == 0 ? r.mesh : r.coarser[detail - 1].mesh;
+        const Drawn d{slot, &mesh, mesh.get(), detail, r.castShadows};
         (r.sharedMaterial->color.w < 0.999f ? transparent_ : opaque_).push_back(d);
     });
+    slotsUsed_ = slots;
     f.meshRenderers = static_cast<int>(opaque_.size() + transparent_.size());
     // Opaque renderers of one drawn mesh and material (that all cast shadows or none) are drawn together,
     // groups in the order in which they first appear (with depth testing the order of opaque draws does not
@@ -418,61 +419,63 @@ void FrameBuilder::BuildCoinFaces() {
         f.worldGlyphs.clear();
         ++faceLayoutsGeneration_;
     }
-    for (const Face& face : faces_) {
-        const Placed& body = placed_[face.slot];
-        FaceSlot& slot = placed_[face.slot].faces[face.face];
-        const TextLabel& label = *slot.label;
-        const Transform& t = *slot.transform;
-        // Placed and seen as in the last frame: the back of a coin stays unread, a face keeps its
-        // text while its print stays.
-        const bool kept = slot.pose == t.poseRevision() && slot.view == viewRevision_;
-        if (kept && !slot.facing) continue;
-        // The print is written in the label's own (dark) ink, with a faint light edge below and to
-        // the right as if pressed into the metal.
-        const float radius = std::max(body.boundsExtents.x, body.boundsExtents.z);
-        if (radius <= 0) continue;
-        const float height = radius * 0.95f;
-        if (kept && slot.layout >= 0 && slot.height == height &&
-            FaceLayout(label, height, slot) == slot.layout) {
+    for (std::size_t i = 0; i < slotsUsed_; ++i) {
+        Placed& body = placed_[i];
+        if (body.shownAt != builds_) continue;
+        for (FaceSlot& slot : body.faces) {
+            const TextLabel& label = *slot.label;
+            const Transform& t = *slot.transform;
+            // Placed and seen as in the last frame: the back of a coin stays unread, a face keeps its
+            // text while its print stays.
+            const bool kept = slot.pose == t.poseRevision() && slot.view == viewRevision_;
+            if (kept && !slot.facing) continue;
+            // The print is written in the label's own (dark) ink, with a faint light edge below and to
+            // the right as if pressed into the metal.
+            const float radius = std::max(body.boundsExtents.x, body.boundsExtents.z);
+            if (radius <= 0) continue;
+            const float height = radius * 0.95f;
+            if (kept && slot.layout >= 0 && slot.height == height &&
+                FaceLayout(label, height, slot) == slot.layout) {
+                f.worldText.push_back(slot.text);
+                ++f.coinFaces;
+                continue;
+            }
+            slot.pose = t.poseRevision();
+            slot.view = viewRevision_;
+            slot.height = height;
+            slot.layout = -1;
+            // Only the side that faces the camera is readable.
+            const Matrix4& placed = t.localToWorldMatrix();
+            const Vector3 position(placed[3]);
+            const Vector3 n = glm::normalize(Vector3(placed[1]));
+            slot.facing = glm::dot(n, v.position - position) > 0;
+            if (!slot.facing) continue;
+            const int index = FaceLayout(label, height, slot);
+            if (index < 0) continue;
+            const FaceLayoutRun& layout = faceLayouts_[index];
+            // Wide values ("50¢") shrink to stay inside the rim.
+            const float fit = std::min(1.0f, radius * 1.4f / std::max(layout.size.x, 1e-6f));
+            // Upright toward the camera whichever way the coin has turned: the text's up is the
+            // camera's up laid into the face, its right the camera's right laid into it.
+            Vector3 textUp = v.up - n * glm::dot(v.up, n);
+            if (glm::length(textUp) < 1e-3f) textUp = v.forward - n * glm::dot(v.forward, n);
+            textUp = glm::normalize(textUp);
+            Vector3 textRight = glm::cross(textUp, n);
+            if (glm::dot(textRight, v.right) < 0) textRight = -textRight;
+            const float scale = t.lossyScale().x * fit;
+            RenderFrame::WorldText& text = slot.text;
+            text.right = textRight * scale;
+            text.up = textUp * scale;
+            const Vector3 centre = position + n * 0.002f;
+            text.origin = centre - text.right * (layout.size.x * 0.5f) + text.up * (layout.size.y * 0.5f);
+            text.edgeOrigin = text.origin + text.right * (height * 0.03f) - text.up * (height * 0.03f);
+            text.edgeColor = Color(1, 1, 1, 0.35f);
+            text.firstQuad = layout.firstQuad;
+            text.quadCount = layout.quadCount;
+            slot.layout = index;
             f.worldText.push_back(slot.text);
             ++f.coinFaces;
-            continue;
         }
-        slot.pose = t.poseRevision();
-        slot.view = viewRevision_;
-        slot.height = height;
-        slot.layout = -1;
-        // Only the side that faces the camera is readable.
-        const Matrix4& placed = t.localToWorldMatrix();
-        const Vector3 position(placed[3]);
-        const Vector3 n = glm::normalize(Vector3(placed[1]));
-        slot.facing = glm::dot(n, v.position - position) > 0;
-        if (!slot.facing) continue;
-        const int index = FaceLayout(label, height, slot);
-        if (index < 0) continue;
-        const FaceLayoutRun& layout = faceLayouts_[index];
-        // Wide values ("50¢") shrink to stay inside the rim.
-        const float fit = std::min(1.0f, radius * 1.4f / std::max(layout.size.x, 1e-6f));
-        // Upright toward the camera whichever way the coin has turned: the text's up is the
-        // camera's up laid into the face, its right the camera's right laid into it.
-        Vector3 textUp = v.up - n * glm::dot(v.up, n);
-        if (glm::length(textUp) < 1e-3f) textUp = v.forward - n * glm::dot(v.forward, n);
-        textUp = glm::normalize(textUp);
-        Vector3 textRight = glm::cross(textUp, n);
-        if (glm::dot(textRight, v.right) < 0) textRight = -textRight;
-        const float scale = t.lossyScale().x * fit;
-        RenderFrame::WorldText& text = slot.text;
-        text.right = textRight * scale;
-        text.up = textUp * scale;
-        const Vector3 centre = position + n * 0.002f;
-        text.origin = centre - text.right * (layout.size.x * 0.5f) + text.up * (layout.size.y * 0.5f);
-        text.edgeOrigin = text.origin + text.right * (height * 0.03f) - text.up * (height * 0.03f);
-        text.edgeColor = Color(1, 1, 1, 0.35f);
-        text.firstQuad = layout.firstQuad;
-        text.quadCount = layout.quadCount;
-        slot.layout = index;
-        f.worldText.push_back(slot.text);
-        ++f.coinFaces;
     }
 }
 
@@ -567,24 +570,49 @@ void FrameBuilder::BuildInterface(const Scene& scene, const Input& input) {
             const auto* label = static_cast<const TextLabel*>(g);
             const RectTransform* rt = label->rectTransform();
             if (!rt || !atlas_.ok()) continue;
-            std::vector<TextRun> runs = label->Runs();
-            runs.erase(std::remove_if(runs.begin(), runs.end(),
-                                      [](const TextRun& r) { return r.color.w <= 0.001f; }),
-                       runs.end());
-            if (runs.empty()) continue;
             const ScreenRect drawn = rt->GetDrawnRect();
             const float align = label->alignment == TextLabel::Align::Left    ? 0.0f
                                 : label->alignment == TextLabel::Align::Right ? 1.0f
                                                                               : 0.5f;
-            const FittedText fitted = FitLabel(fitter_, *label, runs);
-            // A label keeps its layout while its fitted text stays the same.
+            // A label keeps its fit while what it is fitted from stays: its text, colour, size
+            // and lines, its rectangles and its canvas's scale.
             LaidOut& known = interfaceLabels_[label];
-            if (known.runs != fitted.runs || known.height != fitted.height || known.align != align) {
-                known.runs = fitted.runs;
-                known.height = fitted.height;
-                known.align = align;
-                known.layout = atlas_.LayOut(fitted.runs, fitted.height, align);
+            const ScreenRect layoutRect = rt->GetScreenRect();
+            const Color color = label->DrawColor();
+            const float scale = rt->scaleFactor();
+            const bool sameInputs =
+                known.fitted && known.text == label->text && known.richText == label->richText &&
+                known.color == color && known.fontSize == label->fontSize &&
+                known.maxLines == label->maxLines && known.align == align && known.scale == scale &&
+                known.drawn.min == drawn.min && known.drawn.size == drawn.size &&
+                known.laidOut.min == layoutRect.min && known.laidOut.size == layoutRect.size;
+            if (!sameInputs) {
+                known.fitted = true;
+                known.text = label->text;
+                known.richText = label->richText;
+                known.color = color;
+                known.fontSize = label->fontSize;
+                known.maxLines = label->maxLines;
+                known.scale = scale;
+                known.drawn = drawn;
+                known.laidOut = layoutRect;
+                std::vector<TextRun> runs = label->Runs();
+                runs.erase(std::remove_if(runs.begin(), runs.end(),
+                                          [](const TextRun& r) { return r.color.w <= 0.001f; }),
+                           runs.end());
+                known.empty = runs.empty();
+                if (!known.empty) {
+                    const FittedText fitted = FitLabel(fitter_, *label, runs);
+                    // A label keeps its layout while its fitted text stays the same.
+                    if (known.runs != fitted.runs || known.height != fitted.height || known.align != align) {
+                        known.runs = fitted.runs;
+                        known.height = fitted.height;
+                        known.align = align;
+                        known.layout = atlas_.LayOut(fitted.runs, fitted.height, align);
+                    }
+                }
             }
+            if (known.empty) continue;
             const TextAtlas::Layout& layout = known.layout;
             if (layout.quads.empty()) continue;
             const float x = std::round(drawn.min.x + (drawn.size.x - layout.size.x) * align);

@@ -45,8 +45,7 @@ public:
     static const Button* PressedButton(const Scene& scene, const Input& input);
 
 private:
-    // A coin-face label as last placed: the frame's text for it, kept while the label, its
-    // placement, its print and the camera stay the same.
+    // What a coin-face label asked for last: its print.
     struct FaceLabel {
         std::string text;
         bool richText = true;
@@ -54,6 +53,8 @@ private:
         float height = 0;
         int layout = -1;
     };
+    // A coin-face label as last placed: the frame's text for it, kept while the label, its
+    // placement, its print and the camera stay the same.
     struct FaceSlot {
         const TextLabel* label = nullptr;
         const Transform* transform = nullptr;
@@ -97,11 +98,15 @@ private:
         // The labels on its children (coin faces), as found at hierarchy revision facesAt.
         std::vector<FaceSlot> faces;
         std::uint64_t facesAt = 0;
+        // The build in which it was last drawn.
+        std::uint64_t shownAt = 0;
     };
-    // A renderer drawn this frame: its slot in placed_ and the mesh drawn for it.
+    // A renderer drawn this frame: its slot in placed_ and the mesh drawn for it (the renderer's
+    // pointer to it, and the mesh itself).
     struct Drawn {
         int slot;
         const std::shared_ptr<Mesh>* mesh;
+        const Mesh* drawn;
         int detail;
         bool casts;
         bool operator==(const Drawn&) const = default;
@@ -160,12 +165,9 @@ private:
     Vector3 lastEye_{0}, lastRight_{0}, lastUp_{0}, lastForward_{0};
     float lastPixelsPerClipUnit_ = -1;
     std::uint64_t viewRevision_ = 0;
-    // Labels outside the interface on the children of drawn renderers (coin faces), with the
-    // renderer's slot and the face's slot in it.
-    struct Face {
-        int slot, face;
-    };
-    std::vector<Face> faces_;
+    // Builds so far, and the slots of placed_ that this one filled.
+    std::uint64_t builds_ = 0;
+    std::size_t slotsUsed_ = 0;
     // Live particles with their system and distance from the camera, sorted far to near.
     struct Live {
         const ParticleSystem* system;
@@ -178,6 +180,14 @@ private:
         std::vector<TextRun> runs;
         float height = -1, align = -1;
         TextAtlas::Layout layout;
+        // What the fit was made from (`empty`: nothing to draw), and whether there is one.
+        bool fitted = false, empty = true;
+        std::string text;
+        bool richText = true;
+        Color color{0};
+        float fontSize = 0, scale = 0;
+        int maxLines = 0;
+        ScreenRect drawn, laidOut;
     };
     std::unordered_map<const TextLabel*, LaidOut> interfaceLabels_;
     // The interface's graphics in drawing order, as found at hierarchy revision graphicsAt_ with the
