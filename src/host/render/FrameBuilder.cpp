@@ -70,8 +70,6 @@ const RenderFrame& FrameBuilder::Build(const Scene& scene, Vector2 size, const I
 
 void FrameBuilder::BuildScene(const Scene& scene) {
     RenderFrame& f = frame_;
-    f.opaque.clear();
-    f.transparent.clear();
     f.worldText.clear();
     f.particles.clear();
     f.meshRenderers = 0;
@@ -86,6 +84,8 @@ void FrameBuilder::BuildScene(const Scene& scene) {
     f.hasCamera = camera != nullptr;
     if (!camera) {
         f.instances.clear();
+        f.opaque.clear();
+        f.transparent.clear();
         drawnKept_ = false;
         FitShadow();
         return;
@@ -189,8 +189,9 @@ void FrameBuilder::BuildScene(const Scene& scene) {
         }
         const int detail = p.detail;
         const std::shared_ptr<Mesh>& mesh = detail == 0 ? r.mesh : r.coarser[detail - 1].mesh;
-        const Drawn d{slot, &mesh, mesh.get(), detail, r.castShadows};
-        (r.sharedMaterial->color.w < 0.999f ? transparent_ : opaque_).push_back(d);
+        const Material* material = r.sharedMaterial.get();
+        const Drawn d{slot, &mesh, mesh.get(), material, detail, r.castShadows};
+        (material->color.w < 0.999f ? transparent_ : opaque_).push_back(d);
     });
     slotsUsed_ = slots;
     f.meshRenderers = static_cast<int>(opaque_.size() + transparent_.size());
@@ -205,7 +206,7 @@ void FrameBuilder::BuildScene(const Scene& scene) {
         groupOf_.clear();
         std::size_t g = 0;
         for (const Drawn& d : opaque_) {
-            const Group key{d.mesh->get(), placed_[d.slot].renderer->sharedMaterial.get(), d.casts};
+            const Group key{d.mesh->get(), d.material, d.casts};
             if (g >= groups_.size() || !(groups_[g] == key)) {
                 g = std::find(groups_.begin(), groups_.end(), key) - groups_.begin();
                 if (g == groups_.size()) groups_.push_back(key);
@@ -234,9 +235,22 @@ void FrameBuilder::BuildScene(const Scene& scene) {
         lastTransparent_ = transparent_;
         drawnKept_ = true;
     }
-    int instance = 0;
-    AppendBatches(opaque_, f.opaque, instance);
-    AppendBatches(transparent_, f.transparent, instance);
+    // Besides, seen from where they were seen (the batches' nearest distances stay): last frame's
+    // batches, each with its material as it is now (a colour may have been changed in place).
+    if (sameDrawn_ && batchesView_ == viewRevision_) {
+        std::size_t b = 0;
+        for (auto* list : {&f.opaque, &f.transparent})
+            for (RenderFrame::Batch& batch : *list)
+                batch.material = *batchMaterials_[b++];
+    } else {
+        f.opaque.clear();
+        f.transparent.clear();
+        batchMaterials_.clear();
+        int instance = 0;
+        AppendBatches(opaque_, f.opaque, instance);
+        AppendBatches(transparent_, f.transparent, instance);
+        batchesView_ = viewRevision_;
+    }
     FitShadow();
     BuildCoinFaces();
     BuildParticles(scene);
@@ -298,7 +312,7 @@ void FrameBuilder::AppendBatches(const std::vector<Drawn>& drawn, std::vector<Re
         const Placed& p = placed_[d.slot];
         const int index = instance++;
         if (!sameDrawn_) f.instances.push_back({p.model, p.normal});
-        const Material* material = p.renderer->sharedMaterial.get();
+        const Material* material = d.material;
         const bool casts = d.casts;
         if (batches.size() > firstBatch) {
             RenderFrame::Batch& last = batches.back();
@@ -309,6 +323,7 @@ void FrameBuilder::AppendBatches(const std::vector<Drawn>& drawn, std::vector<Re
             }
         }
         batches.push_back({*d.mesh, d.detail, *material, casts, index, 1, p.distance});
+        batchMaterials_.push_back(material);
         lastMaterial = material;
     }
 }

@@ -101,12 +101,13 @@ private:
         // The build in which it was last drawn.
         std::uint64_t shownAt = 0;
     };
-    // A renderer drawn this frame: its slot in placed_ and the mesh drawn for it (the renderer's
-    // pointer to it, and the mesh itself).
+    // A renderer drawn this frame: its slot in placed_, the mesh drawn for it (the renderer's
+    // pointer to it, and the mesh itself) and its material.
     struct Drawn {
         int slot;
         const std::shared_ptr<Mesh>* mesh;
         const Mesh* drawn;
+        const Material* material;
         int detail;
         bool casts;
         bool operator==(const Drawn&) const = default;
@@ -122,7 +123,7 @@ private:
     // material that all cast shadows or none (the caller orders them so that each group it wants is
     // one run).
     // `instance` counts the instances so far; they are appended unless sameDrawn_ (then they are
-    // last frame's).
+    // last frame's). Each batch's material goes to batchMaterials_ too.
     void AppendBatches(const std::vector<Drawn>& drawn, std::vector<RenderFrame::Batch>& batches,
                        int& instance);
     void FitShadow();
@@ -204,6 +205,10 @@ private:
     // The frame's instances are those of lastOpaque_ and lastTransparent_ (drawnKept_), and they are
     // this frame's too (sameDrawn_).
     bool drawnKept_ = false, sameDrawn_ = false;
+    // The frame's batches' materials (opaque, then see-through), and the view revision the batches
+    // were made in.
+    std::vector<const Material*> batchMaterials_;
+    std::uint64_t batchesView_ = 0;
     Vector3 casterLo_{0}, casterHi_{0};
     int casterCount_ = 0;
     bool placedAnew_ = false;

@@ -500,6 +500,15 @@ TEST(FrameBuilderKept, EachChangeShowsInTheNextFrameAsInAFreshBuild) {
              table.coins[5] =
                  &scene.Instantiate(*table.templates[1], {1.5f, 0.05f, -2}, AngleAxisDegrees(40, {0, 1, 0}));
          }},
+        {"a kind of coin recoloured",
+         [&] {
+             table.coins[0]->GetComponent<MeshRenderer>()->sharedMaterial->color = Color(0.9f, 0.6f, 0.1f, 1);
+         }},
+        {"a coin given a material of another colour",
+         [&] {
+             table.coins[1]->GetComponent<MeshRenderer>()->sharedMaterial =
+                 std::make_shared<Material>(Material{"Gold", Color(0.9f, 0.7f, 0.2f, 1)});
+         }},
         {"the camera moved", [&] { camera.SetPosition(camera.position() + Vector3(0.5f, 0, 0)); }},
         {"a label's text changed", [&] { label.text = "$20.00"; }},
         {"a label moved to the other panel",
