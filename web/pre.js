@@ -191,6 +191,11 @@ window.breakbank = {
     if (!Module['calledRun']) return {};
     return JSON.parse(UTF8ToString(Module['_breakbank_web_state']()));
   },
+  // The animation frames so far that drew the scene (the others did no GL work); 0 until the game
+  // runs. Kept out of the state, which follows the desktop's state dump.
+  drawnFrames: function () {
+    return Module['calledRun'] ? Module['_breakbank_web_drawn_frames']() : 0;
+  },
   // The text of a file of the data folder as the browser has stored it (what the next visit
   // reads), null when none is stored; a promise.
   storedFile: function (name) {

@@ -122,6 +122,21 @@ try {
   check(menu.screenSize[0] === phone.width * 3 && menu.screenSize[1] === phone.height * 3,
     `canvas of ${menu.screenSize} pixels fills the 390x844 viewport at pixel ratio 3`);
   const menuShot = decodePng(await page.screenshot({ path: path.join(shots, 'menu.png') }));
+  // Once the menu is still, the page runs its animation frames without drawing them, but for one a
+  // second: a page that draws them all never gets there.
+  const frames = () => page.evaluate(() => [window.breakbank.state().frame, window.breakbank.drawnFrames()]);
+  let stillness = '';
+  await waitFor('animation frames undrawn on the still menu', async () => {
+    const [ran0, drew0] = await frames();
+    const from = Date.now();
+    await sleep(2000);
+    const [ran1, drew1] = await frames();
+    const seconds = (Date.now() - from) / 1000;
+    stillness = `${drew1 - drew0} of ${ran1 - ran0} frames drawn in ${seconds.toFixed(1)} s`;
+    return drew1 - drew0 <= Math.ceil(seconds) + 1 && ran1 - ran0 > 2 * (drew1 - drew0);
+  }, 30000).catch((error) => {
+    throw new Error(`${error.message} (last: ${stillness})`);
+  });
 
   // Taps shorter than a frame: the first starts the level, the next breaks the bank. Each must take.
   await page.touchscreen.tap(...(await toPage(menu.bankScreen)));
@@ -154,11 +169,16 @@ try {
     const [fromX, fromY] = await toPage(loose.screen);
     const [toX, toY] = await toPage(s.trayScreen);
     await page.touchscreen.touchStart(fromX, fromY);
+    const [heldRan0, heldDrew0] = await frames();
     for (let step = 1; step <= 12; ++step) {
       await sleep(40);
       await page.touchscreen.touchMove(fromX + ((toX - fromX) * step) / 12, fromY + ((toY - fromY) * step) / 12);
     }
     await sleep(200);
+    // A finger on the glass draws every frame.
+    const [heldRan1, heldDrew1] = await frames();
+    check(heldRan1 > heldRan0 && heldDrew1 - heldDrew0 === heldRan1 - heldRan0,
+      `drag ${dragged}: ${heldDrew1 - heldDrew0} of ${heldRan1 - heldRan0} frames drawn with the finger down`);
     await page.touchscreen.touchEnd();
     await waitFor(`drag ${dragged} to put its coin in the tray`, async () =>
       (await state()).coins.filter((c) => c.where === 'field').length === 2 - dragged, 20000);

@@ -35,7 +35,12 @@ export function launchBrowser() {
 }
 
 // A console message that no page of the site caused: the browser asks for /favicon.ico on its own
-// for a page that names no icon.
+// for a page that names no icon; and on a loaded machine it sends a touch as one that cannot be
+// cancelled when the page's main thread answered late, then reports the page's (always made)
+// request to cancel it, which changes nothing for a page with `touch-action: none`.
 export function fromTheBrowserItself(message) {
-  return (message.location()?.url ?? '').endsWith('/favicon.ico');
+  return (
+    (message.location()?.url ?? '').endsWith('/favicon.ico') ||
+    /^Ignored attempt to cancel a touch\w+ event with cancelable=false/.test(message.text())
+  );
 }

@@ -362,6 +362,7 @@ void WebPlatform::Render(Runtime& runtime) {
     emscripten_webgl_make_context_current(context_);
     renderer_->Submit(frames_.Build(runtime.scene(), ScreenSize(), runtime.input()));
     drawnLastFrame_ = true;
+    ++drawnFrames_;
     if (captureNext_) {
         captureNext_ = false;
         capture_ = renderer_->ReadPixels(ScreenSize());
@@ -376,6 +377,7 @@ PixelImage WebPlatform::DrawAndCapture(Runtime& runtime) {
     if (contextLost_ || !renderer_) return {};
     emscripten_webgl_make_context_current(context_);
     renderer_->Submit(frames_.Build(runtime.scene(), ScreenSize(), runtime.input()));
+    ++drawnFrames_;
     capture_ = renderer_->ReadPixels(ScreenSize());
     return capture_;
 }
@@ -402,6 +404,10 @@ Runtime* WebPlatform::Running() {
     return g_platform ? g_platform->runtime_ : nullptr;
 }
 
+unsigned WebPlatform::DrawnFrames() {
+    return g_platform ? g_platform->drawnFrames_ : 0;
+}
+
 } // namespace host
 
 // Called by the page (web/pre.js).
@@ -412,5 +418,9 @@ EMSCRIPTEN_KEEPALIVE void breakbank_web_back() {
 // The page is going away (closed, reloaded, left): the app's quit, which saves.
 EMSCRIPTEN_KEEPALIVE void breakbank_web_page_gone() {
     if (host::Loop().frame) host::EndLoop();
+}
+// The frames drawn so far (web/pre.js: window.breakbank.drawnFrames()).
+EMSCRIPTEN_KEEPALIVE unsigned breakbank_web_drawn_frames() {
+    return host::WebPlatform::DrawnFrames();
 }
 }

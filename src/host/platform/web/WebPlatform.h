@@ -66,6 +66,8 @@ public:
 
     // The runtime this back end drives, once its first frame has begun; null before and after.
     static Runtime* Running();
+    // The animation frames so far that did GL work (drew the scene), for the page's benchmarks.
+    static unsigned DrawnFrames();
 
     // What the page tells the game, from its own event handlers. OnPointer answers whether the
     // event was the pointer's.
@@ -114,6 +116,7 @@ private:
     // The animation frame that just ended drew (its time until this one is a drawn frame's).
     bool drawnLastFrame_ = false;
     bool captureNext_ = false;
+    unsigned drawnFrames_ = 0;
     PixelImage capture_;
 };
 
