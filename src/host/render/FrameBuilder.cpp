@@ -388,14 +388,19 @@ void FrameBuilder::FitShadow() {
     }
 }
 
-int FrameBuilder::FaceLayout(const TextLabel& label, float height, FaceSlot& slot) {
+inline int FrameBuilder::FaceLayout(const TextLabel& label, float height, FaceSlot& slot) {
     const Color color = slot.faded ? label.DrawColor() : label.color;
+    const FaceLabel& known = slot.known;
+    if (slot.layouts == faceLayoutsGeneration_ && known.layout >= 0 && known.height == height &&
+        known.richText == label.richText && known.color == color && known.text == label.text)
+        return known.layout;
+    return LayOutFace(label, height, color, slot);
+}
+
+int FrameBuilder::LayOutFace(const TextLabel& label, float height, Color color, FaceSlot& slot) {
     FaceLabel& known = slot.known;
     if (slot.layouts != faceLayoutsGeneration_) known = FaceLabel{};
     slot.layouts = faceLayoutsGeneration_;
-    if (known.layout >= 0 && known.text == label.text && known.richText == label.richText &&
-        known.color == color && known.height == height)
-        return known.layout;
     known.text = label.text;
     known.richText = label.richText;
     known.color = color;

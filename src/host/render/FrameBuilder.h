@@ -132,6 +132,9 @@ private:
     // label's text, colour or size changed since it was last asked for (`known`); -1 when it prints
     // nothing.
     int FaceLayout(const TextLabel& label, float height, FaceSlot& known);
+    // The same, laid out anew (or found among the layouts) for `color`, the label's drawn colour;
+    // out of line, as a kept face seldom needs it.
+    [[gnu::noinline]] int LayOutFace(const TextLabel& label, float height, Color color, FaceSlot& known);
     void BuildParticles(const Scene& scene);
     void BuildInterface(const Scene& scene, const Input& input);
 
