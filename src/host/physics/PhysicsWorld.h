@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
+#include "host/math/Ray.h"
 #include "host/physics/Layers.h"
 #include "host/physics/PhysicsSettings.h"
-#include "host/math/Ray.h"
 
 namespace host {
 

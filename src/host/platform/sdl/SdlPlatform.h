@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "host/WindowPlatform.h"
 #include "host/platform/AwayRule.h"
 #include "host/platform/PrimaryPointer.h"
-#include "host/WindowPlatform.h"
 #include "host/render/FrameBuilder.h"
 #include "host/render/FrameSubmitter.h"
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "host/WindowPlatform.h"
 #include "host/platform/AwayRule.h"
 #include "host/platform/HapticDevice.h"
 #include "host/platform/PrimaryPointer.h"
-#include "host/WindowPlatform.h"
 #include "host/render/FrameBuilder.h"
 #include "host/render/FrameSubmitter.h"
 
