@@ -2,13 +2,12 @@
 // ratio 2, touch), the bot playing from level 1, taken once it has `frames` frames behind it.
 // Usage: node scripts/web-picture.mjs OUT.png [--frames N] [--seed N]   (after scripts/build-web.sh
 // --browser)
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { serveSite } from './serve-web.mjs';
+import { launchBrowser } from '../tests/web/harness.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const puppeteer = createRequire(path.join(root, 'tests', 'web', 'package.json'))('puppeteer-core');
 
 const args = process.argv.slice(2);
 let out = null, frames = 240, seed = 4;
@@ -24,13 +23,7 @@ if (!out) {
 }
 
 const server = await serveSite(path.join(root, 'build-web', 'site'));
-const launchArgs = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
-if (process.getuid && process.getuid() === 0) launchArgs.push('--no-sandbox');
-const browser = await puppeteer.launch({
-  executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-  headless: true,
-  args: launchArgs,
-});
+const browser = await launchBrowser();
 try {
   const page = await browser.newPage();
   await page.emulate({

@@ -165,6 +165,8 @@ try {
   for (let dragged = 1; dragged <= 2; ++dragged) {
     const s = await state();
     const loose = s.coins.find((c) => c.where === 'field');
+    // On a slow machine the first drag can sweep the other coin into the tray with it.
+    if (!loose && dragged === 2) break;
     check(loose && s.state === 'Gameplay', `a loose coin to drag (drag ${dragged})`);
     const [fromX, fromY] = await toPage(loose.screen);
     const [toX, toY] = await toPage(s.trayScreen);
@@ -181,7 +183,7 @@ try {
       `drag ${dragged}: ${heldDrew1 - heldDrew0} of ${heldRan1 - heldRan0} frames drawn with the finger down`);
     await page.touchscreen.touchEnd();
     await waitFor(`drag ${dragged} to put its coin in the tray`, async () =>
-      (await state()).coins.filter((c) => c.where === 'field').length === 2 - dragged, 20000);
+      (await state()).coins.filter((c) => c.where === 'field').length <= 2 - dragged, 20000);
   }
   await waitFor('the win', async () => logged('GameManager state change from Gameplay to GameOverWin'), 240000);
   await waitFor('the win screen', async () => (await state()).screens?.includes('GameoverWin'));

@@ -20,8 +20,9 @@ export async function waitFor(what, probe, ms = 120000) {
   }
 }
 
-// Headless Chromium with WebGL 2 on the CPU (SwiftShader) and no sound device.
-export function launchBrowser() {
+// Headless Chromium with WebGL 2 on the CPU (SwiftShader) and no sound device; the benchmarks give
+// a longer protocol timeout for their long evaluations.
+export function launchBrowser({ protocolTimeout = 300000 } = {}) {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
   // Chromium's sandbox refuses to start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -30,7 +31,7 @@ export function launchBrowser() {
     headless: true,
     args,
     timeout: 120000,
-    protocolTimeout: 300000,
+    protocolTimeout,
   });
 }
 
